@@ -1,0 +1,4 @@
+// hive-island: command line entry point.
+#include "app/CommandLine.h"
+
+int main(int argc, char** argv) { return app::RunCommandLine(argc, argv); }

@@ -1,0 +1,37 @@
+// Facades over the current world's services: log, preference store, haptics, URLs, scenes.
+#pragma once
+
+#include <string>
+
+#include "engine/Services.h"
+
+namespace engine {
+
+struct Log {
+    static void Info(const std::string& message);
+    static void Warning(const std::string& message);
+    static void Error(const std::string& message);
+};
+
+struct PlayerPrefs {
+    static int GetInt(const std::string& key, int defaultValue);
+    static int GetInt(const std::string& key) { return GetInt(key, 0); }
+    static void SetInt(const std::string& key, int value);
+    static bool HasKey(const std::string& key);
+    // Writes are durable when SetInt returns; kept for callers that ask for a flush.
+    static void Save() {}
+};
+
+struct Haptics {
+    static void LightImpact();
+};
+
+struct Application {
+    // Opens http, https and store (market:, itms-apps:) links; anything else is refused with
+    // a log line and false.
+    static bool OpenURL(const std::string& url);
+    static bool IsAllowedUrl(const std::string& url);
+    static void LoadScene(const std::string& name);
+};
+
+}  // namespace engine

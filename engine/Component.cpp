@@ -1,0 +1,38 @@
+// Component enable state and routine ownership.
+#include "engine/Component.h"
+
+#include "engine/Application.h"
+#include "engine/Routines.h"
+#include "engine/World.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    if (!owner_ || owner_->world().lifecycleSuspended() || !awoken_ || !owner_->activeInHierarchy()) return;
+    if (enabled && !enabledCalled_) {
+        enabledCalled_ = true;
+        OnEnable();
+    } else if (!enabled && enabledCalled_) {
+        enabledCalled_ = false;
+        OnDisable();
+    }
+}
+
+void Component::StartRoutine(Routine routine) {
+    if (!owner_ || !owner_->activeInHierarchy() || destroying_) {
+        Log::Warning("Routine not started: \"" + (owner_ ? owner_->name : std::string("?")) +
+                     "\" is inactive or being destroyed");
+        return;
+    }
+    owner_->world().routines().Start(*this, std::move(routine));
+}
+
+void Component::StopAllRoutines() {
+    if (owner_) owner_->world().routines().StopAll(*this);
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+// Base of every behaviour attached to a game object, with the lifecycle callbacks of the frame.
+#pragma once
+
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+namespace engine {
+
+class Collider;
+class Fields;
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const { return owner_->transform(); }
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled, and its object active in the hierarchy.
+    bool isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
+    bool started() const { return started_; }
+
+    // Fields the scene sets, declared once for the loader, the state dump and the inspector.
+    virtual void Reflect(Fields&) {}
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnApplicationPause(bool) {}
+    virtual void OnApplicationFocus(bool) {}
+
+    // Runs the routine at once up to its first wait; it then belongs to this component and
+    // ends for good when the object is hidden or the component destroyed.
+    void StartRoutine(Routine routine);
+    void StopAllRoutines();
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
+    bool destroying_ = false;
+    uint64_t order_ = 0;  // creation order
+};
+
+}  // namespace engine

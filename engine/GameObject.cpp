@@ -1,0 +1,111 @@
+// Game object activity and component attachment.
+#include "engine/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/Component.h"
+#include "engine/Routines.h"
+#include "engine/World.h"
+
+namespace engine {
+
+GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_(&world), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+        if (!t->gameObject().activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (active == activeSelf_) return;
+    bool was = activeInHierarchy();
+    activeSelf_ = active;
+    ApplyHierarchyActivation(was);
+}
+
+void GameObject::ApplyHierarchyActivation(bool wasActive) {
+    bool now = activeInHierarchy();
+    if (wasActive == now || world_->lifecycleSuspended()) return;
+    if (now)
+        Activate();
+    else
+        Deactivate();
+}
+
+void GameObject::Activate() {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (!activeInHierarchy()) return;
+        if (c->destroying_) continue;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->Awake();
+        }
+        if (c->enabled_ && !c->enabledCalled_ && activeInHierarchy()) {
+            c->enabledCalled_ = true;
+            c->OnEnable();
+        }
+    }
+    for (size_t i = 0; i < transform_.children_.size(); ++i) {
+        GameObject& child = transform_.children_[i]->gameObject();
+        if (child.activeSelf_ && activeInHierarchy()) child.Activate();
+    }
+}
+
+void GameObject::Deactivate() {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            c->OnDisable();
+        }
+        world_->routines().StopAll(*c);
+    }
+    for (size_t i = 0; i < transform_.children_.size(); ++i) {
+        GameObject& child = transform_.children_[i]->gameObject();
+        if (child.activeSelf_) child.Deactivate();
+    }
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+    Component& ref = *c;
+    ref.owner_ = this;
+    components_.push_back(std::move(c));
+    world_->Register(ref);
+    if (world_->lifecycleSuspended() || !activeInHierarchy()) return;
+    ref.awoken_ = true;
+    ref.Awake();
+    if (ref.enabled_ && !ref.enabledCalled_ && activeInHierarchy()) {
+        ref.enabledCalled_ = true;
+        ref.OnEnable();
+    }
+}
+
+void GameObject::OnReparent(Transform* parent, bool before) {
+    auto& roots = world_->roots_;
+    if (before && !transform_.parent_) roots.erase(std::find(roots.begin(), roots.end(), this));
+    if (!before && !parent) roots.push_back(this);
+}
+
+int GameObject::RootIndex() const {
+    auto& roots = world_->roots_;
+    return static_cast<int>(std::find(roots.begin(), roots.end(), this) - roots.begin());
+}
+
+void GameObject::SetRootIndex(int index) {
+    auto& roots = world_->roots_;
+    roots.erase(std::find(roots.begin(), roots.end(), this));
+    index = std::clamp(index, 0, static_cast<int>(roots.size()));
+    roots.insert(roots.begin() + index, this);
+}
+
+std::string GameObject::path() const {
+    std::string p = name;
+    for (const Transform* t = transform_.parent(); t; t = t->parent()) p = t->gameObject().name + "/" + p;
+    return p;
+}
+
+}  // namespace engine

@@ -1,0 +1,113 @@
+// A scene object: name, tag, layer, active flag, a transform and its owned components.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+class Component;
+class World;
+
+class GameObject final : public Object {
+public:
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    ~GameObject() override;
+
+    World& world() const { return *world_; }
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    // Shows or hides the object; components get OnEnable/OnDisable as the hierarchy's
+    // activity changes, and hiding stops the routines of every component below.
+    void SetActive(bool active);
+    bool CompareTag(std::string_view t) const { return tag == t; }
+    // True once Destroy was called; the object lives until the end of the frame.
+    bool destroying() const { return destroying_; }
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        Attach(std::move(c));
+        return ref;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // Depth first, this object first; inactive objects only when asked.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) {
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (Transform& c : transform_.children())
+            if (T* t = c.gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) {
+        std::vector<T*> out;
+        CollectInChildren(out, includeInactive);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInParent() {
+        for (Transform* t = &transform_; t; t = t->parent())
+            if (T* c = t->gameObject().GetComponent<T>()) return c;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Path of names from the scene root, e.g. "World/Hive0/Pile".
+    std::string path() const;
+
+private:
+    friend class World;
+    friend class Transform;
+    friend class Component;
+    GameObject(World& world, std::string name);
+
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) {
+        if (!includeInactive && !activeInHierarchy()) return;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (Transform& c : transform_.children())
+            c.gameObject().CollectInChildren(out, includeInactive);
+    }
+    void Attach(std::unique_ptr<Component> c);
+    void OnReparent(Transform* parent, bool before);
+    int RootIndex() const;
+    void SetRootIndex(int index);
+    // Runs the enable/disable callbacks after activity may have changed from wasActive.
+    void ApplyHierarchyActivation(bool wasActive);
+    void Activate();
+    void Deactivate();
+
+    World* world_;
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool destroying_ = false;
+};
+
+}  // namespace engine

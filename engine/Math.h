@@ -1,0 +1,29 @@
+// Vector, quaternion and colour types of the runtime, and the angle helpers the game uses.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine {
+
+using Vector2 = glm::vec2;
+using Vector3 = glm::vec3;
+using Vector4 = glm::vec4;
+using Quaternion = glm::quat;
+
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+    bool operator==(const Color&) const = default;
+};
+
+constexpr float Deg2Rad = 0.017453292f;
+constexpr float Rad2Deg = 57.29578f;
+
+// Rotation from Euler angles in degrees, applied z, then x, then y (yaw last).
+Quaternion EulerToQuaternion(Vector3 degrees);
+// Euler angles in degrees, each in [0, 360), of a rotation; inverse of EulerToQuaternion.
+Vector3 QuaternionToEuler(Quaternion q);
+// Shortest signed difference b - a of two angles in degrees, in (-180, 180].
+float DeltaAngle(float a, float b);
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+// Position, rotation and scale of a game object, relative to its parent, and its ordered children.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace engine {
+
+class GameObject;
+
+enum class Space { Self, World };
+
+class Transform {
+public:
+    Vector3 localPosition{0, 0, 0};
+    Quaternion localRotation{1, 0, 0, 0};
+    Vector3 localScale{1, 1, 1};
+
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform* parent() const { return parent_; }
+    Transform& root();
+    // Reparents; with keepWorld the world position, rotation and scale stay as they were.
+    // The transform becomes the parent's last child.
+    void SetParent(Transform* parent, bool keepWorld = true);
+    bool IsChildOf(const Transform& ancestor) const;
+
+    // Children in order; iterating yields Transform&.
+    class Children {
+    public:
+        using Inner = std::vector<Transform*>::const_iterator;
+        struct Iterator {
+            Inner it;
+            Transform& operator*() const { return **it; }
+            Iterator& operator++() {
+                ++it;
+                return *this;
+            }
+            bool operator!=(const Iterator& o) const { return it != o.it; }
+            bool operator==(const Iterator& o) const { return it == o.it; }
+        };
+        explicit Children(const std::vector<Transform*>& v) : v_(&v) {}
+        Iterator begin() const { return {v_->begin()}; }
+        Iterator end() const { return {v_->end()}; }
+        size_t size() const { return v_->size(); }
+
+    private:
+        const std::vector<Transform*>* v_;
+    };
+    // A copy of the child list, so the loop body may reparent or destroy children.
+    Children children() const { return Children(children_); }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform& GetChild(int index) const { return *children_.at(static_cast<size_t>(index)); }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    // Finds a descendant by a path of names separated by '/', e.g. "Body/Wing".
+    Transform* Find(std::string_view path) const;
+
+    Vector3 position() const;
+    void SetPosition(Vector3 p);
+    Quaternion rotation() const;
+    void SetRotation(Quaternion q);
+    Vector3 eulerAngles() const { return QuaternionToEuler(rotation()); }
+    void SetEulerAngles(Vector3 e) { SetRotation(EulerToQuaternion(e)); }
+    Vector3 localEulerAngles() const { return QuaternionToEuler(localRotation); }
+    void SetLocalEulerAngles(Vector3 e) { localRotation = EulerToQuaternion(e); }
+    Vector3 lossyScale() const;
+
+    Vector3 forward() const { return rotation() * Vector3(0, 0, 1); }
+    Vector3 right() const { return rotation() * Vector3(1, 0, 0); }
+    Vector3 up() const { return rotation() * Vector3(0, 1, 0); }
+    void SetForward(Vector3 direction);
+    void LookAt(Vector3 worldPoint);
+
+    void Translate(Vector3 delta, Space space = Space::Self);
+    void Rotate(Vector3 eulerDegrees, Space space = Space::Self);
+
+    glm::mat4 localToWorldMatrix() const;
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
+
+private:
+    friend class GameObject;
+    friend class World;
+    void Detach();
+
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+template <>
+struct RefTraits<Transform> {
+    static Object* ToObject(Transform* t);
+    static Transform* FromObject(Object* o);
+    static bool Accepts(Object* o);
+};
+
+}  // namespace engine

@@ -1,0 +1,389 @@
+// The frame loop, object creation and deferred destruction, and copying object trees.
+#include "engine/World.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/Application.h"
+#include "engine/Component.h"
+#include "engine/ComponentTypes.h"
+#include "engine/Fields.h"
+#include "engine/Input.h"
+#include "engine/Physics.h"
+#include "engine/Routines.h"
+#include "engine/Time.h"
+#include "engine/Tweens.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+namespace {
+World* current = nullptr;
+}
+
+World::World(Services services)
+    : services_(std::move(services)),
+      routines_(std::make_unique<Routines>()),
+      tweens_(std::make_unique<TweenManager>()),
+      physics_(std::make_unique<Physics>()),
+      ui_(std::make_unique<UiSystem>()),
+      previous_(current) {
+    current = this;
+    Time::deltaTime = Time::unscaledDeltaTime = 0;
+    Time::time = Time::unscaledTime = Time::realtimeSinceStartup = 0;
+    Time::timeScale = 1;
+    Time::frameCount = 0;
+    Input::Reset();
+}
+
+World::~World() {
+    while (!roots_.empty()) DestroyNow(*roots_.back());
+    ui_.reset();
+    physics_.reset();
+    tweens_.reset();
+    routines_.reset();
+    if (current == this) current = previous_;
+}
+
+World& World::Current() { return *current; }
+bool World::HasCurrent() { return current != nullptr; }
+
+GameObject& World::CreateObject(std::string name, Transform* parent) {
+    objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
+    GameObject& go = *objects_.back();
+    if (parent) {
+        go.transform_.parent_ = parent;
+        parent->children_.push_back(&go.transform_);
+    } else {
+        roots_.push_back(&go);
+    }
+    if (suspended_ > 0) suspendedObjects_.push_back(&go);
+    return go;
+}
+
+void World::Register(Component& c) {
+    c.order_ = nextOrder_++;
+    components_.push_back(&c);
+    if (suspended_ > 0 && (suspendedObjects_.empty() || suspendedObjects_.back() != c.owner_))
+        suspendedObjects_.push_back(c.owner_);
+}
+
+void World::ResumeLifecycle() {
+    if (suspended_ == 0 || --suspended_ > 0) return;
+    std::vector<Handle> pending;
+    for (GameObject* go : suspendedObjects_) pending.push_back(go->handle());
+    suspendedObjects_.clear();
+    std::unordered_set<uint32_t> seen;
+    for (Handle h : pending) {
+        if (!seen.insert(h.slot).second) continue;
+        auto* go = static_cast<GameObject*>(Registry::Get(h));
+        if (go && !go->destroying_) RunLifecycle(*go);
+    }
+}
+
+void World::RunLifecycle(GameObject& go) {
+    for (size_t i = 0; i < go.components_.size(); ++i) {
+        Component* c = go.components_[i].get();
+        if (!go.activeInHierarchy()) return;
+        if (c->destroying_) continue;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->Awake();
+        }
+        if (c->enabled_ && !c->enabledCalled_ && go.activeInHierarchy()) {
+            c->enabledCalled_ = true;
+            c->OnEnable();
+        }
+    }
+}
+
+void World::Destroy(GameObject& go) {
+    if (go.destroying_) return;
+    go.destroying_ = true;
+    pendingObjects_.push_back(go.handle());
+}
+
+void World::Destroy(Component& c) {
+    if (c.destroying_) return;
+    c.destroying_ = true;
+    pendingComponents_.push_back(c.handle());
+}
+
+void World::DestroyNow(Component& c) {
+    if (c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        c.OnDisable();
+    }
+    routines_->StopAll(c);
+    if (c.awoken_) c.OnDestroy();
+    auto& cs = c.owner_->components_;
+    auto it = std::find_if(cs.begin(), cs.end(), [&](auto& p) { return p.get() == &c; });
+    std::replace(components_.begin(), components_.end(), &c, static_cast<Component*>(nullptr));
+    if (it != cs.end()) cs.erase(it);
+}
+
+void World::DestroyNow(GameObject& root) {
+    std::vector<GameObject*> subtree;
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        subtree.push_back(g);
+        for (auto it = g->transform_.children_.rbegin(); it != g->transform_.children_.rend(); ++it)
+            stack.push_back(&(*it)->gameObject());
+    }
+    for (GameObject* g : subtree) g->destroying_ = true;
+    if (root.activeInHierarchy()) root.Deactivate();
+    for (GameObject* g : subtree)
+        for (auto& c : g->components_) {
+            routines_->StopAll(*c);
+            if (c->awoken_) c->OnDestroy();
+        }
+    if (root.transform_.parent_)
+        root.transform_.Detach();
+    else
+        roots_.erase(std::find(roots_.begin(), roots_.end(), &root));
+    std::unordered_set<const Component*> dead;
+    std::unordered_set<const GameObject*> deadObjects(subtree.begin(), subtree.end());
+    for (GameObject* g : subtree)
+        for (auto& c : g->components_) dead.insert(c.get());
+    std::replace_if(components_.begin(), components_.end(), [&](Component* c) { return dead.count(c) > 0; },
+                    nullptr);
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [&](auto& o) { return deadObjects.count(o.get()) > 0; }),
+                   objects_.end());
+}
+
+void World::Flush() {
+    while (!pendingObjects_.empty() || !pendingComponents_.empty()) {
+        auto comps = std::move(pendingComponents_);
+        pendingComponents_.clear();
+        for (Handle h : comps)
+            if (auto* c = static_cast<Component*>(Registry::Get(h))) DestroyNow(*c);
+        auto objs = std::move(pendingObjects_);
+        pendingObjects_.clear();
+        for (Handle h : objs)
+            if (auto* g = static_cast<GameObject*>(Registry::Get(h))) DestroyNow(*g);
+    }
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+}
+
+GameObject* World::Find(std::string_view name) const {
+    std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        if (!g->activeSelf_) continue;
+        if (g->name == name) return g;
+        for (auto it = g->transform_.children_.rbegin(); it != g->transform_.children_.rend(); ++it)
+            stack.push_back(&(*it)->gameObject());
+    }
+    return nullptr;
+}
+
+GameObject* World::FindPath(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    for (GameObject* r : roots_) {
+        if (r->name != head) continue;
+        if (slash == std::string_view::npos) return r;
+        if (Transform* t = r->transform_.Find(path.substr(slash + 1))) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> World::FindWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        if (!g->activeSelf_) continue;
+        if (g->tag == tag) out.push_back(g);
+        for (auto it = g->transform_.children_.rbegin(); it != g->transform_.children_.rend(); ++it)
+            stack.push_back(&(*it)->gameObject());
+    }
+    return out;
+}
+
+void World::AddFrameHook(FramePhase phase, std::function<void()> hook) {
+    hooks_.emplace_back(phase, std::move(hook));
+}
+
+void World::RunHooks(FramePhase phase) {
+    for (size_t i = 0; i < hooks_.size(); ++i)
+        if (hooks_[i].first == phase) hooks_[i].second();
+}
+
+void World::Step(float dt) {
+    inFrame_ = true;
+    Time::unscaledDeltaTime = dt;
+    Time::deltaTime = dt * Time::timeScale;
+    Time::time += Time::deltaTime;
+    Time::unscaledTime += dt;
+    Time::realtimeSinceStartup += dt;
+    Time::frameCount += 1;
+    routines_->AdvanceClocks(Time::deltaTime, dt, Time::frameCount);
+
+    // 1. Input, then pointer routing to widgets.
+    RunHooks(FramePhase::BeforeInput);
+    Input::Apply(input_);
+    ui_->RoutePointer();
+    RunHooks(FramePhase::AfterInput);
+    // 2. Physics at its fixed step of scaled time.
+    physics_->Step(Time::deltaTime);
+    // 3. Start, 4. Update: components created later in the frame wait for the next one.
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && !c->started_ && c->awoken_ && !c->destroying_ && c->isActiveAndEnabled()) {
+            c->started_ = true;
+            c->Start();
+        }
+    }
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && !c->destroying_ && c->isActiveAndEnabled()) c->Update();
+    }
+    // 5. Routines, 6. tweens.
+    routines_->Step();
+    tweens_->Step(Time::deltaTime, dt);
+    // 7. LateUpdate.
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && !c->destroying_ && c->isActiveAndEnabled()) c->LateUpdate();
+    }
+    // 8. Destruction, then rendering and other end-of-frame hooks.
+    Flush();
+    RunHooks(FramePhase::EndOfFrame);
+    inFrame_ = false;
+}
+
+void World::ApplicationPause(bool paused) {
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (Component* c = components_[i]; c && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+}
+
+void World::ApplicationFocus(bool focused) {
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (Component* c = components_[i]; c && c->isActiveAndEnabled()) c->OnApplicationFocus(focused);
+}
+
+// ---- Copying object trees ----
+
+namespace {
+
+struct Collect final : Fields {
+    std::vector<FieldValue> values;
+    std::vector<ListAccess*> lists;  // parallel: null for plain values
+    std::vector<std::unique_ptr<ListAccess>> keep;
+    void Visit(const char*, FieldValue v) override {
+        values.push_back(v);
+        lists.push_back(nullptr);
+    }
+    void VisitList(const char*, ListAccess& l) override;
+};
+
+// VectorAccess lives on the caller's stack; lists are copied while it is alive.
+struct CopyInto final : Fields {
+    Collect& source;
+    const std::unordered_map<Object*, Object*>& map;
+    size_t index = 0;
+    CopyInto(Collect& s, const std::unordered_map<Object*, Object*>& m) : source(s), map(m) {}
+
+    void Assign(FieldValue from, FieldValue to) {
+        std::visit(
+            [&](auto* src) {
+                using P = decltype(src);
+                auto** dst = std::get_if<P>(&to);
+                if (!dst) return;
+                if constexpr (std::is_same_v<P, RefBase*>) {
+                    Object* target = src->object();
+                    auto it = map.find(target);
+                    (*dst)->Assign(it != map.end() ? it->second : target);
+                } else {
+                    **dst = *src;
+                }
+            },
+            from);
+    }
+    void Visit(const char*, FieldValue v) override {
+        if (index < source.values.size()) Assign(source.values[index], v);
+        ++index;
+    }
+    void VisitList(const char*, ListAccess& l) override {
+        if (index < source.lists.size() && source.lists[index]) {
+            ListAccess& s = *source.lists[index];
+            l.resize(s.size());
+            for (size_t i = 0; i < s.size(); ++i) Assign(s.at(i), l.at(i));
+        }
+        ++index;
+    }
+};
+
+// Snapshot of a list's element pointers (the live VectorAccess ends with Reflect's scope).
+struct ListSnapshot final : ListAccess {
+    std::vector<FieldValue> items;
+    size_t size() const override { return items.size(); }
+    void resize(size_t) override {}
+    FieldValue at(size_t i) override { return items[i]; }
+};
+
+void Collect::VisitList(const char*, ListAccess& l) {
+    auto snap = std::make_unique<ListSnapshot>();
+    for (size_t i = 0; i < l.size(); ++i) snap->items.push_back(l.at(i));
+    values.push_back(static_cast<bool*>(nullptr));
+    lists.push_back(snap.get());
+    keep.push_back(std::move(snap));
+}
+
+}  // namespace
+
+GameObject& World::Instantiate(GameObject& original, Transform* parent, bool keepWorld) {
+    SuspendLifecycle();
+    std::unordered_map<Object*, Object*> map;
+    std::vector<std::pair<Component*, Component*>> pairs;
+    std::function<GameObject&(GameObject&, Transform*)> copy = [&](GameObject& src, Transform* p) -> GameObject& {
+        GameObject& dst = CreateObject(src.name, p);
+        dst.tag = src.tag;
+        dst.layer = src.layer;
+        dst.activeSelf_ = src.activeSelf_;
+        dst.transform_.localPosition = src.transform_.localPosition;
+        dst.transform_.localRotation = src.transform_.localRotation;
+        dst.transform_.localScale = src.transform_.localScale;
+        map[&src] = &dst;
+        for (auto& c : src.components_) {
+            std::unique_ptr<Component> made = ComponentTypes::Create(ComponentTypes::NameOf(*c));
+            if (!made) {
+                Log::Error("Instantiate: component type " + ComponentTypes::NameOf(*c) + " is not registered");
+                continue;
+            }
+            made->enabled_ = c->enabled_;
+            Component* m = made.get();
+            dst.Attach(std::move(made));
+            map[c.get()] = m;
+            pairs.emplace_back(c.get(), m);
+        }
+        for (Transform& child : src.transform_.children()) copy(child.gameObject(), &dst.transform_);
+        return dst;
+    };
+    GameObject& clone = copy(original, nullptr);
+    for (auto [src, dst] : pairs) {
+        Collect values;
+        src->Reflect(values);
+        CopyInto into(values, map);
+        dst->Reflect(into);
+    }
+    if (parent) {
+        clone.transform_.SetParent(parent, false);
+        if (keepWorld) {
+            clone.transform_.SetPosition(original.transform_.position());
+            clone.transform_.SetRotation(original.transform_.rotation());
+        }
+    }
+    ResumeLifecycle();
+    return clone;
+}
+
+}  // namespace engine

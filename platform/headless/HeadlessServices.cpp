@@ -1,0 +1,102 @@
+// Headless service back ends.
+#include "platform/headless/HeadlessServices.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace platform {
+
+int MemoryPreferenceStore::GetInt(const std::string& key, int d) {
+    auto it = values_.find(key);
+    return it == values_.end() ? d : it->second;
+}
+void MemoryPreferenceStore::SetInt(const std::string& key, int v) { values_[key] = v; }
+bool MemoryPreferenceStore::HasKey(const std::string& key) { return values_.count(key) > 0; }
+std::vector<std::pair<std::string, int>> MemoryPreferenceStore::All() { return {values_.begin(), values_.end()}; }
+
+void RecordingLog::Write(engine::LogLevel level, const std::string& message) {
+    lines.emplace_back(level, message);
+    if (echo_) std::fprintf(stderr, "%s\n", message.c_str());
+}
+
+void MemoryNotifications::RegisterChannel(const engine::NotificationChannel& c) { channels[c.id] = c; }
+
+int MemoryNotifications::Schedule(const engine::Notification& n) {
+    if (!channels.count(n.channel)) return -1;
+    int id = next_++;
+    entries_[id] = {n, engine::NotificationStatus::Scheduled};
+    return id;
+}
+
+engine::NotificationStatus MemoryNotifications::Status(int id) {
+    auto it = entries_.find(id);
+    return it == entries_.end() ? engine::NotificationStatus::Unknown : it->second.status;
+}
+
+void MemoryNotifications::Cancel(int id) {
+    if (auto it = entries_.find(id); it != entries_.end()) it->second.status = engine::NotificationStatus::Cancelled;
+}
+
+void MemoryNotifications::CancelAll() {
+    for (auto& [id, e] : entries_)
+        if (e.status == engine::NotificationStatus::Scheduled) e.status = engine::NotificationStatus::Cancelled;
+}
+
+std::vector<std::pair<int, engine::Notification>> MemoryNotifications::Scheduled() {
+    std::vector<std::pair<int, engine::Notification>> out;
+    for (auto& [id, e] : entries_)
+        if (e.status == engine::NotificationStatus::Scheduled) out.emplace_back(id, e.n);
+    return out;
+}
+
+namespace {
+// A resource path must stay inside its type folder: no absolute paths, no "..".
+bool SafeRelative(const std::string& p) {
+    if (p.empty() || p[0] == '/') return false;
+    for (auto& part : std::filesystem::path(p))
+        if (part == "..") return false;
+    return true;
+}
+}  // namespace
+
+std::optional<std::string> FolderResources::Load(const std::string& type, const std::string& path) {
+    if (!SafeRelative(type) || !SafeRelative(path)) return std::nullopt;
+    std::ifstream in(std::filesystem::path(root_) / type / path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> FolderResources::List(const std::string& type) {
+    std::vector<std::string> out;
+    if (!SafeRelative(type)) return out;
+    std::filesystem::path base = std::filesystem::path(root_) / type;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(base, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_regular_file()) out.push_back(std::filesystem::relative(it->path(), base).generic_string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+engine::IDevicePreferences::Kind MemoryDevicePreferences::KindOf(const std::string& key) {
+    if (ints_.count(key)) return Kind::Int;
+    if (strings_.count(key)) return Kind::String;
+    return Kind::Missing;
+}
+
+int MemoryDevicePreferences::GetInt(const std::string& key) {
+    auto it = ints_.find(key);
+    return it == ints_.end() ? 0 : it->second;
+}
+
+std::string MemoryDevicePreferences::GetString(const std::string& key) {
+    auto it = strings_.find(key);
+    return it == strings_.end() ? std::string() : it->second;
+}
+
+}  // namespace platform

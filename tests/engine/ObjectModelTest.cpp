@@ -1,0 +1,160 @@
+// Object model: lifecycle order, activation, references, hierarchy and copying.
+#include <gtest/gtest.h>
+
+#include "engine/Component.h"
+#include "engine/ComponentTypes.h"
+#include "engine/Fields.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+using testing_support::TestWorld;
+
+namespace {
+
+std::vector<std::string>* journal = nullptr;
+
+struct Probe : Component {
+    std::string label = "p";
+    int value = 0;
+    Ref<GameObject> other;
+    std::vector<Ref<Transform>> list;
+    void Reflect(Fields& f) override {
+        f("label", label);
+        f("value", value);
+        f("other", other);
+        f("list", list);
+    }
+    void Note(const char* what) {
+        if (journal) journal->push_back(label + "." + what);
+    }
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+};
+HIVE_COMPONENT(Probe)
+
+struct Journal : ::testing::Test {
+    std::vector<std::string> lines;
+    void SetUp() override { journal = &lines; }
+    void TearDown() override { journal = nullptr; }
+};
+
+}  // namespace
+
+TEST_F(Journal, LifecycleRunsAwakeEnableThenStartOnceBeforeTheFirstUpdate) {
+    TestWorld w;
+    auto& p = w.Create("A").AddComponent<Probe>();
+    EXPECT_EQ(lines, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));  // at once, on an active object
+    p.label = "a";
+    lines.clear();
+    w.Frames(2);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(Journal, AwakeOfAnInactiveObjectWaitsUntilItIsShown) {
+    TestWorld w;
+    auto& go = w.Create("A");
+    go.SetActive(false);
+    go.AddComponent<Probe>().label = "a";
+    w.Frames(1);
+    EXPECT_TRUE(lines.empty());
+    go.SetActive(true);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+}
+
+TEST_F(Journal, HidingAParentDisablesChildrenAndDestroyIsDeferred) {
+    TestWorld w;
+    auto& parent = w.Create("P");
+    auto& child = w.Create("C", &parent.transform());
+    child.AddComponent<Probe>().label = "c";
+    w.Frames(1);
+    lines.clear();
+    parent.SetActive(false);
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(child.activeSelf());
+    w.Frames(1);
+    parent.SetActive(true);
+    EXPECT_EQ(lines, (std::vector<std::string>{"c.OnDisable", "c.OnEnable"}));
+    lines.clear();
+    Ref<GameObject> ref = child;
+    w.world.Destroy(child);
+    EXPECT_TRUE(ref);
+    w.Frames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(lines, (std::vector<std::string>{"c.Update", "c.LateUpdate", "c.OnDisable", "c.OnDestroy"}));
+    EXPECT_EQ(parent.transform().childCount(), 0);
+}
+
+TEST_F(Journal, DisabledComponentGetsNoUpdate) {
+    TestWorld w;
+    auto& p = w.Create("A").AddComponent<Probe>();
+    p.label = "a";
+    w.Frames(1);
+    lines.clear();
+    p.SetEnabled(false);
+    w.Frames(1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a.OnDisable"}));
+}
+
+TEST(Transform, ReparentingKeepsWorldPlacementAndSiblingOrder) {
+    TestWorld w;
+    auto& a = w.Create("A");
+    a.transform().localPosition = {10, 0, 0};
+    a.transform().SetLocalEulerAngles({0, 90, 0});
+    auto& b = w.Create("B");
+    b.transform().localPosition = {10, 0, 5};
+    b.transform().SetParent(&a.transform(), true);
+    Vector3 p = b.transform().position();
+    EXPECT_NEAR(p.x, 10, 1e-4);
+    EXPECT_NEAR(p.z, 5, 1e-4);
+    EXPECT_NEAR(b.transform().localPosition.x, -5, 1e-4);  // +z of the parent's frame points at world +x
+
+    auto& c = w.Create("C", &a.transform());
+    auto& d = w.Create("D", &a.transform());
+    EXPECT_EQ(b.transform().GetSiblingIndex(), 0);
+    EXPECT_EQ(d.transform().GetSiblingIndex(), 2);
+    d.transform().SetSiblingIndex(0);
+    EXPECT_EQ(a.transform().GetChild(0).gameObject().name, "D");
+    EXPECT_EQ(a.transform().GetChild(2).gameObject().name, "C");
+    c.transform().SetParent(nullptr);
+    EXPECT_EQ(a.transform().childCount(), 2);
+    EXPECT_EQ(w.world.roots().back(), &c);
+    EXPECT_EQ(w.world.FindPath("A/D"), &d);
+}
+
+TEST(Transform, EulerAnglesRoundTrip) {
+    const Vector3 cases[] = {{0, 0, 0}, {0, 90, 0}, {30, 45, 10}, {350, 270, 5}, {80, 0, 190}, {10, 180, 0}};
+    for (Vector3 e : cases) {
+        Vector3 back = QuaternionToEuler(EulerToQuaternion(e));
+        Quaternion a = EulerToQuaternion(e), b = EulerToQuaternion(back);
+        EXPECT_NEAR(std::fabs(glm::dot(a, b)), 1.0f, 1e-5) << e.x << "," << e.y << "," << e.z;
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(back[i] >= 0 && back[i] < 360);
+    }
+    // A yaw of 90 turns +z toward +x.
+    Vector3 f = EulerToQuaternion({0, 90, 0}) * Vector3(0, 0, 1);
+    EXPECT_NEAR(f.x, 1, 1e-5);
+}
+
+TEST(Instantiate, CopiesTreeFieldsAndRemapsInnerReferences) {
+    TestWorld w;
+    auto& tpl = w.Create("Tpl");
+    auto& inner = w.Create("Inner", &tpl.transform());
+    auto& outside = w.Create("Outside");
+    auto& p = tpl.AddComponent<Probe>();
+    p.value = 7;
+    p.other = inner;
+    p.list = {Ref<Transform>(outside.transform()), Ref<Transform>(inner.transform())};
+    auto& clone = w.world.Instantiate(tpl, &outside.transform());
+    auto* q = clone.GetComponent<Probe>();
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->value, 7);
+    EXPECT_EQ(q->other.get(), &clone.transform().GetChild(0).gameObject());
+    ASSERT_EQ(q->list.size(), 2u);
+    EXPECT_EQ(q->list[0].get(), &outside.transform());
+    EXPECT_EQ(q->list[1].get(), &clone.transform().GetChild(0));
+    EXPECT_EQ(clone.transform().parent(), &outside.transform());
+}
