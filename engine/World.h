@@ -69,6 +69,8 @@ public:
     void ApplicationFocus(bool focused);
     // Runs the deferred destructions now.
     void Flush();
+    // Destroys at once, with the disable and destroy callbacks; for loaders undoing their work.
+    void DestroyImmediate(GameObject& object) { DestroyNow(object); }
     void AddFrameHook(FramePhase phase, std::function<void()> hook);
 
     // Every component alive, in creation order (may hold nulls until the end of the frame).
