@@ -132,6 +132,19 @@ Failure SetPrefs(const json& step, ScenarioContext&) {
     return std::nullopt;
 }
 
+Failure SetDevicePrefs(const json& step, ScenarioContext& c) {
+    if (!step["devicePrefs"].is_object()) return Malformed(step, "\"devicePrefs\" takes {\"key\": integer or string}");
+    for (auto& [key, value] : step["devicePrefs"].items()) {
+        if (value.is_number_integer())
+            c.recorded.devicePrefs->SetInt(key, value.get<int>());
+        else if (value.is_string())
+            c.recorded.devicePrefs->SetString(key, value.get<std::string>());
+        else
+            return Malformed(step, "device preference values are integers or strings");
+    }
+    return std::nullopt;
+}
+
 Failure Check(const json& step, ScenarioContext& c) {
     const json& check = step["check"];
     if (!check.is_object()) return Malformed(step, "\"check\" takes an object");
@@ -186,6 +199,7 @@ Failure Check(const json& step, ScenarioContext& c) {
 const ScenarioStepRegistrar builtins[] = {
     {"wait", Wait},          {"frames", Frames},       {"pointer", Pointer},   {"key", KeyStep},
     {"place", Place},        {"timeScale", TimeScale}, {"setPrefs", SetPrefs}, {"check", Check},
+    {"devicePrefs", SetDevicePrefs},
 };
 
 }  // namespace
