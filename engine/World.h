@@ -96,7 +96,7 @@ private:
     std::vector<Component*> components_;
     std::vector<Handle> pendingObjects_;
     std::vector<Handle> pendingComponents_;
-    std::vector<GameObject*> suspendedObjects_;
+    std::vector<Handle> suspendedObjects_;  // objects created while suspended
     std::vector<std::pair<FramePhase, std::function<void()>>> hooks_;
     uint64_t nextOrder_ = 0;
     int suspended_ = 0;

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include "app/HeadlessRunner.h"
+#include "app/Scenario.h"
+#include "engine/ui/Button.h"
 
 namespace {
 
@@ -73,4 +75,26 @@ TEST(Scenario, FirstFailedCheckStopsTheRunNamingStepExpectedAndActual) {
         EXPECT_EQ(r.code, 1) << c.steps;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
+}
+
+TEST(Scenario, ClickPressesAndReleasesOnTheWidgetThroughPointerRouting) {
+    platform::HeadlessServices recorded(kContent);
+    engine::World world(recorded.Get());
+    engine::SceneLoader loader(world, kContent);
+    loader.LoadText(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Ok", "components": [
+            {"type": "RectTransform", "fields": {"anchoredPosition": [200, 100], "sizeDelta": [120, 60]}},
+            {"type": "Image"}, {"type": "Button"}]}]}]})",
+                    "ui.json");
+    int clicks = 0;
+    world.FindPath("Canvas/Ok")->GetComponent<engine::Button>()->AddListener([&] { ++clicks; });
+    app::ScenarioContext context{world, recorded, loader, 1 / 60.0f, [&](int n) {
+                                     for (int i = 0; i < n; ++i) world.Step(1 / 60.0f);
+                                 }};
+    auto result = app::RunScenario(nlohmann::json::parse(R"({"steps": [{"click": "Canvas/Ok"}]})"), "s.json", context);
+    EXPECT_TRUE(result.passed) << result.message;
+    EXPECT_EQ(clicks, 1);
+    result = app::RunScenario(nlohmann::json::parse(R"({"steps": [{"click": "Canvas"}]})"), "s.json", context);
+    EXPECT_FALSE(result.passed);
+    EXPECT_NE(result.message.find("is not an interface widget"), std::string::npos) << result.message;
 }
