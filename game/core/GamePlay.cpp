@@ -13,11 +13,13 @@
 #include "engine/Tweens.h"
 #include "engine/World.h"
 #include "game/core/FlatDirection.h"
+#include "game/core/PublisherSdk.h"
 #include "game/core/SoundController.h"
 #include "game/enemies/EnemyController.h"
 #include "game/hive/BeeController.h"
 #include "game/hive/FlowerScript.h"
 #include "game/hive/HoneyScript.h"
+#include "game/monetised/EnergyController.h"
 #include "game/monetised/RewardScript.h"
 #include "game/ui/UIManager.h"
 
@@ -321,6 +323,64 @@ void GamePlay::CreateEnergy2(Vector3 pos) {
         if (!ref) return;
         // Loose jars wait on the ground until the player comes within reach.
         ref->AddComponent<HoneyScript>().fromEnemy = true;
+    });
+}
+
+// ---- Worker-bee upgrades ----
+
+void GamePlay::UpgradeWorkers(int price, const std::string& key, std::function<void()> effect) {
+    if (UIManager::moneyAmount >= price) {
+        effect();
+        UIManager::DecreaseEnergy(price);
+        AfterWorkerUpgrade(key);
+    } else if (PublisherSdk::IsRewardedReady()) {
+        engine::Ref<GamePlay> self(this);
+        PublisherSdk::ShowRewarded([self, key, effect] {
+            if (!self) return;
+            if (EnergyController::instance) EnergyController::instance->ResetFill();
+            effect();
+            self->AfterWorkerUpgrade(key);
+        });
+    }
+}
+
+void GamePlay::AfterWorkerUpgrade(const std::string& key) {
+    PlayerPrefs::SetInt(key, PlayerPrefs::GetInt(key, 1) + 1);
+    SetNewPrices();
+    if (UIManager* ui = UIManager::instance) {
+        ui->SetWorkerLevel(capacityLevel, powerLevel, speedLevel);
+        ui->SetWorkerPrice(capacityPrice, powerPrice, speedPrice);
+        ui->CheckButtons();
+    }
+}
+
+namespace {
+
+void ForEachWorker(std::vector<engine::Ref<engine::GameObject>>& bees, const std::function<void(BeeController&)>& f) {
+    for (auto& b : bees)
+        if (BeeController* bee = b ? b->GetComponent<BeeController>() : nullptr) f(*bee);
+}
+
+}  // namespace
+
+void GamePlay::UpgradeSpeed() {
+    UpgradeWorkers(speedPrice, "PlayerSpeed1", [this] {
+        ForEachWorker(bees, [](BeeController& bee) { bee.speed += 0.1f; });
+        speedLevel += 1;
+    });
+}
+
+void GamePlay::UpgradeCapacity() {
+    UpgradeWorkers(capacityPrice, "PlayerCapacity1", [this] {
+        ForEachWorker(bees, [](BeeController& bee) { bee.capacity += 1; });
+        capacityLevel += 1;
+    });
+}
+
+void GamePlay::UpgradePower() {
+    UpgradeWorkers(powerPrice, "PlayerPower1", [this] {
+        ForEachWorker(bees, [](BeeController& bee) { bee.collectSpeed += 0.2f; });
+        powerLevel += 1;
     });
 }
 

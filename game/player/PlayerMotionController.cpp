@@ -1,4 +1,4 @@
-// The player's bee: set-up, steering, the arrow, and harvest and delivery.
+// The player's bee: set-up, steering, the arrow, harvest and delivery, the boost and upgrades.
 #include "game/player/PlayerMotionController.h"
 
 #include <algorithm>
@@ -20,6 +20,7 @@
 #include "game/core/FlatDirection.h"
 #include "game/core/GamePlay.h"
 #include "game/core/Haptic.h"
+#include "game/core/PublisherSdk.h"
 #include "game/core/SoundController.h"
 #include "game/hive/FlowerPiece.h"
 #include "game/hive/FlowerScript.h"
@@ -83,6 +84,13 @@ void PlayerMotionController::Reflect(engine::Fields& f) {
     f("countToCreateEnergy", countToCreateEnergy);
     f("nearHome", nearHome);
     f("lotusChopParticle", lotusChopParticle);
+    f("speedPrice", speedPrice);
+    f("capacityPrice", capacityPrice);
+    f("powerPrice", powerPrice);
+    f("attackPrice", attackPrice);
+    f("boost", boost);
+    f("hatBoost", hatBoost);
+    f("scarfBoost", scarfBoost);
 }
 
 void PlayerMotionController::Awake() {
@@ -443,6 +451,81 @@ void PlayerMotionController::GiveHome() {
 
 void PlayerMotionController::GetWood() {}
 void PlayerMotionController::GetLotus() {}
+
+// ---- Boost and upgrades ----
+
+void PlayerMotionController::Boost() {
+    boost = true;
+    if (UIManager* ui = UIManager::instance) ui->StartTimer();
+    if (hatBoost) hatBoost->SetActive(true);
+    if (scarfBoost) scarfBoost->SetActive(true);
+    capacity *= 2;
+    playerSpeed *= 1.3f;
+    power *= 2;
+    StartRoutine(EndBoost());
+}
+
+engine::Routine PlayerMotionController::EndBoost() {
+    co_await engine::Seconds{60};
+    capacity /= 2;
+    boost = false;
+    playerSpeed /= 1.3f;
+    power /= 2;
+    if (hatBoost) hatBoost->SetActive(false);
+    if (scarfBoost) scarfBoost->SetActive(false);
+}
+
+void PlayerMotionController::Upgrade(int price, const std::string& key, std::function<void()> effect) {
+    if (UIManager::moneyAmount >= price) {
+        effect();
+        UIManager::DecreaseEnergy(price);
+        AfterUpgrade(key);
+    } else if (PublisherSdk::IsRewardedReady()) {
+        engine::Ref<PlayerMotionController> self(this);
+        PublisherSdk::ShowRewarded([self, key, effect] {
+            if (!self) return;
+            effect();
+            self->AfterUpgrade(key);
+        });
+    }
+}
+
+void PlayerMotionController::AfterUpgrade(const std::string& key) {
+    PlayerPrefs::SetInt(key, PlayerPrefs::GetInt(key, 1) + 1);
+    SetNewPrices();
+    if (UIManager* ui = UIManager::instance) {
+        ui->SetPlayerLevel(capacityLevel, powerLevel, speedLevel, attackLevel);
+        ui->SetPlayerPrice(capacityPrice, powerPrice, speedPrice, attackPrice);
+        ui->CheckButtons();
+    }
+}
+
+// While a boost runs, the increments are scaled by the boost's factors, so the value left when
+// it ends is the same as for an upgrade bought outside it.
+void PlayerMotionController::UpgradeSpeed() {
+    Upgrade(speedPrice, "PlayerSpeed", [this] {
+        playerSpeed += boost ? 0.13f : 0.1f;
+        speedLevel += 1;
+    });
+}
+
+void PlayerMotionController::UpgradeCapacity() {
+    Upgrade(capacityPrice, "PlayerCapacity", [this] {
+        capacity += boost ? 2 : 1;
+        capacityLevel += 1;
+    });
+}
+
+void PlayerMotionController::UpgradePower() {
+    Upgrade(powerPrice, "PlayerPower", [this] {
+        power += boost ? 0.4f : 0.2f;
+        powerLevel += 1;
+    });
+}
+
+void PlayerMotionController::UpgradeAttack() {
+    Upgrade(attackPrice, "PlayerAttack", [this] { attackLevel += 1; });
+}
 
 HIVE_COMPONENT(PlayerMotionController)
 
