@@ -185,10 +185,14 @@ IslandWorld::IslandWorld() {
 game::ShopPlane& IslandWorld::AddPlot(GameObject& parent, int id, int price, Vector3 at, const std::string& name) {
     GameObject& g = Make(*this, name, &parent);
     g.transform().SetPosition(at);
-    auto& box = g.AddComponent<engine::BoxCollider>();
+    return MakePlot(g, id, price);
+}
+
+game::ShopPlane& IslandWorld::MakePlot(GameObject& object, int id, int price) {
+    auto& box = object.AddComponent<engine::BoxCollider>();
     box.isTrigger = true;
     box.size = {0.4f, 0.2f, 0.4f};
-    auto& plot = g.AddComponent<game::ShopPlane>();
+    auto& plot = object.AddComponent<game::ShopPlane>();
     plot.id = id;
     plot.price = price;
     return plot;

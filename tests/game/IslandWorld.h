@@ -23,6 +23,8 @@ public:
     // A plot of a kind with its trigger box, the last child of parent, at a world position.
     game::ShopPlane& AddPlot(engine::GameObject& parent, int id, int price, engine::Vector3 at,
                              const std::string& name = "Plot");
+    // Makes an existing object a plot of a kind, with its trigger box.
+    game::ShopPlane& MakePlot(engine::GameObject& object, int id, int price);
     // The first ground plot of a fresh game: ground plot n under the ground plots, tagged "1".
     game::ShopPlane& AddGroundPlot(int n, int price, engine::Vector3 at, const std::string& tag = "");
     // Stands the player on the plot; the contact is felt at the next physics step.
