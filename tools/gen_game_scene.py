@@ -20,25 +20,26 @@ WORLDS = 7
 SLOTS_PER_PILE = 25
 OBSTACLE_LAYER = 8
 
-# World 0, in world units (y up, +z away from the camera).
+# World 0, in world units (y up, +z away from the camera). tests/scenarios/honey-road.json steers
+# the player between ground 0, hive 0 and pile 0 by these positions; retune it after moving them.
 PLAYER_START = (0.0, 0.0, 0.0)
-HIVE = (0.0, 0.0, 2.1)
-PILE = (0.95, 0.0, 2.1)
+HIVE = (0.0, 0.0, 1.5)
+PILE = (0.8, 0.0, 1.5)
 PILE_SPACING = 0.1
-QUEEN = (-1.05, 0.0, 2.2)
-GENERAL = (-2.0, 0.0, 1.3)
-BONUS_POT = (2.6, 0.0, 1.6)
+QUEEN = (-0.95, 0.0, 1.6)
+GENERAL = (-1.85, 0.0, 1.0)
+BONUS_POT = (2.3, 0.0, 1.3)
 ISLAND_RADIUS = 4.6
 # Flower grounds: centre, rows x columns of flowers, price of the plot that opens it.
 GROUNDS = [
-    ((1.5, 0.0, -0.4), (6, 6), 10),
-    ((-1.5, 0.0, -0.4), (6, 7), 25),
-    ((1.6, 0.0, -2.2), (7, 7), 50),
-    ((-1.6, 0.0, -2.2), (7, 8), 100),
+    ((1.4, 0.0, -0.2), (6, 6), 10),
+    ((-1.4, 0.0, -0.2), (6, 7), 25),
+    ((1.5, 0.0, -1.8), (7, 7), 50),
+    ((-1.5, 0.0, -1.8), (7, 8), 100),
 ]
 PATCH_SCALE = 0.2      # flowers keep local scale 1 (regrowth scales them to 1 or 1.2)
 FLOWER_SPACING = 0.11  # world units between neighbouring flowers
-CAMERA_OFFSET = (0.0, 2.3, -1.35)
+CAMERA_OFFSET = (0.0, 3.0, -1.75)
 PETALS = ["#FF6FA8", "#FFD23F", "#B57BFF", "#FF7A45", "#FFFFFF", "#FF4D6D", "#6EC6FF", "#FFA6D5"]
 CELLS = 14
 POOL = 10
@@ -183,7 +184,7 @@ def regrowth_fill(index):
 def ground_plot(index):
     centre, (rows, cols), price = GROUNDS[index]
     width = max(rows, cols) * FLOWER_SPACING + 0.15
-    plot = node(f"GroundPlot{index}", centre, scale=[width, 1, width],
+    plot = node(f"GroundPlot{index}", centre, scale=[0.6 * width, 1, 0.6 * width],
                 components=[mesh("plot"), comp("BoxCollider", isTrigger=True, size=[1, 0.5, 1], center=[0, 0.25, 0]),
                             comp("ShopPlane", price=price, acceleration=1, id=4)])
     if index == 0:
@@ -209,10 +210,10 @@ def hive(w):
 
 def queen(w):
     at = QUEEN if w == 0 else add(far(w), (-1, 0, 0))
-    model = node("Model", (0, 0.22, 0), scale=0.3, rotation=[0, 180, 0],
-                 components=[mesh("bee", ["#FFB000", "#2B1D0E", [0.85, 0.95, 1, 0.6], "#FFFFFF"]),
+    model = node("Model", (0, 0.24, 0), scale=0.36,
+                 components=[mesh("bee", ["#FFB000", "#2B1D0E", "#DCEFFF", "#FFFFFF"]),
                              comp("Animator", controller="bee")],
-                 children=[node("Crown", (0, 0.55, 0.35), scale=[0.25, 0.22, 0.25],
+                 children=[node("Crown", (0, 0.62, 0.38), scale=[0.22, 0.2, 0.22],
                                 components=[mesh("cone", ["#FFD700"])])])
     plot = node("BeePlot", (0, 0, -0.45), scale=[0.3, 1, 0.3],
                 components=[mesh("plot"), comp("BoxCollider", isTrigger=True, size=[1, 0.5, 1], center=[0, 0.25, 0]),
@@ -223,10 +224,10 @@ def queen(w):
 
 def general(w):
     at = GENERAL if w == 0 else add(far(w), (-2, 0, 0))
-    model = node("Model", (0, 0.2, 0), scale=0.26, rotation=[0, 150, 0],
-                 components=[mesh("bee", ["#F2A900", "#1A1A1A", [0.85, 0.95, 1, 0.6], "#FFFFFF"]),
+    model = node("Model", (0, 0.2, 0), scale=0.26, rotation=[0, 20, 0],
+                 components=[mesh("bee", ["#F2A900", "#1A1A1A", "#DCEFFF", "#FFFFFF"]),
                              comp("Animator", controller="bee")],
-                 children=[node("Helmet", (0, 0.35, 0.35), scale=[0.5, 0.3, 0.5],
+                 children=[node("Helmet", (0, 0.42, 0.38), scale=[0.34, 0.16, 0.34],
                                 components=[mesh("sphere", ["#8A8F98"])])])
     return node(f"General{w}", at, [model], active=(w == 0))
 
@@ -287,7 +288,8 @@ def player():
                  components=[mesh("bee"), comp("Animator", controller="bee")],
                  children=[
                      node("Sting", (0, -0.05, -0.5), scale=0.1, components=[mesh("cone", ["#2B1D0E"])]),
-                     node("Bag", (0, 0.45, -0.15), scale=0, components=[mesh("sphere", ["#C98B3A"])]),
+                     node("Bag", (0, 0.42, -0.2), scale=0, children=[
+                         node("Sack", scale=[0.3, 0.26, 0.3], components=[mesh("sphere", ["#C98B3A"])])]),
                      node("Cells", (0, 0.55, -0.1), scale=5, children=cells),
                  ])
     box = node("Box", (0, 0.3, -0.06), scale=0.016)
@@ -322,7 +324,7 @@ def hud():
         if not shown:
             row["active"] = False
         rows.append(row)
-    resources = node("Resources", components=[rect(size=[210, 230], pos=[16, -16], anchor=[0, 1], pivot=[0, 1]),
+    resources = node("Resources", components=[rect(size=[200, 118], pos=[16, -16], anchor=[0, 1], pivot=[0, 1]),
                                               image("panel", [0.12, 0.08, 0.02, 0.45])], children=rows)
     touch = node("TouchArea", components=[rect(stretch=True), image("", [1, 1, 1, 0]), comp("JoystickDisabler")])
     joystick = node("Joystick", active=False,
@@ -434,8 +436,8 @@ def scene():
         node("FighterBees"),
         node("Jars"),
         node("BonusHoney0", BONUS_POT, components=[comp("BonusHoneyScript")], children=[
-            node("Pot", scale=0.28, components=[mesh("jar", ["#FFB000", "#C0392B", "#FFF3D6"])]),
-            node("Glow", (0, 0.08, 0), scale=[0.5, 0.01, 0.5], components=[mesh("cylinder", [[1, 0.9, 0.3, 0.5]])]),
+            node("Pot", scale=0.42, components=[mesh("jar", ["#FFB000", "#C0392B", "#FFF3D6"])]),
+            node("Glow", (0, 0.08, 0), scale=[0.5, 0.01, 0.5], components=[mesh("cylinder", ["#FFE27A"])]),
         ]),
         node("Effects", children=[
             node("Confetti", components=[comp("ParticleSystem", color="#FFD23F", burst=40, duration=1.2,
@@ -456,7 +458,7 @@ def scene():
 
 def jar_template():
     # The game turns a jar to -90 degrees about x; the model turns it back upright.
-    return node("Jar", scale=0.08, children=[
+    return node("Jar", scale=0.1, children=[
         node("Model", rotation=[90, 0, 0], components=[mesh("jar")])])
 
 
