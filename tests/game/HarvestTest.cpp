@@ -5,6 +5,8 @@
 #include "GameWorld.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/hive/FlowerPiece.h"
 
 using engine::GameObject;
@@ -229,4 +231,26 @@ TEST(Harvest, WithHapticsOffHarvestAndDeliveryMakeNoPulse) {
     w.Frames(1);
     EXPECT_EQ(w.game->orders[0].size(), 1u);
     EXPECT_EQ(w.services.haptics->pulses, 0);
+}
+
+TEST(Harvest, HidingTheLoadKeepsItsCount) {
+    GameWorld w;
+    engine::GameObject& arrow = w.Create("Arrow", &w.hud->transform());
+    arrow.AddComponent<engine::RectTransform>();
+    arrow.AddComponent<engine::Image>();
+    w.motion->arrow = arrow.GetComponent<engine::RectTransform>();
+    w.AddPatch({0, 0, 0}, Cluster(3));
+    w.Open(0);
+    w.Advance(3.2f);
+    ASSERT_EQ(w.motion->countOfCollectedFlowers, 3);
+    w.motion->HideHoneys();
+    for (int k = 0; k < 3; ++k) EXPECT_FALSE(w.Cell(k).gameObject().activeSelf());
+    EXPECT_FALSE(w.maxText->GetComponent<engine::Text>()->enabled());
+    EXPECT_FALSE(arrow.GetComponent<engine::Image>()->enabled());
+    EXPECT_EQ(w.motion->countOfCollectedFlowers, 3);
+    w.motion->ShowHoneys();
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(w.Cell(k).gameObject().activeSelf());
+    EXPECT_FALSE(w.Cell(3).gameObject().activeSelf());
+    EXPECT_TRUE(w.maxText->GetComponent<engine::Text>()->enabled());
+    EXPECT_TRUE(arrow.GetComponent<engine::Image>()->enabled());
 }
