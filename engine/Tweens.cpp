@@ -26,7 +26,9 @@ TweenManager* Of(const Object& o) {
 
 }  // namespace
 
-Tween Tweens::Move(Transform& t, Vector3 to, float d) { return Of(t).Animate(t, TweenProperty::Position, to, d); }
+Tween Tweens::Move(Transform& t, Vector3 to, float d) {
+    return Of(t).Animate(t, TweenProperty::Position, to, d);
+}
 Tween Tweens::LocalMove(Transform& t, Vector3 to, float d) {
     return Of(t).Animate(t, TweenProperty::LocalPosition, to, d);
 }

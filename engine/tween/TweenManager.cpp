@@ -68,6 +68,7 @@ Tween TweenManager::Add(Record r, std::function<void(float)> setter) {
     }
     // Tweens created while stepping wait for the next step, and the array being walked never grows.
     Store& s = stepping_ ? incoming_ : live_;
+    r.inverseDuration = r.duration > 0 ? 1 / r.duration : 0;
     r.slot = slot;
     slots_[slot].index = static_cast<uint32_t>(s.records.size());
     slots_[slot].incoming = stepping_;
@@ -87,7 +88,8 @@ Tween TweenManager::Animate(Transform& transform, TweenProperty property, Vector
     return Add(r, {});
 }
 
-Tween TweenManager::Jump(Transform& transform, bool local, Vector3 to, float height, int count, float duration) {
+Tween TweenManager::Jump(Transform& transform, bool local, Vector3 to, float height, int count,
+                         float duration) {
     if (count < 1 || count > 0xffff) {
         Log::Warning("Tween jump count " + std::to_string(count) + " is out of range; using 1");
         count = 1;
@@ -185,7 +187,7 @@ void TweenManager::Begin(Record& r) {
     r.change = r.to - r.from;
 }
 
-void TweenManager::Apply(Store& s, size_t i, float t) {
+inline void TweenManager::Apply(Store& s, size_t i, float t) {
     Record& r = s.records[i];
     float e = Evaluate(r.ease, t);
     Vector3 v = r.from + r.change * e;
@@ -299,8 +301,7 @@ int TweenManager::Kill(const Object& target, bool complete) {
     std::vector<Handle> matched;
     for (Store* s : {&live_, &incoming_})
         for (const Record& r : s->records)
-            if (!(r.flags & kDead) && r.target == h)
-                matched.push_back({r.slot, slots_[r.slot].generation});
+            if (!(r.flags & kDead) && r.target == h) matched.push_back({r.slot, slots_[r.slot].generation});
     for (Handle tween : matched)
         if (Location at = Find(tween)) {
             Finish(*at.store, at.index);
@@ -348,7 +349,7 @@ void TweenManager::Step(float scaledDt, float realDt) {
         if (r.clock >= r.duration - kEpsilon)
             Finish(live_, i);
         else
-            Apply(live_, i, static_cast<float>(std::max(r.clock, 0.0) / r.duration));
+            Apply(live_, i, std::max(static_cast<float>(r.clock), 0.0f) * r.inverseDuration);
     }
     Merge();
     stepping_ = false;

@@ -48,7 +48,8 @@ public:
     Tween Fade(Image& image, float alpha, float duration);
     Tween Fill(Image& image, float fill, float duration);
     Tween Size(RectTransform& rect, Vector2 size, float duration);
-    Tween Float(const Object& target, float from, float to, float duration, std::function<void(float)> setter);
+    Tween Float(const Object& target, float from, float to, float duration,
+                std::function<void(float)> setter);
 
     // Ends every tween of target; with complete each jumps to its end and runs its completion.
     // Returns how many there were.
@@ -67,8 +68,8 @@ private:
 
     struct Record {
         Vector3 from{0}, change{0}, to{0};  // from is read when the tween starts
-        double clock = 0;  // seconds since the start, negative while the delay runs
-        float duration = 0, height = 0;
+        double clock = 0;                   // seconds since the start, negative while the delay runs
+        float duration = 0, inverseDuration = 0, height = 0;
         Handle target;            // the object whose end ends the tween
         void* subject = nullptr;  // the Transform, Image or RectTransform written
         uint32_t slot = 0;

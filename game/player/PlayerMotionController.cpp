@@ -449,6 +449,19 @@ void PlayerMotionController::GiveHome() {
     SoundController::Play(1);
 }
 
+void PlayerMotionController::HideHoneys() { SetHoneysShown(false); }
+void PlayerMotionController::ShowHoneys() { SetHoneysShown(true); }
+
+void PlayerMotionController::SetHoneysShown(bool shown) {
+    if (engine::Transform* cells = Cells())
+        for (int k = 0; k < countOfCollectedFlowers && k < cells->childCount(); ++k)
+            cells->GetChild(k).gameObject().SetActive(shown);
+    if (maxText)
+        if (auto* label = maxText->gameObject().GetComponent<engine::Graphic>()) label->SetEnabled(shown);
+    if (arrow)
+        if (auto* image = arrow->gameObject().GetComponent<engine::Image>()) image->SetEnabled(shown);
+}
+
 void PlayerMotionController::GetWood() {}
 void PlayerMotionController::GetLotus() {}
 

@@ -83,6 +83,9 @@ public:
     void FillAnimation(float time);
     void MoveHome();
     void GiveHome();
+    // Hide or show the carried load and the full-load and arrow images; the count stays.
+    void HideHoneys();
+    void ShowHoneys();
     // Wood and lotus-leaf gathering; not built yet, so these do nothing.
     void GetWood();
     void GetLotus();
@@ -103,6 +106,7 @@ private:
     // Stored level, prices and the panel after an upgrade's effect.
     void AfterUpgrade(const std::string& key);
     void FinishPiece(engine::Ref<FlowerPiece> piece, engine::Ref<FlowerScript> patch, engine::Ref<engine::GameObject> cell);
+    void SetHoneysShown(bool shown);
     engine::Transform* Model() const;
     engine::Transform* Cells() const;
     // Moves a screen element to the screen point of the player's position raised by height.

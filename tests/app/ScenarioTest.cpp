@@ -98,3 +98,37 @@ TEST(Scenario, ClickPressesAndReleasesOnTheWidgetThroughPointerRouting) {
     EXPECT_FALSE(result.passed);
     EXPECT_NE(result.message.find("is not an interface widget"), std::string::npos) << result.message;
 }
+
+TEST(HeadlessRunner, DamagedPrefsFileIsReportedMovedAsideAndTheGameStartsFresh) {
+    auto dir = std::filesystem::temp_directory_path() / ("hive-damaged-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string prefs = (dir / "prefs.sqlite3").string();
+    std::ofstream(prefs) << "not a database at all";
+    std::string scenario = (dir / "s.json").string();
+    std::ofstream(scenario) << R"({"steps": [{"check": {"pref": "Money", "equals": null}}, {"setPrefs": {"Money": 7}}]})";
+    app::Options o;
+    o.headless = true;
+    o.contentDir = kContent;
+    o.scene = "clock";
+    o.scenario = scenario;
+    o.prefs = prefs;
+    testing::internal::CaptureStderr();
+    int code = app::RunHeadless(o);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 0) << err;
+    std::string aside;
+    for (auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().rfind("prefs.sqlite3.damaged-", 0) == 0) aside = e.path().string();
+    ASSERT_FALSE(aside.empty()) << err;
+    EXPECT_NE(err.find(prefs), std::string::npos) << err;
+    EXPECT_NE(err.find(aside), std::string::npos) << err;
+    std::ifstream kept(aside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "not a database at all");
+    // The fresh store keeps what the run wrote.
+    std::ofstream(scenario) << R"({"steps": [{"check": {"pref": "Money", "equals": 7}}]})";
+    testing::internal::CaptureStderr();
+    code = app::RunHeadless(o);
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 0) << err;
+    std::filesystem::remove_all(dir);
+}

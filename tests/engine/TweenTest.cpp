@@ -82,41 +82,57 @@ TEST(Tween, EveryPropertyMovesFromItsCurrentValueToTheEnd) {
              g.transform().localPosition = {2, 2, 2};
              return Tweens::LocalMove(g.transform(), {4, 0, 6}, 1);
          },
-         [](GameObject& g) { return g.transform().localPosition; }, {3, 1, 4}, {4, 0, 6}},
+         [](GameObject& g) { return g.transform().localPosition; },
+         {3, 1, 4},
+         {4, 0, 6}},
         {"Move under a moved parent",
          [](GameObject& g) {
              g.transform().localPosition = {1, 0, 0};  // world (11, 0, 0)
              return Tweens::Move(g.transform(), {13, 4, 0}, 1);
          },
-         [](GameObject& g) { return g.transform().position(); }, {12, 2, 0}, {13, 4, 0}},
+         [](GameObject& g) { return g.transform().position(); },
+         {12, 2, 0},
+         {13, 4, 0}},
         {"LocalScale",
-         [](GameObject& g) { return Tweens::LocalScale(g.transform(), {3, 3, 0}, 1); },
-         [](GameObject& g) { return g.transform().localScale; }, {2, 2, 0.5f}, {3, 3, 0}},
+         [](GameObject& g) {
+             return Tweens::LocalScale(g.transform(), {3, 3, 0}, 1);
+         },
+         [](GameObject& g) { return g.transform().localScale; },
+         {2, 2, 0.5f},
+         {3, 3, 0}},
         {"Fade",
          [](GameObject& g) {
              auto& image = g.AddComponent<Image>();
              image.color.a = 0.2f;
              return Tweens::Fade(image, 1, 1);
          },
-         [](GameObject& g) { return Vector3(g.GetComponent<Image>()->color.a, 0, 0); }, {0.6f, 0, 0}, {1, 0, 0}},
+         [](GameObject& g) { return Vector3(g.GetComponent<Image>()->color.a, 0, 0); },
+         {0.6f, 0, 0},
+         {1, 0, 0}},
         {"Fill",
          [](GameObject& g) {
              auto& image = g.AddComponent<Image>();
              image.fillAmount = 0;
              return Tweens::Fill(image, 0.5f, 1);
          },
-         [](GameObject& g) { return Vector3(g.GetComponent<Image>()->fillAmount, 0, 0); }, {0.25f, 0, 0},
+         [](GameObject& g) { return Vector3(g.GetComponent<Image>()->fillAmount, 0, 0); },
+         {0.25f, 0, 0},
          {0.5f, 0, 0}},
         {"Size",
-         [](GameObject& g) { return Tweens::Size(g.AddComponent<RectTransform>(), {20, 300}, 1); },
-         [](GameObject& g) { return Vector3(g.GetComponent<RectTransform>()->sizeDelta, 0); }, {60, 200, 0},
+         [](GameObject& g) {
+             return Tweens::Size(g.AddComponent<RectTransform>(), {20, 300}, 1);
+         },
+         [](GameObject& g) { return Vector3(g.GetComponent<RectTransform>()->sizeDelta, 0); },
+         {60, 200, 0},
          {20, 300, 0}},
         {"Float",
          [](GameObject& g) {
              auto& c = g.AddComponent<Counter>();
              return Tweens::Float(c, 10, 20, 1, [&g](float v) { g.transform().localPosition.x = v; });
          },
-         [](GameObject& g) { return Vector3(g.transform().localPosition.x, 0, 0); }, {15, 0, 0}, {20, 0, 0}},
+         [](GameObject& g) { return Vector3(g.transform().localPosition.x, 0, 0); },
+         {15, 0, 0},
+         {20, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,8 +172,8 @@ TEST(Tween, JumpArcsRiseAndFallOverEachJump) {
         float y;     // linear y change of 2 plus the arc of height 1
     };
     const Case cases[] = {
-        {1, 15, 0.5f + 0.75f}, {1, 30, 1 + 1.0f},  {1, 45, 1.5f + 0.75f},
-        {2, 15, 0.5f + 1.0f},  {2, 30, 1 + 0.0f},  {2, 45, 1.5f + 1.0f},
+        {1, 15, 0.5f + 0.75f}, {1, 30, 1 + 1.0f}, {1, 45, 1.5f + 0.75f},
+        {2, 15, 0.5f + 1.0f},  {2, 30, 1 + 0.0f}, {2, 45, 1.5f + 1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("count " + std::to_string(c.count) + ", frame " + std::to_string(c.frames));
@@ -205,7 +221,9 @@ TEST(Tween, RealTimeTweensRunWhileTheTimeScaleIsZeroAndScaledOnesWait) {
     auto& scaled = w.Create("Scaled");
     bool realDone = false, scaledDone = false;
     Tweens::LocalScale(real.transform(), {2, 2, 2}, 0.5f).SetRealTime().OnComplete([&] { realDone = true; });
-    Tweens::LocalScale(scaled.transform(), {2, 2, 2}, 0.5f).SetDelay(0.1f).OnComplete([&] { scaledDone = true; });
+    Tweens::LocalScale(scaled.transform(), {2, 2, 2}, 0.5f).SetDelay(0.1f).OnComplete([&] {
+        scaledDone = true;
+    });
     Time::timeScale = 0;
     w.Frames(60);
     EXPECT_TRUE(realDone);
@@ -224,7 +242,8 @@ TEST(Tween, PauseFreezesValueDelayAndCompletionUntilPlay) {
     auto& g = w.Create("G");
     auto& h = w.Create("H");
     int done = 0;
-    Tween move = Tweens::LocalMove(g.transform(), {6, 0, 0}, 1).SetEase(Ease::Linear).OnComplete([&] { ++done; });
+    Tween move =
+        Tweens::LocalMove(g.transform(), {6, 0, 0}, 1).SetEase(Ease::Linear).OnComplete([&] { ++done; });
     Tween delayed = Tweens::LocalScale(g.transform(), {0, 0, 0}, 0.5f).SetDelay(0.8f);
     Tween other = Tweens::LocalMove(h.transform(), {6, 0, 0}, 1).SetEase(Ease::Linear);
     w.Frames(30);
@@ -253,7 +272,8 @@ TEST(Tween, KillLeavesTheValueWhereItIsAndSkipsTheCompletion) {
     TestWorld w;
     auto& g = w.Create("G");
     bool done = false;
-    Tween t = Tweens::LocalMove(g.transform(), {6, 0, 0}, 1).SetEase(Ease::Linear).OnComplete([&] { done = true; });
+    Tween t =
+        Tweens::LocalMove(g.transform(), {6, 0, 0}, 1).SetEase(Ease::Linear).OnComplete([&] { done = true; });
     Tweens::LocalScale(g.transform(), {3, 3, 3}, 1).SetEase(Ease::Linear);
     w.Frames(30);
     t.Kill();
@@ -298,7 +318,9 @@ TEST(Tween, CompletionChainsAndAPunchInterruptedMidWayRunsFromTheCurrentScale) {
         Tweens::Kill(text.transform());
         Tweens::LocalScale(text.transform(), {1.2f, 1.2f, 1.2f}, 0.1f).SetEase(Ease::OutCirc).OnComplete([&] {
             EXPECT_EQ(text.transform().localScale, Vector3(1.2f, 1.2f, 1.2f));  // final value is set first
-            Tweens::LocalScale(text.transform(), {1, 1, 1}, 0.1f).SetEase(Ease::InCirc).OnComplete([&] { ++backs; });
+            Tweens::LocalScale(text.transform(), {1, 1, 1}, 0.1f).SetEase(Ease::InCirc).OnComplete([&] {
+                ++backs;
+            });
         });
     };
     punch();
@@ -348,8 +370,10 @@ TEST(Tween, ATweenWhoseTargetIsDestroyedEndsSilently) {
         auto& counter = holder.AddComponent<Counter>();
         int sets = 0, completions = 0;
         Tween move = Tweens::LocalMove(g.transform(), {1, 0, 0}, 0.025f).OnComplete([&] { ++completions; });
-        Tween value = Tweens::Float(counter, 0, 1, 0.025f, [&](float) { ++sets; }).OnComplete([&] { ++completions; });
-        Tween delayed = Tweens::LocalScale(g.transform(), {2, 2, 2}, 1).SetDelay(1).OnComplete([&] { ++completions; });
+        Tween value =
+            Tweens::Float(counter, 0, 1, 0.025f, [&](float) { ++sets; }).OnComplete([&] { ++completions; });
+        Tween delayed =
+            Tweens::LocalScale(g.transform(), {2, 2, 2}, 1).SetDelay(1).OnComplete([&] { ++completions; });
         w.Frames(1);
         EXPECT_EQ(sets, 1);
         w.world.Destroy(g);

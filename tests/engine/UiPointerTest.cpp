@@ -49,7 +49,8 @@ struct Ui : ::testing::Test {
         rt.anchorMin = rt.anchorMax = rt.pivot = {1, 0.5f};
         rt.sizeDelta = {40, 40};
         icon.AddComponent<Image>();
-        AddButton("Disabled", low.transform(), {600, 100}, {100, 100}).GetComponent<Button>()->interactable = false;
+        AddButton("Disabled", low.transform(), {600, 100}, {100, 100}).GetComponent<Button>()->interactable =
+            false;
         AddButton("Hidden", low.transform(), {800, 100}, {100, 100}).SetActive(false);
         Add("Deco", low.transform(), {100, 300}, {100, 100}).GetComponent<Image>()->raycastTarget = false;
         AddButton("Top", high.transform(), {120, 120}, {20, 20});
