@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/enemies/FighterBee.h"
 #include "game/hive/LotusLeaf.h"
+#include "game/monetised/RewardScript.h"
 
 namespace game_tests {
 
@@ -124,8 +125,23 @@ IslandWorld::IslandWorld() {
     Make(*this, "Stun", &bee, {0, 0, 0}, false).AddComponent<engine::ParticleSystem>();
     Make(*this, "Heal", &bee).AddComponent<engine::ParticleSystem>();
 
-    // The player is felt by the plots' triggers.
+    // The player is felt by the plots' triggers; its model cheers when a world opens.
     player->AddComponent<engine::SphereCollider>().radius = 0.05f;
+    player->transform().GetChild(0).gameObject().AddComponent<engine::Animator>();
+
+    // The rewarded offers the ground purchases reveal.
+    GameObject& offers = Widget(*this, "Offers", *hud);
+    rewards = &offers.AddComponent<game::RewardScript>();
+    for (const char* name : {"Money", "Boost", "Wood", "Lotus"}) {
+        GameObject& button = Widget(*this, name, offers);
+        button.AddComponent<engine::Image>();
+        engine::Button& b = button.AddComponent<engine::Button>();
+        button.SetActive(false);
+        std::string n = name;
+        (n == "Money" ? rewards->addMoneyButton : n == "Boost" ? rewards->boostButton
+                                              : n == "Wood"  ? rewards->woodButton
+                                                             : rewards->addLotusButton) = b;
+    }
 
     // Interface: upgrade shop with its two tabs, settings panel, dimmer, boost countdown box.
     dimmer = &Widget(*this, "Dimmer", *hud);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GameWorld.h"
+#include "game/monetised/RewardScript.h"
 #include "game/world/ShopPlane.h"
 
 namespace game_tests {
@@ -61,6 +62,7 @@ public:
     engine::GameObject* settings = nullptr;
     engine::GameObject* dimmer = nullptr;
     engine::GameObject* timerBox = nullptr;
+    game::RewardScript* rewards = nullptr;
 };
 
 }  // namespace game_tests
