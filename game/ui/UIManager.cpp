@@ -120,8 +120,11 @@ void UIManager::LoadLedger() {
         std::string key = "Bee" + std::to_string(i);
         int stored = PlayerPrefs::GetInt(key, 0);
         beeAmount += stored;
-        for (int k = 0; k < stored; ++k) {
-            if (GamePlay::instance) GamePlay::instance->AddBee(i);
+        for (int k = 0; k < stored && GamePlay::instance; ++k) {
+            int before = PlayerPrefs::GetInt(key);
+            GamePlay::instance->AddBee(i);
+            // A bee the scene cannot hold is not counted, so its stored unit must not be taken back.
+            if (PlayerPrefs::GetInt(key) == before) break;
             beeAmount -= 1;
             PlayerPrefs::SetInt(key, PlayerPrefs::GetInt(key) - 1);
         }

@@ -191,3 +191,14 @@ TEST(Sound, PlaysOnlyWhileSoundIsOnAndRestartsTheSourceOnEveryCall) {
     EXPECT_EQ(w.services.audio->played.size(), 3u);
     EXPECT_EQ(UIManager::woodAmount, 1);
 }
+
+TEST(Ledger, BeeReplayKeepsStoredCountsWhenTheSceneCannotHoldTheBees) {
+    GameWorld w;
+    w.game->bee = nullptr;  // no worker-bee template
+    w.services.prefs->SetInt("Bee1", 2);
+    w.Begin();
+    w.Frames(1);
+    EXPECT_EQ(UIManager::beeAmount, 2);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Bee1"), 2);
+    EXPECT_TRUE(w.game->bees.empty());
+}
