@@ -43,6 +43,10 @@ struct World {
         int n = static_cast<int>(seconds / kFrame + 0.9999f);
         Frames(n);
     }
+    // Whole frames until the real clock has reached t.
+    void AdvanceTo(float t) {
+        while (engine::Time::realtimeSinceStartup < t) world.Step(kFrame);
+    }
     // Frames until the condition holds; false when it does not within the limit.
     template <class F>
     bool RunUntil(F condition, float limitSeconds = 60) {
