@@ -82,6 +82,7 @@ private:
     void Register(Component& c);
     void RunLifecycle(GameObject& object);
     void DestroyNow(GameObject& object);
+    void DestroyNow(const std::vector<GameObject*>& trees);
     void DestroyNow(Component& component);
     void RunHooks(FramePhase phase);
 
@@ -96,7 +97,7 @@ private:
     std::vector<Component*> components_;
     std::vector<Handle> pendingObjects_;
     std::vector<Handle> pendingComponents_;
-    std::vector<GameObject*> suspendedObjects_;
+    std::vector<Handle> suspendedObjects_;  // objects created while suspended
     std::vector<std::pair<FramePhase, std::function<void()>>> hooks_;
     uint64_t nextOrder_ = 0;
     int suspended_ = 0;

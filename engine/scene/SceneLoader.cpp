@@ -363,16 +363,18 @@ GameObject& SceneLoader::Template(const std::string& name) {
     std::string path = (std::filesystem::path(contentDir_) / "templates" / (name + ".json")).string();
     if (!std::filesystem::exists(path)) throw SceneError(path + ": no such template file");
     json node = Parse(ReadFile(path), path);
-    if (!templateHolder_ || !Registry::Get(templateHolder_->handle())) {
-        templateHolder_ = &world_.CreateObject("(templates)");
-        templateHolder_->SetActive(false);
+    auto* holder = static_cast<GameObject*>(Registry::Get(templateHolder_));
+    if (!holder) {
+        holder = &world_.CreateObject("(templates)");
+        holder->SetActive(false);
+        templateHolder_ = holder->handle();
     }
     loadingTemplates_.push_back(name);
     Build build{*this, path, {}, {}};
     world_.SuspendLifecycle();
     GameObject* root = nullptr;
     try {
-        root = &build.Node(node, &templateHolder_->transform(), "", nullptr, true);
+        root = &build.Node(node, &holder->transform(), "", nullptr, true);
         build.ApplyFields();
     } catch (...) {
         if (root && Registry::Get(root->handle())) world_.DestroyImmediate(*root);

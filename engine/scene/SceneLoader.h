@@ -33,7 +33,7 @@ private:
     struct Build;
     World& world_;
     std::string contentDir_;
-    GameObject* templateHolder_ = nullptr;
+    Handle templateHolder_;
     std::map<std::string, Handle> templates_;
     std::vector<std::string> loadingTemplates_;
 };
