@@ -34,7 +34,7 @@ MainThreadDispatcher& MainThreadDispatcher::Instance() {
     if (MainThreadDispatcher* live = registeredRef.get(); live && !live->gameObject().destroying()) return *live;
     engine::GameObject& go = engine::World::Current().CreateObject(kObjectName);
     auto& d = go.AddComponent<MainThreadDispatcher>();
-    // Meant to survive scene changes: the engine has no way yet to mark an object so (see docs/sdk.md).
+    go.dontDestroyOnLoad = true;  // it serves the whole process, across scene changes
     std::lock_guard lock(RegistrationMutex());
     registered = &d;
     registeredRef = &d;

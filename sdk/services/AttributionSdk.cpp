@@ -86,7 +86,9 @@ void AttributionSdk::Reset() {
 }
 
 void AttributionSdk::Awake() {
-    if (!instance) instance = this;
+    if (instance) return;
+    instance = this;
+    gameObject().dontDestroyOnLoad = true;  // the SDK keeps its object for the whole process
 }
 
 void AttributionSdk::OnDestroy() {

@@ -15,6 +15,7 @@ TEST(MainThreadDispatcher, InstanceCreatesOneDispatcherOnItsOwnNamedObject) {
     World w;
     MainThreadDispatcher& d = MainThreadDispatcher::Instance();
     EXPECT_EQ(d.gameObject().name, "PinegroveMainThreadDispatcher");
+    EXPECT_TRUE(d.gameObject().dontDestroyOnLoad);
     EXPECT_EQ(&MainThreadDispatcher::Instance(), &d);
     EXPECT_EQ(w.world.roots().size(), 1u);
 }
