@@ -27,7 +27,9 @@ struct SdkRun {
 };
 SdkRun run;
 
-Failure Malformed(const json& step, const std::string& why) { return "malformed step " + step.dump() + ": " + why; }
+Failure Malformed(const json& step, const std::string& why) {
+    return "malformed step " + step.dump() + ": " + why;
+}
 
 Failure Expect(const std::string& what, const json& expected, const json& actual) {
     if (expected == actual) return std::nullopt;
@@ -44,9 +46,12 @@ Failure ShowResult(const json& step, const char* what, bool shown) {
 std::optional<std::function<bool()>> Condition(const std::string& name) {
     if (name == "initialized") return [] { return sdk::TideWell::isInitialized(); };
     if (name == "formatsCreated") return [] { return run.formatsCreated; };
-    if (name == "interstitialReady") return [] { return sdk::AdsManager::interstitial() && sdk::AdsManager::interstitial()->IsReady(); };
-    if (name == "rewardedReady") return [] { return sdk::AdsManager::rewarded() && sdk::AdsManager::rewarded()->IsReady(); };
-    if (name == "fullscreenClosed") return [] { return !sdk::services::MediationSdk::Get().Fullscreen().showing; };
+    if (name == "interstitialReady")
+        return [] { return sdk::AdsManager::interstitial() && sdk::AdsManager::interstitial()->IsReady(); };
+    if (name == "rewardedReady")
+        return [] { return sdk::AdsManager::rewarded() && sdk::AdsManager::rewarded()->IsReady(); };
+    if (name == "fullscreenClosed")
+        return [] { return !sdk::services::MediationSdk::Get().Fullscreen().showing; };
     return std::nullopt;
 }
 
@@ -61,7 +66,8 @@ Failure Start(const json&, ScenarioContext&) {
 }
 
 Failure Knobs(const json& step, ScenarioContext&) {
-    if (!step["sdkKnobs"].is_object()) return Malformed(step, "\"sdkKnobs\" takes {\"mediation\": {...}, ...}");
+    if (!step["sdkKnobs"].is_object())
+        return Malformed(step, "\"sdkKnobs\" takes {\"mediation\": {...}, ...}");
     if (!sdk::services::SimulatedServices::ApplyJson(step["sdkKnobs"].dump(), "scenario step"))
         return Malformed(step, "the knobs are not an object");
     return std::nullopt;
@@ -71,8 +77,9 @@ Failure WaitFor(const json& step, ScenarioContext& c) {
     std::string name = step["sdkWaitFor"].is_string() ? step["sdkWaitFor"].get<std::string>() : "";
     auto condition = Condition(name);
     if (!condition)
-        return Malformed(step, "\"sdkWaitFor\" is initialized, formatsCreated, interstitialReady, rewardedReady or "
-                               "fullscreenClosed");
+        return Malformed(step,
+                         "\"sdkWaitFor\" is initialized, formatsCreated, interstitialReady, rewardedReady or "
+                         "fullscreenClosed");
     double timeout = step.value("timeout", 60.0);
     int limit = static_cast<int>(timeout / c.frameTime + 0.5);
     for (int i = 0; i < limit && !(*condition)(); ++i) c.frames(1);
@@ -105,8 +112,10 @@ Failure Close(const json&, ScenarioContext&) {
 }
 
 Failure ClearStage(const json& step, ScenarioContext&) {
-    if (!step["sdkClearStage"].is_number_integer()) return Malformed(step, "\"sdkClearStage\" takes a stage number");
-    sdk::EventTracker::ClearStage(step["sdkClearStage"].get<int>(), step.value("stageName", std::string("Stage")));
+    if (!step["sdkClearStage"].is_number_integer())
+        return Malformed(step, "\"sdkClearStage\" takes a stage number");
+    sdk::EventTracker::ClearStage(step["sdkClearStage"].get<int>(),
+                                  step.value("stageName", std::string("Stage")));
     return std::nullopt;
 }
 
@@ -115,13 +124,16 @@ Failure Check(const json& step, ScenarioContext&) {
     if (!check.is_object()) return Malformed(step, "\"sdkCheck\" takes an object");
     auto& max = sdk::services::MediationSdk::Get();
     if (check.contains("rewards")) return Expect("rewards paid", check["rewards"], run.rewards);
-    if (check.contains("initialized")) return Expect("SDK initialized", check["initialized"], sdk::TideWell::isInitialized());
-    if (check.contains("fullscreen")) return Expect("full-screen ad showing", check["fullscreen"], max.Fullscreen().showing);
+    if (check.contains("initialized"))
+        return Expect("SDK initialized", check["initialized"], sdk::TideWell::isInitialized());
+    if (check.contains("fullscreen"))
+        return Expect("full-screen ad showing", check["fullscreen"], max.Fullscreen().showing);
     if (check.contains("bannerDisplayed"))
         return Expect("banner displayed", check["bannerDisplayed"],
                       sdk::AdsManager::banner() && sdk::AdsManager::banner()->IsDisplayed());
     if (check.contains("attributionEvents"))
-        return Expect("attribution events", check["attributionEvents"], sdk::services::AttributionSdk::Events());
+        return Expect("attribution events", check["attributionEvents"],
+                      sdk::services::AttributionSdk::Events());
     if (check.contains("mediationCalls")) {
         if (!check["mediationCalls"].is_string() || !check.contains("count"))
             return Malformed(step, "needs \"mediationCalls\": \"CallName\" and \"count\"");

@@ -17,6 +17,8 @@ std::string Format::Float(float value) {
 
 std::string Format::Bool(bool value) { return value ? "True" : "False"; }
 
-std::string Format::Redacted(const std::string& identifier) { return identifier.empty() ? "<not set>" : "<set>"; }
+std::string Format::Redacted(const std::string& identifier) {
+    return identifier.empty() ? "<not set>" : "<set>";
+}
 
 }  // namespace sdk

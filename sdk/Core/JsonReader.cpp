@@ -50,7 +50,8 @@ void JsonReader::Int(const char* name, int32_t& out, int32_t min, int32_t max) {
     if (!v) return;
     if (!v->is_number_integer()) return Bad(name, "must be a whole number");
     auto i = v->get<int64_t>();
-    if (i < min || i > max) return Bad(name, "must be between " + std::to_string(min) + " and " + std::to_string(max));
+    if (i < min || i > max)
+        return Bad(name, "must be between " + std::to_string(min) + " and " + std::to_string(max));
     out = static_cast<int32_t>(i);
 }
 

@@ -6,11 +6,10 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace sdk {
 
@@ -34,7 +33,9 @@ public:
     void Named(const char* name, E& out, const std::function<std::optional<E>(const std::string&)>& parse) {
         const nlohmann::json* v = Take(name);
         if (!v) return;
-        std::string text = v->is_string() ? v->get<std::string>() : v->is_number_integer() ? v->dump() : std::string();
+        std::string text = v->is_string()           ? v->get<std::string>()
+                           : v->is_number_integer() ? v->dump()
+                                                    : std::string();
         if (auto parsed = parse(text))
             out = *parsed;
         else

@@ -6,9 +6,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/World.h"
 #include "sdk/Core/TidewellLogger.h"
@@ -44,7 +43,8 @@ struct Rule {
 const Rule kRules[] = {
     {"TIDEWELL_MAX_KEY", &Values::max, 86, MaxKeyChar, "86 letters, digits, '-' or '_'"},
     {"TIDEWELL_SINGULAR_API_KEY", &Values::singularApi, 18, Printable, "18 visible characters"},
-    {"TIDEWELL_SINGULAR_SECRET_KEY", &Values::singularSecret, 32, LowerHex, "32 lower-case hexadecimal digits"},
+    {"TIDEWELL_SINGULAR_SECRET_KEY", &Values::singularSecret, 32, LowerHex,
+     "32 lower-case hexadecimal digits"},
 };
 
 void Parse(Values& out, const std::string& text, const std::string& source) {
@@ -75,7 +75,8 @@ void LoadDefault(Values& out) {
         if (!in) {
             out = Values{};
             out.loaded = true;
-            TidewellLogger::Error(std::string("The keys file named by ") + Keys::kFileVariable + " cannot be read");
+            TidewellLogger::Error(std::string("The keys file named by ") + Keys::kFileVariable +
+                                  " cannot be read");
             return;
         }
         std::ostringstream s;

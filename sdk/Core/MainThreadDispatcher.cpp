@@ -31,7 +31,8 @@ void LogError(const char* what) { engine::Log::Error(what); }
 bool MainThreadDispatcher::HasInstance() { return static_cast<bool>(registeredRef); }
 
 MainThreadDispatcher& MainThreadDispatcher::Instance() {
-    if (MainThreadDispatcher* live = registeredRef.get(); live && !live->gameObject().destroying()) return *live;
+    if (MainThreadDispatcher* live = registeredRef.get(); live && !live->gameObject().destroying())
+        return *live;
     engine::GameObject& go = engine::World::Current().CreateObject(kObjectName);
     auto& d = go.AddComponent<MainThreadDispatcher>();
     go.dontDestroyOnLoad = true;  // it serves the whole process, across scene changes

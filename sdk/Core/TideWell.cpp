@@ -35,7 +35,8 @@ void TideWell::AfterSceneLoad() {
     initializationStatus = InitializationStatus::NotInitialized;
     TidewellSettings* settings = TidewellSettings::Instance();
     if (!settings) return;  // reported by the settings; the SDK cannot run without them
-    if (settings->initializeOnLaunch) MainThreadDispatcher::Instance().EnqueueCoroutine(InitializeAfterDelay());
+    if (settings->initializeOnLaunch)
+        MainThreadDispatcher::Instance().EnqueueCoroutine(InitializeAfterDelay());
 }
 
 engine::Routine TideWell::InitializeAfterDelay() {
@@ -92,7 +93,8 @@ void TideWell::InitializeSingularSDK() {
         services::AttributionSdk::instance.reset();
     }
     engine::World::Current().CreateObject(kAttributionObjectName).AddComponent<services::AttributionSdk>();
-    services::AttributionSdk::Initialize(Keys::TIDEWELL_SINGULAR_API_KEY(), Keys::TIDEWELL_SINGULAR_SECRET_KEY());
+    services::AttributionSdk::Initialize(Keys::TIDEWELL_SINGULAR_API_KEY(),
+                                         Keys::TIDEWELL_SINGULAR_SECRET_KEY());
     services::AttributionSdk::RegisterAppForAdNetworkAttribution();
 }
 
@@ -105,8 +107,9 @@ void TideWell::Continue() {
     TidewellSettings* settings = TidewellSettings::Instance();
     LogLevel level = settings ? settings->logLevel.load() : LogLevel::Warning;
     bool testMode = settings && settings->isTestMode;
-    TidewellLogger::Info(std::string("\n================== Tidewell ") + Version + " ==================\n    Log Level: " +
-                         LogLevelName(level) + "\n    Test Mode: " + Format::Bool(testMode) +
+    TidewellLogger::Info(std::string("\n================== Tidewell ") + Version +
+                         " ==================\n    Log Level: " + LogLevelName(level) +
+                         "\n    Test Mode: " + Format::Bool(testMode) +
                          "\n========================================================\n");
     OnTidewellInitialized.InvokeOnceAndClear();
 }

@@ -17,7 +17,8 @@ public:
     static constexpr const char* kAttributionObjectName = "SingularSDK";
 
     // Written on the main thread only.
-    static inline std::atomic<InitializationStatus> initializationStatus{InitializationStatus::NotInitialized};
+    static inline std::atomic<InitializationStatus> initializationStatus{
+        InitializationStatus::NotInitialized};
     // Raised once when start-up completes, then cleared.
     static inline Event<> OnTidewellInitialized;
 

@@ -22,31 +22,42 @@ bool Enabled(LogLevel needed) {
 void Write(engine::LogLevel channel, const std::string& line) {
     std::lock_guard lock(WriteMutex());
     switch (channel) {
-        case engine::LogLevel::Error: engine::Log::Error(line); break;
-        case engine::LogLevel::Warning: engine::Log::Warning(line); break;
-        case engine::LogLevel::Info: engine::Log::Info(line); break;
+        case engine::LogLevel::Error:
+            engine::Log::Error(line);
+            break;
+        case engine::LogLevel::Warning:
+            engine::Log::Warning(line);
+            break;
+        case engine::LogLevel::Info:
+            engine::Log::Info(line);
+            break;
     }
 }
 }  // namespace
 
 void TidewellLogger::Error(const std::string& message) {
-    if (Enabled(LogLevel::Error)) Write(engine::LogLevel::Error, std::string(TIDEWELL_TAG) + ERROR_TAG + " " + message);
+    if (Enabled(LogLevel::Error))
+        Write(engine::LogLevel::Error, std::string(TIDEWELL_TAG) + ERROR_TAG + " " + message);
 }
 
 void TidewellLogger::ErrorObject(const std::string& text) {
-    if (Enabled(LogLevel::Error)) Write(engine::LogLevel::Error, std::string(TIDEWELL_TAG) + ERROR_TAG + " " + text);
+    if (Enabled(LogLevel::Error))
+        Write(engine::LogLevel::Error, std::string(TIDEWELL_TAG) + ERROR_TAG + " " + text);
 }
 
 void TidewellLogger::Warn(const std::string& message) {
-    if (Enabled(LogLevel::Warning)) Write(engine::LogLevel::Warning, std::string(TIDEWELL_TAG) + WARN_TAG + " " + message);
+    if (Enabled(LogLevel::Warning))
+        Write(engine::LogLevel::Warning, std::string(TIDEWELL_TAG) + WARN_TAG + " " + message);
 }
 
 void TidewellLogger::Info(const std::string& message) {
-    if (Enabled(LogLevel::Info)) Write(engine::LogLevel::Info, std::string(TIDEWELL_TAG) + INFO_TAG + " " + message);
+    if (Enabled(LogLevel::Info))
+        Write(engine::LogLevel::Info, std::string(TIDEWELL_TAG) + INFO_TAG + " " + message);
 }
 
 void TidewellLogger::Debug(const std::string& message) {
-    if (Enabled(LogLevel::Debug)) Write(engine::LogLevel::Info, std::string(TIDEWELL_TAG) + DEBUG_TAG + " " + message);
+    if (Enabled(LogLevel::Debug))
+        Write(engine::LogLevel::Info, std::string(TIDEWELL_TAG) + DEBUG_TAG + " " + message);
 }
 
 }  // namespace sdk

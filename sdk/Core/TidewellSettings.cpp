@@ -21,13 +21,16 @@ bool searched = false;  // under LoadMutex: a failed search is not repeated (its
 
 void ReportError(const std::string& message) { engine::Log::Error(message); }
 
-bool IsJson(const std::string& path) { return path.size() >= 5 && path.compare(path.size() - 5, 5, ".json") == 0; }
+bool IsJson(const std::string& path) {
+    return path.size() >= 5 && path.compare(path.size() - 5, 5, ".json") == 0;
+}
 
 bool Under(const std::string& path, const std::string& folder) { return path.rfind(folder + "/", 0) == 0; }
 
 // Every settings asset among the resource files under a folder (every file for an empty one),
 // leaving out the files under skip.
-std::vector<std::unique_ptr<TidewellSettings>> LoadAll(engine::IResources& resources, const std::string& under,
+std::vector<std::unique_ptr<TidewellSettings>> LoadAll(engine::IResources& resources,
+                                                       const std::string& under,
                                                        const std::string& skip = "") {
     std::vector<std::unique_ptr<TidewellSettings>> found;
     for (const std::string& path : resources.List(TidewellSettings::kResourceType)) {
@@ -58,7 +61,8 @@ void ReadPlayOnPosition(JsonReader& r, PlayOnPosition& p) {
 void ReadAdSettings(JsonReader& r, AdSettings& a) {
     r.Bool("initializeOnLoad", a.initializeOnLoad);
     r.Bool("showBannerOnLoad", a.showBannerOnLoad);
-    r.Named<AdInitializationOrder>("adInitializationOrder", a.adInitializationOrder, ParseAdInitializationOrder);
+    r.Named<AdInitializationOrder>("adInitializationOrder", a.adInitializationOrder,
+                                   ParseAdInitializationOrder);
     r.Float("adInitializationDelay", a.adInitializationDelay, 0);
     r.Float("interstitialInterval", a.interstitialInterval, 0);
     r.Bool("resetTimerOnRewarded", a.resetTimerOnRewarded);
@@ -99,7 +103,8 @@ void ReadAdSettings(JsonReader& r, AdSettings& a) {
 }
 }  // namespace
 
-std::unique_ptr<TidewellSettings> TidewellSettings::Parse(const std::string& text, const std::string& source) {
+std::unique_ptr<TidewellSettings> TidewellSettings::Parse(const std::string& text,
+                                                          const std::string& source) {
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded()) {
         ReportError(source + ": not valid JSON");

@@ -17,11 +17,14 @@ int32_t Privacy::IS_GDPR_APPLICABLE() {
     engine::IDevicePreferences* prefs = Preferences();
     if (!prefs) return 0;
     switch (prefs->KindOf(kGdprAppliesKey)) {
-        case engine::IDevicePreferences::Kind::Int: return prefs->GetInt(kGdprAppliesKey);
+        case engine::IDevicePreferences::Kind::Int:
+            return prefs->GetInt(kGdprAppliesKey);
         case engine::IDevicePreferences::Kind::String:
-            TidewellLogger::Warn(std::string(kGdprAppliesKey) + " is stored as text, not as a number; reading 0");
+            TidewellLogger::Warn(std::string(kGdprAppliesKey) +
+                                 " is stored as text, not as a number; reading 0");
             return 0;
-        case engine::IDevicePreferences::Kind::Missing: return 0;
+        case engine::IDevicePreferences::Kind::Missing:
+            return 0;
     }
     return 0;
 }
@@ -30,11 +33,14 @@ std::string Privacy::TCString() {
     engine::IDevicePreferences* prefs = Preferences();
     if (!prefs) return "";
     switch (prefs->KindOf(kTcStringKey)) {
-        case engine::IDevicePreferences::Kind::String: return prefs->GetString(kTcStringKey);
+        case engine::IDevicePreferences::Kind::String:
+            return prefs->GetString(kTcStringKey);
         case engine::IDevicePreferences::Kind::Int:
-            TidewellLogger::Warn(std::string(kTcStringKey) + " is stored as a number, not as text; reading it as empty");
+            TidewellLogger::Warn(std::string(kTcStringKey) +
+                                 " is stored as a number, not as text; reading it as empty");
             return "";
-        case engine::IDevicePreferences::Kind::Missing: return "";
+        case engine::IDevicePreferences::Kind::Missing:
+            return "";
     }
     return "";
 }

@@ -31,10 +31,13 @@ void AttributionSdk::Initialize(const std::string& apiKey, const std::string& se
     S().secret = secret;
 }
 
-void AttributionSdk::RegisterAppForAdNetworkAttribution() { S().calls.Add("RegisterAppForAdNetworkAttribution"); }
+void AttributionSdk::RegisterAppForAdNetworkAttribution() {
+    S().calls.Add("RegisterAppForAdNetworkAttribution");
+}
 
 void AttributionSdk::AdRevenue(const AdRevenueRecord& r) {
-    S().calls.Add("AdRevenue", {r.adPlatform, r.currency, Format::Float(static_cast<float>(r.revenue)), r.networkName});
+    S().calls.Add("AdRevenue",
+                  {r.adPlatform, r.currency, Format::Float(static_cast<float>(r.revenue)), r.networkName});
     std::lock_guard lock(S().mutex);
     S().revenues.push_back(r);
 }

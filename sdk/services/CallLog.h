@@ -25,7 +25,8 @@ public:
     }
     int Count(const std::string& name) const {
         std::lock_guard lock(mutex_);
-        return static_cast<int>(std::count_if(calls_.begin(), calls_.end(), [&](auto& c) { return c.name == name; }));
+        return static_cast<int>(
+            std::count_if(calls_.begin(), calls_.end(), [&](auto& c) { return c.name == name; }));
     }
     // The names of the calls in order, e.g. {"LoadInterstitial", "ShowInterstitial"}.
     std::vector<std::string> Names() const {

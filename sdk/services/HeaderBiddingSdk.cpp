@@ -26,23 +26,30 @@ void HeaderBiddingSdk::Initialize(const std::string& appId) {
     appId_ = appId;
 }
 
-void HeaderBiddingSdk::SetMediationNetwork(const std::string& network) { calls_.Add("SetMediationNetwork", {network}); }
+void HeaderBiddingSdk::SetMediationNetwork(const std::string& network) {
+    calls_.Add("SetMediationNetwork", {network});
+}
 
-void HeaderBiddingSdk::SetUseGeoLocation(bool use) { calls_.Add("SetUseGeoLocation", {use ? "true" : "false"}); }
+void HeaderBiddingSdk::SetUseGeoLocation(bool use) {
+    calls_.Add("SetUseGeoLocation", {use ? "true" : "false"});
+}
 
-HeaderBiddingSdk::AdRequest HeaderBiddingSdk::VideoAdRequest(int width, int height, const std::string& slotId) {
+HeaderBiddingSdk::AdRequest HeaderBiddingSdk::VideoAdRequest(int width, int height,
+                                                             const std::string& slotId) {
     return AdRequest("Video", width, height, slotId);
 }
 
-HeaderBiddingSdk::AdRequest HeaderBiddingSdk::BannerAdRequest(int width, int height, const std::string& slotId) {
+HeaderBiddingSdk::AdRequest HeaderBiddingSdk::BannerAdRequest(int width, int height,
+                                                              const std::string& slotId) {
     return AdRequest("Banner", width, height, slotId);
 }
 
 void HeaderBiddingSdk::AdRequest::LoadAd() { HeaderBiddingSdk::Get().Send(*this); }
 
 void HeaderBiddingSdk::Send(const AdRequest& request) {
-    calls_.Add("LoadAd", {request.kind_, std::to_string(request.width_) + "x" + std::to_string(request.height_),
-                          request.slotId_});
+    calls_.Add("LoadAd",
+               {request.kind_, std::to_string(request.width_) + "x" + std::to_string(request.height_),
+                request.slotId_});
     bool success;
     float latency;
     CallbackThreadKind thread;
@@ -51,8 +58,8 @@ void HeaderBiddingSdk::Send(const AdRequest& request) {
     uint64_t epoch;
     {
         std::lock_guard lock(mutex_);
-        success = knobs_.fillRate >= 1 ||
-                  (knobs_.fillRate > 0 && std::uniform_real_distribution<double>(0, 1)(random_) < knobs_.fillRate);
+        success = knobs_.fillRate >= 1 || (knobs_.fillRate > 0 && std::uniform_real_distribution<double>(
+                                                                      0, 1)(random_) < knobs_.fillRate);
         latency = knobs_.latency;
         thread = knobs_.callbackThread;
         response.price = knobs_.price;

@@ -10,8 +10,8 @@ InGameAdSdk& InGameAdSdk::Get() {
     return sdk;
 }
 
-void InGameAdSdk::Init(const std::string& apiKey, int platform, bool restrictUserData, const InGameAdUserData& d,
-                       const std::vector<std::string>& features) {
+void InGameAdSdk::Init(const std::string& apiKey, int platform, bool restrictUserData,
+                       const InGameAdUserData& d, const std::vector<std::string>& features) {
     calls_.Add("Init", {"<key>", std::to_string(platform), restrictUserData ? "true" : "false",
                         std::to_string(d.gdprApplies), std::to_string(features.size())});
     std::lock_guard lock(mutex_);

@@ -26,8 +26,8 @@ public:
 
     static InGameAdSdk& Get();
 
-    void Init(const std::string& apiKey, int platform, bool restrictUserData, const InGameAdUserData& userData,
-              const std::vector<std::string>& features);
+    void Init(const std::string& apiKey, int platform, bool restrictUserData,
+              const InGameAdUserData& userData, const std::vector<std::string>& features);
     void SetMainCamera(engine::GameObject* camera);
     void Terminate();
 

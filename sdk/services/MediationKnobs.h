@@ -21,9 +21,9 @@ struct MediationKnobs {
     double displayFailRate = 0;
     MediationErrorCode displayFailureCode = MediationErrorCode::AdDisplayFailed;
     int32_t failNextDisplays = 0;
-    bool watchToEnd = true;     // the simulated user watches a full-screen ad to its end
-    float adDuration = 15;      // seconds a full-screen ad runs
-    float closeAfter = 3;       // closing early: seconds after it appeared
+    bool watchToEnd = true;       // the simulated user watches a full-screen ad to its end
+    float adDuration = 15;        // seconds a full-screen ad runs
+    float closeAfter = 3;         // closing early: seconds after it appeared
     bool userControlled = false;  // true: the overlay waits for UserClose (the window's close button)
     float bannerRefreshInterval = 30;
     double revenue = 0.01;  // dollars per impression

@@ -117,7 +117,9 @@ void MediationSdk::Load(const std::string& adUnitId, const char* format) {
         {
             std::lock_guard lock(mutex_);
             auto it = units_.find(adUnitId);
-            if (it == units_.end() || it->second.generation != generation || it->second.state != State::Loading) return;
+            if (it == units_.end() || it->second.generation != generation ||
+                it->second.state != State::Loading)
+                return;
             if (knobs_.failNextLoads > 0) {
                 --knobs_.failNextLoads;
                 failed = true;
@@ -173,7 +175,8 @@ void MediationSdk::Show(const std::string& adUnitId, const char* format) {
                 u.endsAt = u.shownAt + knobs_.adDuration;
                 showingUnit_ = adUnitId;
                 automatic = !knobs_.userControlled;
-                runFor = knobs_.watchToEnd ? knobs_.adDuration : std::min(knobs_.closeAfter, knobs_.adDuration);
+                runFor =
+                    knobs_.watchToEnd ? knobs_.adDuration : std::min(knobs_.closeAfter, knobs_.adDuration);
                 rewardAtEnd = !inter && knobs_.watchToEnd;
             }
         }
@@ -210,7 +213,8 @@ void MediationSdk::FinishShowing(const std::string& adUnitId, uint64_t generatio
     {
         std::lock_guard lock(mutex_);
         auto it = units_.find(adUnitId);
-        if (it == units_.end() || it->second.generation != generation || it->second.state != State::Showing) return;
+        if (it == units_.end() || it->second.generation != generation || it->second.state != State::Showing)
+            return;
         it->second.state = State::Idle;
         if (showingUnit_ == adUnitId) showingUnit_.clear();
         inter = it->second.format == kInter;
@@ -250,7 +254,9 @@ bool MediationSdk::IsInterstitialReady(const std::string& adUnitId) const {
     return it != units_.end() && it->second.state == State::Ready;
 }
 
-bool MediationSdk::IsRewardedAdReady(const std::string& adUnitId) const { return IsInterstitialReady(adUnitId); }
+bool MediationSdk::IsRewardedAdReady(const std::string& adUnitId) const {
+    return IsInterstitialReady(adUnitId);
+}
 
 void MediationSdk::LoadInterstitial(const std::string& adUnitId) {
     calls_.Add("LoadInterstitial", {adUnitId});
@@ -335,7 +341,8 @@ void MediationSdk::LoadBanner(const std::string& adUnitId, uint64_t generation) 
         }
         Deliver([this, adUnitId, info] { OnBannerAdRevenuePaidEvent.Invoke(adUnitId, info); });
         // The banner refreshes its content by itself: a new impression every interval.
-        if (refresh > 0) Scheduler().After(refresh, [this, adUnitId, generation] { LoadBanner(adUnitId, generation); });
+        if (refresh > 0)
+            Scheduler().After(refresh, [this, adUnitId, generation] { LoadBanner(adUnitId, generation); });
     });
 }
 
@@ -360,7 +367,8 @@ void MediationSdk::DestroyBanner(const std::string& adUnitId) {
     }
 }
 
-void MediationSdk::SetBannerLocalExtraParameter(const std::string& adUnitId, const std::string& key, std::any value) {
+void MediationSdk::SetBannerLocalExtraParameter(const std::string& adUnitId, const std::string& key,
+                                                std::any value) {
     calls_.Add("SetBannerLocalExtraParameter", {adUnitId, key});
     std::lock_guard lock(mutex_);
     UnitFor(adUnitId, kBanner).extras[key] = std::move(value);
@@ -406,7 +414,8 @@ MediationSdk::FullscreenView MediationSdk::Fullscreen() const {
     v.format = u.format;
     v.adUnitId = showingUnit_;
     v.secondsLeft = static_cast<float>(std::max(0.0, u.endsAt - now));
-    v.closeAvailable = u.format == kRewarded || now >= u.shownAt + MediatedNetworkSdk::Get().videoSkipOffset();
+    v.closeAvailable =
+        u.format == kRewarded || now >= u.shownAt + MediatedNetworkSdk::Get().videoSkipOffset();
     return v;
 }
 

@@ -35,7 +35,8 @@ public:
     bool IsInterstitialReady(const std::string& adUnitId) const;
     void LoadInterstitial(const std::string& adUnitId);
     void ShowInterstitial(const std::string& adUnitId);
-    void SetInterstitialLocalExtraParameter(const std::string& adUnitId, const std::string& key, std::any value);
+    void SetInterstitialLocalExtraParameter(const std::string& adUnitId, const std::string& key,
+                                            std::any value);
     Event<std::string, AdInfo> OnInterstitialLoadedEvent;
     Event<std::string, ErrorInfo> OnInterstitialLoadFailedEvent;
     Event<std::string, ErrorInfo, AdInfo> OnInterstitialAdFailedToDisplayEvent;
@@ -46,7 +47,8 @@ public:
     bool IsRewardedAdReady(const std::string& adUnitId) const;
     void LoadRewardedAd(const std::string& adUnitId);
     void ShowRewardedAd(const std::string& adUnitId);
-    void SetRewardedAdLocalExtraParameter(const std::string& adUnitId, const std::string& key, std::any value);
+    void SetRewardedAdLocalExtraParameter(const std::string& adUnitId, const std::string& key,
+                                          std::any value);
     Event<std::string, AdInfo> OnRewardedAdLoadedEvent;
     Event<std::string, ErrorInfo> OnRewardedAdLoadFailedEvent;
     Event<std::string, ErrorInfo, AdInfo> OnRewardedAdFailedToDisplayEvent;

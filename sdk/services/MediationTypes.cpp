@@ -34,9 +34,9 @@ std::optional<MediationErrorCode> ParseMediationErrorCode(const std::string& tex
 }
 
 std::string AdInfo::ToString() const {
-    return "[AdInfo adFormat: " + adFormat + ", networkName: " + networkName + ", networkPlacement: " +
-           networkPlacement + ", placement: " + placement + ", revenue: " + sdk::Format::Float(static_cast<float>(revenue)) +
-           "]";
+    return "[AdInfo adFormat: " + adFormat + ", networkName: " + networkName +
+           ", networkPlacement: " + networkPlacement + ", placement: " + placement +
+           ", revenue: " + sdk::Format::Float(static_cast<float>(revenue)) + "]";
 }
 
 }  // namespace sdk::services

@@ -75,8 +75,9 @@ void SimScheduler::Tick() {
             }
         }
     }
-    std::sort(due.begin(), due.end(),
-              [](const Entry& a, const Entry& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
+    std::sort(due.begin(), due.end(), [](const Entry& a, const Entry& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
     for (Entry& e : due) e.work();
 }
 

@@ -2,9 +2,8 @@
 #include "sdk/services/SimulatedServices.h"
 
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/Application.h"
 #include "engine/World.h"

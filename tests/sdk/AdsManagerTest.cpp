@@ -1,10 +1,9 @@
 // The ads manager: creation order and timing, guard messages for missing formats, start
 // requests before and after the mediation SDK is ready, and disabling formats.
-#include "sdk/Ads/Manager/AdsManager.h"
-
 #include <map>
 
 #include "SdkFixture.h"
+#include "sdk/Ads/Manager/AdsManager.h"
 #include "sdk/Privacy/Privacy.h"
 #include "sdk/services/InGameAdSdk.h"
 
@@ -19,7 +18,9 @@ struct FakePlayOn : PlayOnBase {
     bool IsReady() override { return true; }
     bool Show() override { return true; }
     void Hide() override {}
-    bool LinkLogoToRectTransform(PlayOnLogoAnchor, engine::RectTransform*, engine::Component*) override { return true; }
+    bool LinkLogoToRectTransform(PlayOnLogoAnchor, engine::RectTransform*, engine::Component*) override {
+        return true;
+    }
     void Dispose() override {}
     int initialized = 0;
 };
@@ -70,7 +71,8 @@ TEST(AdsManager, ASkippedFormatCostsNoTime) {
     int frameOfInterstitial = engine::Time::frameCount;
     EXPECT_TRUE(w.Has(Info("Skipping banner initialization")));
     EXPECT_FALSE(w.Has(Info("First Ad type: CreateBanner")));
-    EXPECT_EQ(w.IndexOf(Info("Skipping banner initialization")) + 1, w.IndexOf(Info("Createing Interstitial Ad")));
+    EXPECT_EQ(w.IndexOf(Info("Skipping banner initialization")) + 1,
+              w.IndexOf(Info("Createing Interstitial Ad")));
     EXPECT_TRUE(w.Has(Info("Second Ad Type: CreateInterstitial")));
     ASSERT_TRUE(w.RunUntil([] { return AdsManager::rewarded() != nullptr; }));
     EXPECT_NEAR((engine::Time::frameCount - frameOfInterstitial) * kFrame, 2, 1.5f * kFrame);
@@ -121,7 +123,8 @@ TEST(AdsManager, CallsOnMissingFormatsLogTheirGuardAndReturnTheNeutralResult) {
          "IsInterstitialReady is called but interstitial ad" + unit},
         {[] { return AdsManager::GetTimeUntilNextInterstitial() != 0; },
          "GetTimeUntilNextInterstitial is called but interstitial ad" + unit},
-        {[] { return AdsManager::ShowInterstitial(); }, "ShowInterstitial is called but interstitial ad" + unit},
+        {[] { return AdsManager::ShowInterstitial(); },
+         "ShowInterstitial is called but interstitial ad" + unit},
         {[] { return AdsManager::IsRewardedReady(); }, "IsRewardedReady is called but rewarded ad" + unit},
         {[] { return AdsManager::ShowRewarded([] {}); },
          "ShowRewarded is called but rewarded ad is not created or has been destroyed! - AD UNIT ID: <set>"},
@@ -147,8 +150,9 @@ TEST(AdsManager, AnEmptyIdShowsAsNotSetInTheGuard) {
     World w;
     w.ads().AOS_IS_AdUnitID = "";
     AdsManager::ShowInterstitial();
-    EXPECT_TRUE(w.Has(Info(
-        "ShowInterstitial is called but interstitial ad is not created or has been destroyed - AD UNIT ID: <not set>")));
+    EXPECT_TRUE(
+        w.Has(Info("ShowInterstitial is called but interstitial ad is not created or has been destroyed - AD "
+                   "UNIT ID: <not set>")));
 }
 
 TEST(AdsManager, ShowRewardedWithAnEmptyCallbackShowsNothing) {
@@ -180,14 +184,16 @@ TEST(AdsManager, DisableAllRemovesTheThreeFormats) {
     ASSERT_TRUE(w.StartAndCreateFormats());
     w.ClearLog();
     AdsManager::DisableAdType(AdType::All);
-    EXPECT_EQ(w.Lines(), (std::vector<std::string>{Info("Disposing Banner Ad"), Info("Hide Banner"),
-                                                    Info("Disposing Rewarded Ad"), Info("Disposing Interstitial Ad")}));
+    EXPECT_EQ(w.Lines(),
+              (std::vector<std::string>{Info("Disposing Banner Ad"), Info("Hide Banner"),
+                                        Info("Disposing Rewarded Ad"), Info("Disposing Interstitial Ad")}));
     EXPECT_FALSE(w.max().Banner(kBannerId).created);
     EXPECT_FALSE(AdsManager::IsAdTypeActive(AdType::Banner));
     EXPECT_FALSE(AdsManager::IsAdTypeActive(AdType::Interstitial));
     EXPECT_FALSE(AdsManager::ShowInterstitial());
-    EXPECT_TRUE(w.Has(Info(
-        "ShowInterstitial is called but interstitial ad is not created or has been destroyed - AD UNIT ID: <set>")));
+    EXPECT_TRUE(
+        w.Has(Info("ShowInterstitial is called but interstitial ad is not created or has been destroyed - AD "
+                   "UNIT ID: <set>")));
     // Nothing of the disposed formats answers the mediation SDK any more.
     int loads = w.max().calls().Count("LoadInterstitial") + w.max().calls().Count("LoadRewardedAd");
     w.Advance(100);
@@ -199,7 +205,8 @@ TEST(AdsManager, ASecondInitializeOnlyWarns) {
     ASSERT_TRUE(w.StartAndCreateFormats());
     w.ClearLog();
     AdsManager::Initialize(AdType::Banner);
-    EXPECT_EQ(w.Lines(), std::vector<std::string>{Warn("AdsManager is already initializing or initialized!")});
+    EXPECT_EQ(w.Lines(),
+              std::vector<std::string>{Warn("AdsManager is already initializing or initialized!")});
     EXPECT_TRUE(AdsManager::IsAdTypeActive(AdType::All));
 }
 
@@ -247,10 +254,10 @@ TEST(AdsManager, InGameAdsStartWithThePrivacyStateAndTheMainCamera) {
     AdsManager::ChangeAdvertyCamera(nullptr);
     auto& other = w.world.CreateObject("Other Camera");
     AdsManager::ChangeAdvertyCamera(&other);
-    EXPECT_EQ(w.Lines(),
-              (std::vector<std::string>{
-                  Warn("Adverty was initialized upon Awake! If you want to change camera, use 'ChangeAdvertyCamera()'."),
-                  Error("Cannot set null as a Adverty main camera!"), Info("Other Camera is set to Adverty main camera")}));
+    EXPECT_EQ(w.Lines(), (std::vector<std::string>{Warn("Adverty was initialized upon Awake! If you want to "
+                                                        "change camera, use 'ChangeAdvertyCamera()'."),
+                                                   Error("Cannot set null as a Adverty main camera!"),
+                                                   Info("Other Camera is set to Adverty main camera")}));
     EXPECT_EQ(ingame.cameraName(), "Other Camera");
 }
 

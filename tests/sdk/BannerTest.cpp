@@ -1,8 +1,7 @@
 // The banner: shown on creation by default, hidden creation, reuse after hiding, re-creation on
 // load failure, and the header-bidding first creation.
-#include "sdk/Ads/AdTypes/Banner.h"
-
 #include "SdkFixture.h"
+#include "sdk/Ads/AdTypes/Banner.h"
 #include "sdk/services/HeaderBiddingSdk.h"
 
 using namespace sdk;
@@ -58,8 +57,8 @@ TEST(Banner, ALoadFailureIsLoggedAndTheBannerIsCreatedAgainAtOnce) {
     w.ads().AOS_IS_AdUnitID = w.ads().AOS_RV_AdUnitID = "";
     ASSERT_TRUE(w.StartAndCreateFormats());
     ASSERT_TRUE(w.RunUntil([&] { return w.max().calls().Count("CreateBanner") == 2; }));
-    EXPECT_TRUE(w.Has(
-        Info("Banner ad failed to load with error code: NetworkTimeout, and message: Simulated load failure")));
+    EXPECT_TRUE(w.Has(Info(
+        "Banner ad failed to load with error code: NetworkTimeout, and message: Simulated load failure")));
     EXPECT_TRUE(AdsManager::IsBannerDisplayed());
     EXPECT_TRUE(w.max().Banner(kBannerId).visible);
     ASSERT_TRUE(w.RunUntil([&] { return w.max().Banner(kBannerId).loaded; }));
@@ -73,7 +72,8 @@ TEST(Banner, TheFirstCreationWaitsForTheHeaderBiddingAnswer) {
     EXPECT_TRUE(w.Has(Info("Loading APS Banner")));
     auto aps = services::HeaderBiddingSdk::Get().calls().All();
     EXPECT_EQ(aps.back().args, (std::vector<std::string>{"Banner", "320x50", "TEST-APS-BN-SLOT"}));
-    EXPECT_EQ(w.max().LocalExtraParameters(kBannerId).count(services::MediationSdk::kHeaderBiddingResponseKey), 1u);
+    EXPECT_EQ(
+        w.max().LocalExtraParameters(kBannerId).count(services::MediationSdk::kHeaderBiddingResponseKey), 1u);
     EXPECT_TRUE(w.max().Banner(kBannerId).visible);
 }
 

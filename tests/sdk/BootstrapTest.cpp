@@ -1,13 +1,12 @@
 // SDK start-up: the delayed start in game time, the order of the continuation, the banner, the
 // guards against a second start, revenue milestones and the outside SDKs it starts.
-#include "sdk/Core/TideWell.h"
-
 #include <filesystem>
 
 #include "SdkFixture.h"
-#include "sdk/Core/SingularAdDataSender.h"
 #include "sdk/Core/Keys.h"
 #include "sdk/Core/MainThreadDispatcher.h"
+#include "sdk/Core/SingularAdDataSender.h"
+#include "sdk/Core/TideWell.h"
 #include "sdk/Events/EventTracker.h"
 #include "sdk/services/AttributionSdk.h"
 #include "sdk/services/SocialSdk.h"
@@ -20,7 +19,8 @@ using sdk::services::SocialSdk;
 namespace {
 
 const std::string kBanner =
-    "[TIDEWELL][INFO] \n================== Tidewell 3.1.1 ==================\n    Log Level: Debug\n    Test Mode: "
+    "[TIDEWELL][INFO] \n================== Tidewell 3.1.1 ==================\n    Log Level: Debug\n    Test "
+    "Mode: "
     "True\n========================================================\n";
 
 TEST(TideWell, StartsTheMediationSdkAfterTheDelayInGameTime) {
@@ -131,7 +131,9 @@ TEST(FacebookInitializer, AFailingSocialSdkIsLoggedAndStartUpGoesOn) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {true, true, {"Simulated social SDK failure while initializing", Warn("Failed to initialize Facebook SDK")}},
+        {true,
+         true,
+         {"Simulated social SDK failure while initializing", Warn("Failed to initialize Facebook SDK")}},
         {false, false, {Warn("Failed to Initialize the Facebook SDK")}},
     };
     for (const Case& c : cases) {
@@ -177,7 +179,8 @@ TEST(TideWell, MediationRevenueReportsReachTheAttributionSdk) {
     ASSERT_TRUE(AdsManager::ShowInterstitial());
     w.Frames(2);
     auto revenues = AttributionSdk::Revenues();
-    EXPECT_TRUE(std::any_of(revenues.begin(), revenues.end(), [](auto& r) { return r.adUnitId == kInterId; }));
+    EXPECT_TRUE(
+        std::any_of(revenues.begin(), revenues.end(), [](auto& r) { return r.adUnitId == kInterId; }));
     EXPECT_EQ(SingularAdDataSender::IS_COUNT, 1);
 }
 

@@ -1,10 +1,9 @@
 // The main-thread dispatcher: creation and uniqueness, drain order, nested and failing actions.
-#include "sdk/Core/MainThreadDispatcher.h"
-
 #include <stdexcept>
 
 #include "SdkFixture.h"
 #include "engine/Routines.h"
+#include "sdk/Core/MainThreadDispatcher.h"
 
 using namespace sdk;
 using sdk_test::World;

@@ -1,7 +1,6 @@
 // The stage tracker: activation after the SDK start, stage events and the log texts.
-#include "sdk/Events/EventTracker.h"
-
 #include "SdkFixture.h"
+#include "sdk/Events/EventTracker.h"
 #include "sdk/services/AttributionSdk.h"
 
 using namespace sdk;
@@ -46,7 +45,8 @@ TEST(EventTracker, ActivatesWhenTheSdkHasStartedAndLogsEveryCall) {
 TEST(EventTracker, StagesTenTwentyAndThirtySendAnEventOnEveryCall) {
     World w;
     for (int stage : {9, 10, 10, 11, 20, 30, 40}) EventTracker::ClearStage(stage, "Stage");
-    EXPECT_EQ(AttributionSdk::Events(), (std::vector<std::string>{"Stage10", "Stage10", "Stage20", "Stage30"}));
+    EXPECT_EQ(AttributionSdk::Events(),
+              (std::vector<std::string>{"Stage10", "Stage10", "Stage20", "Stage30"}));
 }
 
 }  // namespace

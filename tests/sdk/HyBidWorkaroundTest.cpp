@@ -1,7 +1,6 @@
 // The interstitial skip-offset fix and its tolerance of a missing network.
-#include "sdk/Ads/Hybid/HyBidWorkaround.h"
-
 #include "SdkFixture.h"
+#include "sdk/Ads/Hybid/HyBidWorkaround.h"
 #include "sdk/services/MediatedNetworkSdk.h"
 
 using namespace sdk;

@@ -1,10 +1,9 @@
 // The interstitial: the interval from application start and from each close, loading before
 // showing, the retry schedule, display failures and the header-bidding first load.
-#include "sdk/Ads/AdTypes/Interstitial.h"
-
 #include <any>
 
 #include "SdkFixture.h"
+#include "sdk/Ads/AdTypes/Interstitial.h"
 #include "sdk/services/HeaderBiddingSdk.h"
 
 using namespace sdk;
@@ -12,7 +11,8 @@ using namespace sdk_test;
 
 namespace {
 
-const std::string kPleaseWait = "[TIDEWELL][INFO] You are trying to show interstitial ad too frequently.\nPlease wait ";
+const std::string kPleaseWait =
+    "[TIDEWELL][INFO] You are trying to show interstitial ad too frequently.\nPlease wait ";
 
 float Now() { return engine::Time::realtimeSinceStartup; }
 
@@ -67,7 +67,8 @@ TEST(Interstitial, EachCloseAndEachRewardedCloseRestartTheInterval) {
 
     // A rewarded advertisement closed later moves the next allowed time to its close + 30.
     ASSERT_TRUE(AdsManager::ShowRewarded([] {}));
-    ASSERT_TRUE(w.RunUntil([&] { return AdsManager::interstitial()->lastInterstitialTimestamp() > closedAt + 20; }));
+    ASSERT_TRUE(
+        w.RunUntil([&] { return AdsManager::interstitial()->lastInterstitialTimestamp() > closedAt + 20; }));
     const float rewardedAt = AdsManager::interstitial()->lastInterstitialTimestamp();
     w.AdvanceTo(closedAt + 31);
     EXPECT_FALSE(AdsManager::ShowInterstitial());
@@ -111,7 +112,8 @@ TEST(Interstitial, FailedLoadsRetryAfter25Then50Then75SecondsAndASuccessStartsOv
     });
     std::vector<float> loadTimes;
     auto noteLoads = [&] {
-        while (static_cast<int>(loadTimes.size()) < w.max().calls().Count("LoadInterstitial")) loadTimes.push_back(Now());
+        while (static_cast<int>(loadTimes.size()) < w.max().calls().Count("LoadInterstitial"))
+            loadTimes.push_back(Now());
     };
     SdkRuntime::AfterFirstScene();
     ASSERT_TRUE(w.RunUntil(
@@ -122,7 +124,8 @@ TEST(Interstitial, FailedLoadsRetryAfter25Then50Then75SecondsAndASuccessStartsOv
         400));
     ASSERT_EQ(loadTimes.size(), 5u);
     const float expectedGaps[] = {26, 51, 76, 76};  // one second of loading, then the retry delay
-    for (int i = 0; i < 4; ++i) EXPECT_NEAR(loadTimes[i + 1] - loadTimes[i], expectedGaps[i], 2 * kFrame) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(loadTimes[i + 1] - loadTimes[i], expectedGaps[i], 2 * kFrame) << i;
     EXPECT_EQ(AdsManager::interstitial()->retryAttempt(), 0);
 
     // After a success the next failure waits 25 seconds again.
@@ -150,7 +153,8 @@ TEST(Interstitial, AfterShowHandlersRunBeforeTheIntervalRestartsOnClose) {
     ASSERT_TRUE(w.StartAndCreateFormats());
     w.AdvanceTo(30);
     float seenInHandler = -1;
-    AdsManager::OnAfterInterstitial.Add([&] { seenInHandler = AdsManager::interstitial()->lastInterstitialTimestamp(); });
+    AdsManager::OnAfterInterstitial.Add(
+        [&] { seenInHandler = AdsManager::interstitial()->lastInterstitialTimestamp(); });
     ASSERT_TRUE(AdsManager::ShowInterstitial());
     ASSERT_TRUE(w.RunUntil([&] { return seenInHandler >= 0; }));
     EXPECT_EQ(seenInHandler, 0);

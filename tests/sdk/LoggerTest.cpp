@@ -1,9 +1,8 @@
 // The SDK logger: prefixes, engine channels and level filtering read on every call.
-#include "sdk/Core/TidewellLogger.h"
-
 #include <filesystem>
 
 #include "SdkFixture.h"
+#include "sdk/Core/TidewellLogger.h"
 
 using namespace sdk;
 using sdk_test::World;
@@ -17,8 +16,8 @@ struct LevelCase {
 
 TEST(TidewellLogger, WritesOnlyMessagesAtOrAboveTheLevelWithTheirPrefixesAndChannels) {
     const LevelCase cases[] = {
-        {LogLevel::None, false, false, false, false},   {LogLevel::Error, true, false, false, false},
-        {LogLevel::Warning, true, true, false, false},  {LogLevel::Info, true, true, true, false},
+        {LogLevel::None, false, false, false, false},  {LogLevel::Error, true, false, false, false},
+        {LogLevel::Warning, true, true, false, false}, {LogLevel::Info, true, true, true, false},
         {LogLevel::Debug, true, true, true, true},
     };
     for (const LevelCase& c : cases) {
@@ -59,10 +58,11 @@ TEST(TidewellLogger, WithoutSettingsTheLevelIsWarningAndTheSearchErrorShowsOnce)
     TidewellLogger::Info("dropped");
     TidewellLogger::Warn("kept");
     TidewellLogger::Warn("kept again");
-    EXPECT_EQ(w.Lines(), (std::vector<std::string>{
-                             "NOT found, search all",
-                             "Found 0 or multiple TidewellSettingss in Resources folder. There should only be one.",
-                             "[TIDEWELL][WARN] kept", "[TIDEWELL][WARN] kept again"}));
+    EXPECT_EQ(w.Lines(),
+              (std::vector<std::string>{
+                  "NOT found, search all",
+                  "Found 0 or multiple TidewellSettingss in Resources folder. There should only be one.",
+                  "[TIDEWELL][WARN] kept", "[TIDEWELL][WARN] kept again"}));
 }
 
 }  // namespace

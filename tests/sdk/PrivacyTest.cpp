@@ -1,8 +1,7 @@
 // The consent values read from the device preferences, with the neutral reading for values
 // stored with the wrong type.
-#include "sdk/Privacy/Privacy.h"
-
 #include "SdkFixture.h"
+#include "sdk/Privacy/Privacy.h"
 
 using namespace sdk;
 using namespace sdk_test;
@@ -29,8 +28,9 @@ TEST(Privacy, AValueStoredWithTheWrongTypeReadsNeutralWithAWarning) {
     EXPECT_EQ(Privacy::IS_GDPR_APPLICABLE(), 0);
     EXPECT_EQ(Privacy::TCString(), "");
     EXPECT_EQ(w.Lines(),
-              (std::vector<std::string>{Warn("IABTCF_gdprApplies is stored as text, not as a number; reading 0"),
-                                        Warn("IABTCF_TCString is stored as a number, not as text; reading it as empty")}));
+              (std::vector<std::string>{
+                  Warn("IABTCF_gdprApplies is stored as text, not as a number; reading 0"),
+                  Warn("IABTCF_TCString is stored as a number, not as text; reading it as empty")}));
 }
 
 }  // namespace

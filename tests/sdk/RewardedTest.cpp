@@ -1,8 +1,7 @@
 // The rewarded advertisement: one reward per showing, the pending callback replaced by each
 // show request, the before and after events, reloading and retries.
-#include "sdk/Ads/AdTypes/Rewarded.h"
-
 #include "SdkFixture.h"
+#include "sdk/Ads/AdTypes/Rewarded.h"
 
 using namespace sdk;
 using namespace sdk_test;
@@ -22,7 +21,8 @@ struct RewardedWorld : World {
         return RunUntil([] { return AdsManager::IsRewardedReady(); });
     }
     void SecondRewardNotification() {
-        max().OnRewardedAdReceivedRewardEvent.Invoke(kRewardedId, services::Reward{"x", 1}, services::AdInfo{});
+        max().OnRewardedAdReceivedRewardEvent.Invoke(kRewardedId, services::Reward{"x", 1},
+                                                     services::AdInfo{});
     }
 };
 

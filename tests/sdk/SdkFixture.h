@@ -30,7 +30,8 @@ inline const std::string kRewardedId = "3333cccc4444dddd";
 inline const std::string kBannerId = "5555eeee6666ffff";
 
 struct World {
-    explicit World(const std::string& content = HIVE_SDK_TEST_CONTENT) : services(content), world(services.Get()) {
+    explicit World(const std::string& content = HIVE_SDK_TEST_CONTENT)
+        : services(content), world(services.Get()) {
         sdk::SdkRuntime::ResetProcessState();
     }
     ~World() { sdk::SdkRuntime::ResetProcessState(); }

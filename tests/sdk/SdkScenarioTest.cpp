@@ -16,7 +16,8 @@ TEST(SdkScenario, TheHeadlessGameDrivesTheSdkThroughItsScenario) {
     const std::string scenario = std::string(HIVE_CONTENT_DIR) + "/../tests/sdk/scenarios/sdk-ads.json";
     const auto prefs = std::filesystem::temp_directory_path() / "hive-sdk-scenario.sqlite3";
     std::filesystem::remove(prefs);
-    std::string command = binary.string() + " --headless --scenario " + scenario + " --prefs " + prefs.string() + " 2>&1";
+    std::string command =
+        binary.string() + " --headless --scenario " + scenario + " --prefs " + prefs.string() + " 2>&1";
     std::string output;
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     ASSERT_TRUE(pipe);

@@ -1,23 +1,24 @@
 // The settings asset search, its checked fields, the keys file, and the header-bidding tests.
-#include "sdk/Core/TidewellSettings.h"
-
 #include <filesystem>
 #include <fstream>
 
 #include "SdkFixture.h"
 #include "sdk/Core/Keys.h"
 #include "sdk/Core/TidewellLogger.h"
+#include "sdk/Core/TidewellSettings.h"
 
 using namespace sdk;
 using sdk_test::World;
 
 namespace {
 
-const std::string kNotFound = "Found 0 or multiple TidewellSettingss in Resources folder. There should only be one.";
+const std::string kNotFound =
+    "Found 0 or multiple TidewellSettingss in Resources folder. There should only be one.";
 
 // A content folder of its own with the given files under content/sdk.
 struct Content {
-    explicit Content(const std::string& name) : root(std::filesystem::temp_directory_path() / ("hive-sdk-" + name)) {
+    explicit Content(const std::string& name)
+        : root(std::filesystem::temp_directory_path() / ("hive-sdk-" + name)) {
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "sdk");
     }
@@ -68,8 +69,8 @@ TEST(TidewellSettings, ANewAssetHasTheDocumentedDefaults) {
     EXPECT_EQ(s->initializationDelay, 2);
     EXPECT_EQ(s->logLevel, LogLevel::Warning);
     const AdSettings& a = s->adSettings;
-    EXPECT_TRUE(a.initializeOnLoad && a.showBannerOnLoad && a.resetTimerOnRewarded && a.showPlayOnAfterInterstitial &&
-                a.initializeAdvertyOnAwake);
+    EXPECT_TRUE(a.initializeOnLoad && a.showBannerOnLoad && a.resetTimerOnRewarded &&
+                a.showPlayOnAfterInterstitial && a.initializeAdvertyOnAwake);
     EXPECT_EQ(a.adInitializationOrder, AdInitializationOrder::Banner_Inter_Reward);
     EXPECT_EQ(a.adInitializationDelay, 2);
     EXPECT_EQ(a.interstitialInterval, 30);
@@ -82,9 +83,10 @@ TEST(TidewellSettings, ANewAssetHasTheDocumentedDefaults) {
 
 TEST(TidewellSettings, BadFieldsAreReportedByNameAndKeepTheirDefaults) {
     World w;
-    auto s = TidewellSettings::Parse(R"({"$type": "TidewellSettings", "initializationDelay": -1, "logLevel": "Loud",
+    auto s = TidewellSettings::Parse(
+        R"({"$type": "TidewellSettings", "initializationDelay": -1, "logLevel": "Loud",
         "adSettings": {"adInitializationOrder": 511, "bannerPosition": "low", "interstitalInterval": 5}})",
-                                     "sdk/x.json");
+        "sdk/x.json");
     ASSERT_TRUE(s);
     EXPECT_EQ(s->initializationDelay, 2);
     EXPECT_EQ(s->logLevel, LogLevel::Warning);
@@ -92,10 +94,11 @@ TEST(TidewellSettings, BadFieldsAreReportedByNameAndKeepTheirDefaults) {
     EXPECT_EQ(s->adSettings.bannerPosition, 7);
     auto lines = w.Lines();
     ASSERT_EQ(lines.size(), 5u);
-    for (const char* field : {"\"initializationDelay\"", "\"logLevel\"", "\"adInitializationOrder\"", "\"bannerPosition\"",
-                              "unknown field \"interstitalInterval\""})
-        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](auto& l) { return l.find(field) != std::string::npos; }))
-            << field;
+    for (const char* field : {"\"initializationDelay\"", "\"logLevel\"", "\"adInitializationOrder\"",
+                              "\"bannerPosition\"", "unknown field \"interstitalInterval\""})
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](auto& l) {
+            return l.find(field) != std::string::npos;
+        })) << field;
 }
 
 TEST(TidewellSettings, NamedAndNumberedEnumValuesBothRead) {
@@ -126,7 +129,8 @@ TEST(Keys, ReadFromTheKeysFileAndProblemsNameTheKeyButNeverItsValue) {
     EXPECT_EQ(Keys::TIDEWELL_MAX_KEY().size(), 86u);
     EXPECT_TRUE(w.Lines().empty());
 
-    Keys::LoadFromText(R"({"TIDEWELL_MAX_KEY": "short-secret-value", "TIDEWELL_SINGULAR_API_KEY": 5})", "test keys");
+    Keys::LoadFromText(R"({"TIDEWELL_MAX_KEY": "short-secret-value", "TIDEWELL_SINGULAR_API_KEY": 5})",
+                       "test keys");
     EXPECT_EQ(Keys::TIDEWELL_MAX_KEY(), "short-secret-value");
     EXPECT_EQ(Keys::TIDEWELL_SINGULAR_API_KEY(), "");
     auto lines = w.Lines();

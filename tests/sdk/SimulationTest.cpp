@@ -1,11 +1,10 @@
 // The simulated outside SDKs as tests and scenarios drive them: knobs from JSON, the simulated
 // user at the full-screen overlay, and what never reaches the log.
-#include "sdk/services/SimulatedServices.h"
-
 #include "SdkFixture.h"
 #include "sdk/Ads/Hybid/HyBidWorkaround.h"
 #include "sdk/Core/Keys.h"
 #include "sdk/services/HeaderBiddingSdk.h"
+#include "sdk/services/SimulatedServices.h"
 #include "sdk/services/SocialSdk.h"
 
 using namespace sdk;
@@ -26,7 +25,7 @@ TEST(SimulatedServices, KnobsFromJsonChangeOnlyTheFieldsGivenAndBadOnesAreReport
     EXPECT_EQ(m.fillRate, 0.25);
     EXPECT_EQ(m.loadFailureCode, MediationErrorCode::NoNetwork);
     EXPECT_EQ(m.callbackThread, CallbackThreadKind::Background);
-    EXPECT_EQ(m.adDuration, 15);    // refused, default kept
+    EXPECT_EQ(m.adDuration, 15);     // refused, default kept
     EXPECT_EQ(m.loadLatency, 1.0f);  // not given
     EXPECT_EQ(HeaderBiddingSdk::Get().knobs().latency, 2);
     EXPECT_TRUE(SocialSdk::Get().knobs().throwOnInitialize);
@@ -98,7 +97,8 @@ TEST(Sdk, NoKeyOrIdentifierEverAppearsInTheLog) {
     AdsManager::ShowBanner();
     ASSERT_TRUE(w.StartAndCreateFormats());
     w.AdvanceTo(30);
-    ASSERT_TRUE(w.RunUntil([] { return AdsManager::IsInterstitialReady() && AdsManager::IsRewardedReady(); }, 120));
+    ASSERT_TRUE(
+        w.RunUntil([] { return AdsManager::IsInterstitialReady() && AdsManager::IsRewardedReady(); }, 120));
     AdsManager::ShowRewarded([] {});
     w.Advance(3);
     AdsManager::ShowInterstitial();  // too soon after the rewarded close: "Please wait"
@@ -106,8 +106,14 @@ TEST(Sdk, NoKeyOrIdentifierEverAppearsInTheLog) {
     AdsManager::ShowInterstitial();
     ASSERT_GT(w.Lines().size(), 30u);
     const std::string secrets[] = {
-        Keys::TIDEWELL_MAX_KEY(), Keys::TIDEWELL_SINGULAR_API_KEY(), Keys::TIDEWELL_SINGULAR_SECRET_KEY(),
-        "TEST-ADVERTY-KEY-7f3a", "5c1e", kInterId, kRewardedId, kBannerId,
+        Keys::TIDEWELL_MAX_KEY(),
+        Keys::TIDEWELL_SINGULAR_API_KEY(),
+        Keys::TIDEWELL_SINGULAR_SECRET_KEY(),
+        "TEST-ADVERTY-KEY-7f3a",
+        "5c1e",
+        kInterId,
+        kRewardedId,
+        kBannerId,
     };
     for (const std::string& line : w.Lines())
         for (const std::string& secret : secrets) EXPECT_EQ(line.find(secret), std::string::npos) << line;

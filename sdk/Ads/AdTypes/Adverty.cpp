@@ -10,7 +10,8 @@ namespace sdk {
 
 Adverty::Adverty(engine::GameObject* mainCamera) {
     TidewellLogger::Info("Initializing Adverty");
-    services::InGameAdUserData userData{Privacy::TCString(), Privacy::IS_GDPR_APPLICABLE(), Privacy::CCPA_STRING};
+    services::InGameAdUserData userData{Privacy::TCString(), Privacy::IS_GDPR_APPLICABLE(),
+                                        Privacy::CCPA_STRING};
     const AdSettings* settings = TidewellSettings::AdSettings();
     std::string key = settings ? settings->advertyApiKey() : std::string();
     auto& sdk = services::InGameAdSdk::Get();

@@ -24,7 +24,8 @@ void Banner::Construct() {
     const AdSettings* settings = TidewellSettings::AdSettings();
     adUnitId_ = settings ? settings->AOS_BN_AdUnitID : std::string();
     TidewellLogger::Info("Createing Banner Ad");
-    loadFailed_ = Max().OnBannerAdLoadFailedEvent.Add(OnMainThread(shared_from_this(), &Banner::OnAdLoadFailed));
+    loadFailed_ =
+        Max().OnBannerAdLoadFailedEvent.Add(OnMainThread(shared_from_this(), &Banner::OnAdLoadFailed));
     if (settings && settings->HasAPSKey(AdType::Banner))
         LoadAPSBanner();
     else
@@ -65,8 +66,8 @@ void Banner::LoadAPSBanner() {
         MainThreadDispatcher::RunOnMainThread([weak, response] {
             auto self = weak.lock();
             if (!self) return;
-            Max().SetBannerLocalExtraParameter(self->_adUnitID(), services::MediationSdk::kHeaderBiddingResponseKey,
-                                               response);
+            Max().SetBannerLocalExtraParameter(self->_adUnitID(),
+                                               services::MediationSdk::kHeaderBiddingResponseKey, response);
             self->CreateMaxBannerAd();
         });
     };
@@ -74,7 +75,8 @@ void Banner::LoadAPSBanner() {
         MainThreadDispatcher::RunOnMainThread([weak, error] {
             auto self = weak.lock();
             if (!self) return;
-            Max().SetBannerLocalExtraParameter(self->_adUnitID(), services::MediationSdk::kHeaderBiddingErrorKey, error);
+            Max().SetBannerLocalExtraParameter(self->_adUnitID(),
+                                               services::MediationSdk::kHeaderBiddingErrorKey, error);
             self->CreateMaxBannerAd();
         });
     };
@@ -82,8 +84,9 @@ void Banner::LoadAPSBanner() {
 }
 
 void Banner::OnAdLoadFailed(const std::string&, const services::ErrorInfo& errorInfo) {
-    TidewellLogger::Info("Banner ad failed to load with error code: " + services::MediationErrorCodeName(errorInfo.code) +
-                         ", and message: " + errorInfo.message);
+    TidewellLogger::Info(
+        "Banner ad failed to load with error code: " + services::MediationErrorCodeName(errorInfo.code) +
+        ", and message: " + errorInfo.message);
     CreateMaxBannerAd();
 }
 

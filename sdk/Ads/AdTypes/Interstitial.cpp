@@ -36,15 +36,16 @@ void Interstitial::Construct() {
     TidewellLogger::Info("Createing Interstitial Ad");
     auto self = shared_from_this();
     loaded_ = Max().OnInterstitialLoadedEvent.Add(OnMainThread(self, &Interstitial::OnAdLoadedEvent));
-    loadFailed_ = Max().OnInterstitialLoadFailedEvent.Add(OnMainThread(self, &Interstitial::OnAdLoadFailedEvent));
-    displayFailed_ =
-        Max().OnInterstitialAdFailedToDisplayEvent.Add(OnMainThread(self, &Interstitial::OnAdDisplayFailedEvent));
+    loadFailed_ =
+        Max().OnInterstitialLoadFailedEvent.Add(OnMainThread(self, &Interstitial::OnAdLoadFailedEvent));
+    displayFailed_ = Max().OnInterstitialAdFailedToDisplayEvent.Add(
+        OnMainThread(self, &Interstitial::OnAdDisplayFailedEvent));
     hidden_ = Max().OnInterstitialHiddenEvent.Add(OnMainThread(self, &Interstitial::OnAdHiddenEvent));
     hiddenReset_ = Max().OnInterstitialHiddenEvent.Add(OnMainThread(self, &Interstitial::ResetTimer));
     if (settings && settings->resetTimerOnRewarded) {
         rewardedHidden_ = Max().OnRewardedAdHiddenEvent.Add(OnMainThread(self, &Interstitial::ResetTimer));
-        rewardedReward_ =
-            Max().OnRewardedAdReceivedRewardEvent.Add(OnMainThread(self, &Interstitial::ResetTimerForRewarded));
+        rewardedReward_ = Max().OnRewardedAdReceivedRewardEvent.Add(
+            OnMainThread(self, &Interstitial::ResetTimerForRewarded));
     }
     if (settings && settings->HasAPSKey(AdType::Interstitial))
         LoadAPSInterstitial();
@@ -67,8 +68,8 @@ void Interstitial::LoadAPSInterstitial() {
         MainThreadDispatcher::RunOnMainThread([weak, response] {
             auto self = weak.lock();
             if (!self) return;
-            Max().SetInterstitialLocalExtraParameter(self->_adUnitID(),
-                                                     services::MediationSdk::kHeaderBiddingResponseKey, response);
+            Max().SetInterstitialLocalExtraParameter(
+                self->_adUnitID(), services::MediationSdk::kHeaderBiddingResponseKey, response);
             self->LoadInterstitialAd();
         });
     };
@@ -76,8 +77,8 @@ void Interstitial::LoadAPSInterstitial() {
         MainThreadDispatcher::RunOnMainThread([weak, error] {
             auto self = weak.lock();
             if (!self) return;
-            Max().SetInterstitialLocalExtraParameter(self->_adUnitID(), services::MediationSdk::kHeaderBiddingErrorKey,
-                                                     error);
+            Max().SetInterstitialLocalExtraParameter(self->_adUnitID(),
+                                                     services::MediationSdk::kHeaderBiddingErrorKey, error);
             self->LoadInterstitialAd();
         });
     };
@@ -97,13 +98,15 @@ bool Interstitial::Show() {
         Max().ShowInterstitial(_adUnitID());
         return true;
     }
-    TidewellLogger::Info(
-        "You are trying to show interstitial ad too frequently.\nPlease wait " +
-        Format::Float(_lastInterstitialTimestamp + _interval() - now) + " seconds before showing another Interstitial");
+    TidewellLogger::Info("You are trying to show interstitial ad too frequently.\nPlease wait " +
+                         Format::Float(_lastInterstitialTimestamp + _interval() - now) +
+                         " seconds before showing another Interstitial");
     return false;
 }
 
-float Interstitial::GetTimeUntilNextInterstitial() const { return _lastInterstitialTimestamp + _interval() - Now(); }
+float Interstitial::GetTimeUntilNextInterstitial() const {
+    return _lastInterstitialTimestamp + _interval() - Now();
+}
 
 void Interstitial::OnAdLoadedEvent(const std::string&, const services::AdInfo& adInfo) {
     _retryAttempt = 0;
@@ -125,7 +128,8 @@ engine::Routine Interstitial::LoadAfterDelay(std::weak_ptr<Interstitial> self, f
     if (auto s = self.lock()) s->LoadInterstitialAd();
 }
 
-void Interstitial::OnAdDisplayFailedEvent(const std::string&, const services::ErrorInfo&, const services::AdInfo&) {
+void Interstitial::OnAdDisplayFailedEvent(const std::string&, const services::ErrorInfo&,
+                                          const services::AdInfo&) {
     OnAfterShow.Invoke();
     LoadInterstitialAd();
 }
@@ -135,9 +139,12 @@ void Interstitial::OnAdHiddenEvent(const std::string&, const services::AdInfo&) 
     LoadInterstitialAd();
 }
 
-void Interstitial::ResetTimer(const std::string&, const services::AdInfo&) { _lastInterstitialTimestamp = Now(); }
+void Interstitial::ResetTimer(const std::string&, const services::AdInfo&) {
+    _lastInterstitialTimestamp = Now();
+}
 
-void Interstitial::ResetTimerForRewarded(const std::string&, const services::Reward&, const services::AdInfo&) {
+void Interstitial::ResetTimerForRewarded(const std::string&, const services::Reward&,
+                                         const services::AdInfo&) {
     _lastInterstitialTimestamp = Now();
 }
 

@@ -28,10 +28,12 @@ void Rewarded::Construct() {
     auto self = shared_from_this();
     loaded_ = Max().OnRewardedAdLoadedEvent.Add(OnMainThread(self, &Rewarded::OnAdLoadedEvent));
     loadFailed_ = Max().OnRewardedAdLoadFailedEvent.Add(OnMainThread(self, &Rewarded::OnAdLoadFailedEvent));
-    displayFailed_ = Max().OnRewardedAdFailedToDisplayEvent.Add(OnMainThread(self, &Rewarded::OnAdDisplayFailedEvent));
+    displayFailed_ =
+        Max().OnRewardedAdFailedToDisplayEvent.Add(OnMainThread(self, &Rewarded::OnAdDisplayFailedEvent));
     displayed_ = Max().OnRewardedAdDisplayedEvent.Add(OnMainThread(self, &Rewarded::OnAdDisplayedEvent));
     hidden_ = Max().OnRewardedAdHiddenEvent.Add(OnMainThread(self, &Rewarded::OnAdHiddenEvent));
-    reward_ = Max().OnRewardedAdReceivedRewardEvent.Add(OnMainThread(self, &Rewarded::OnAdReceivedRewardEvent));
+    reward_ =
+        Max().OnRewardedAdReceivedRewardEvent.Add(OnMainThread(self, &Rewarded::OnAdReceivedRewardEvent));
     if (settings && settings->HasAPSKey(AdType::Rewarded))
         LoadAPSRewarded();
     else
@@ -53,8 +55,8 @@ void Rewarded::LoadAPSRewarded() {
         MainThreadDispatcher::RunOnMainThread([weak, response] {
             auto self = weak.lock();
             if (!self) return;
-            Max().SetRewardedAdLocalExtraParameter(self->_adUnitID(),
-                                                   services::MediationSdk::kHeaderBiddingResponseKey, response);
+            Max().SetRewardedAdLocalExtraParameter(
+                self->_adUnitID(), services::MediationSdk::kHeaderBiddingResponseKey, response);
             self->LoadRewardedAd();
         });
     };
@@ -62,8 +64,8 @@ void Rewarded::LoadAPSRewarded() {
         MainThreadDispatcher::RunOnMainThread([weak, error] {
             auto self = weak.lock();
             if (!self) return;
-            Max().SetRewardedAdLocalExtraParameter(self->_adUnitID(), services::MediationSdk::kHeaderBiddingErrorKey,
-                                                   error);
+            Max().SetRewardedAdLocalExtraParameter(self->_adUnitID(),
+                                                   services::MediationSdk::kHeaderBiddingErrorKey, error);
             self->LoadRewardedAd();
         });
     };
@@ -96,7 +98,8 @@ engine::Routine Rewarded::LoadAfterDelay(std::weak_ptr<Rewarded> self, float del
     if (auto s = self.lock()) s->LoadRewardedAd();
 }
 
-void Rewarded::OnAdDisplayFailedEvent(const std::string&, const services::ErrorInfo&, const services::AdInfo&) {
+void Rewarded::OnAdDisplayFailedEvent(const std::string&, const services::ErrorInfo&,
+                                      const services::AdInfo&) {
     OnAfterShow.Invoke();
     LoadRewardedAd();
 }

@@ -13,7 +13,8 @@ void HyBidWorkaround::SetOffset() {
         auto& network = services::MediatedNetworkSdk::FindClass(services::MediatedNetworkSdk::kClassName);
         network.SetHtmlInterstitialSkipOffset(INTERSTITIAL_SKIP_OFFSET);
         network.SetVideoInterstitialSkipOffset(INTERSTITIAL_SKIP_OFFSET);
-        engine::Log::Info("[FIX] Setting HyBid skip offset set to " + std::to_string(INTERSTITIAL_SKIP_OFFSET) + "s");
+        engine::Log::Info("[FIX] Setting HyBid skip offset set to " +
+                          std::to_string(INTERSTITIAL_SKIP_OFFSET) + "s");
     } catch (const std::exception& e) {
         engine::Log::Info(e.what());
     }

@@ -72,7 +72,8 @@ bool AdsManager::IsAdTypeActive(AdType adType) { return HasFlag(state._activeAdT
 engine::Routine AdsManager::InitializeAdTypes() {
     AdSettings* settings = Settings();
     if (!settings) {
-        TidewellLogger::Info("Ads Manager is not prepared. It will continue initialization after settings are loaded.");
+        TidewellLogger::Info(
+            "Ads Manager is not prepared. It will continue initialization after settings are loaded.");
         co_return;
     }
     state.creationStarted = true;
@@ -97,8 +98,9 @@ engine::Routine AdsManager::InitializeAdTypes() {
         int digit = (order >> (6 - 3 * position)) & 7;
         if (digit != 1 && digit != 2 && digit != 4) {
             // Only the three format flags name a format; anything else would pick past the list.
-            TidewellLogger::Warn("Ad initialization order " + std::to_string(order) + " names no format in place " +
-                                 std::to_string(position + 1) + "; that place is skipped");
+            TidewellLogger::Warn("Ad initialization order " + std::to_string(order) +
+                                 " names no format in place " + std::to_string(position + 1) +
+                                 "; that place is skipped");
             continue;
         }
         const Step& step = steps[digit / 2];
@@ -155,10 +157,11 @@ bool AdsManager::CreateRewarded() {
     const AdSettings* s = Settings();
     if (s && IsAdTypeActive(AdType::Rewarded) && s->hasRewarded()) {
         state._rewarded = Rewarded::Create();
-        state.rewardedLoaded = Max().OnRewardedAdLoadedEvent.Add([](std::string adUnitId, services::AdInfo adInfo) {
-            MainThreadDispatcher::RunOnMainThread(
-                [adUnitId, adInfo] { AdsManager::InternalLoadedCallback(adUnitId, adInfo); });
-        });
+        state.rewardedLoaded =
+            Max().OnRewardedAdLoadedEvent.Add([](std::string adUnitId, services::AdInfo adInfo) {
+                MainThreadDispatcher::RunOnMainThread(
+                    [adUnitId, adInfo] { AdsManager::InternalLoadedCallback(adUnitId, adInfo); });
+            });
         return true;
     }
     TidewellLogger::Info("Skipping rewarded initialization");
@@ -204,7 +207,8 @@ void AdsManager::InternalLoadedCallback(const std::string&, const services::AdIn
 bool AdsManager::IsInterstitialReady() {
     if (!state._interstitial) {
         TidewellLogger::Info(
-            "IsInterstitialReady is called but interstitial ad is not created or has been destroyed - AD UNIT ID: " +
+            "IsInterstitialReady is called but interstitial ad is not created or has been destroyed - AD "
+            "UNIT ID: " +
             InterId());
         return false;
     }
@@ -214,7 +218,8 @@ bool AdsManager::IsInterstitialReady() {
 float AdsManager::GetTimeUntilNextInterstitial() {
     if (!state._interstitial) {
         TidewellLogger::Info(
-            "GetTimeUntilNextInterstitial is called but interstitial ad is not created or has been destroyed - AD "
+            "GetTimeUntilNextInterstitial is called but interstitial ad is not created or has been destroyed "
+            "- AD "
             "UNIT ID: " +
             InterId());
         return 0;
@@ -225,7 +230,8 @@ float AdsManager::GetTimeUntilNextInterstitial() {
 bool AdsManager::ShowInterstitial() {
     if (!state._interstitial) {
         TidewellLogger::Info(
-            "ShowInterstitial is called but interstitial ad is not created or has been destroyed - AD UNIT ID: " +
+            "ShowInterstitial is called but interstitial ad is not created or has been destroyed - AD UNIT "
+            "ID: " +
             InterId());
         return false;
     }
@@ -273,8 +279,9 @@ bool AdsManager::IsBannerDisplayed() {
 
 bool AdsManager::IsBannerReady() {
     if (!state._banner) {
-        TidewellLogger::Info("IsBannerReady is called but banner ad is not created or has been destroyed - AD UNIT ID: " +
-                             BannerId());
+        TidewellLogger::Info(
+            "IsBannerReady is called but banner ad is not created or has been destroyed - AD UNIT ID: " +
+            BannerId());
         return false;
     }
     return state._banner->IsReady();
@@ -283,8 +290,9 @@ bool AdsManager::IsBannerReady() {
 void AdsManager::ShowBanner() {
     if (!state._banner) {
         if (AdSettings* s = Settings()) s->showBannerOnLoad = true;
-        TidewellLogger::Info("ShowBanner is called but banner ad is not created or has been destroyed - AD UNIT ID: " +
-                             BannerId());
+        TidewellLogger::Info(
+            "ShowBanner is called but banner ad is not created or has been destroyed - AD UNIT ID: " +
+            BannerId());
         return;
     }
     state._banner->Show();
@@ -293,8 +301,9 @@ void AdsManager::ShowBanner() {
 void AdsManager::HideBanner() {
     if (!state._banner) {
         if (AdSettings* s = Settings()) s->showBannerOnLoad = false;
-        TidewellLogger::Info("HideBanner is called but banner ad is not created or has been destroyed - AD UNIT ID: " +
-                             BannerId());
+        TidewellLogger::Info(
+            "HideBanner is called but banner ad is not created or has been destroyed - AD UNIT ID: " +
+            BannerId());
         return;
     }
     state._banner->Hide();
@@ -304,7 +313,8 @@ void AdsManager::HideBanner() {
 
 bool AdsManager::ShowPlayOn() {
     if (!state._playOn) {
-        TidewellLogger::Info("ShowPlayOn is called but PlayOn is not created or has been destroyed - PlayOn API Key: ");
+        TidewellLogger::Info(
+            "ShowPlayOn is called but PlayOn is not created or has been destroyed - PlayOn API Key: ");
         return false;
     }
     return state._playOn->IsReady() && state._playOn->Show();
@@ -312,7 +322,8 @@ bool AdsManager::ShowPlayOn() {
 
 void AdsManager::HidePlayOn() {
     if (!state._playOn) {
-        TidewellLogger::Info("HidePlayOn is called but PlayOn is not created or has been destroyed - PlayOn API Key: ");
+        TidewellLogger::Info(
+            "HidePlayOn is called but PlayOn is not created or has been destroyed - PlayOn API Key: ");
         return;
     }
     if (state._playOn->IsReady()) state._playOn->Hide();

@@ -39,7 +39,8 @@ TEST(DispatcherThreads, ProducersRacingTheDrainLoseNothingAndKeepTheirOwnOrder) 
     std::vector<std::thread> producers;
     for (int t = 0; t < kThreads; ++t)
         producers.emplace_back([&, t] {
-            for (int i = 0; i < kEach; ++i) MainThreadDispatcher::Post([&seen, t, i] { seen[t].push_back(i); });
+            for (int i = 0; i < kEach; ++i)
+                MainThreadDispatcher::Post([&seen, t, i] { seen[t].push_back(i); });
             ++finished;
         });
     while (finished < kThreads) w.Frames(1);
