@@ -31,7 +31,6 @@ void Physics::Add(Collider& c) {
     if (nextSerial_ == 0) nextSerial_ = 1;
     c.slot_ = static_cast<uint32_t>(colliders_.size());
     colliders_.push_back(&c);
-    broadPhase_.Add(c.slot_);
 }
 
 void Physics::Remove(Collider& c) {
@@ -41,7 +40,6 @@ void Physics::Remove(Collider& c) {
     colliders_[slot] = colliders_[last];
     colliders_[slot]->slot_ = slot;
     colliders_.pop_back();
-    broadPhase_.Remove(slot, last);
     // Its pairs end silently: no exit report.
     pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(),
                                 [&](const Pair& p) { return p.first == &c || p.second == &c; }),
@@ -107,10 +105,13 @@ void Physics::FixedStep(float dt) {
 void Physics::FindPairs() {
     const size_t n = colliders_.size();
     shapes_.resize(n);
+    facts_.resize(n);
     for (size_t i = 0; i < n; ++i) {
-        shapes_[i] = colliders_[i]->WorldShape();
+        Collider& c = *colliders_[i];
+        shapes_[i] = c.WorldShape();
+        facts_[i] = {&c.gameObject(), c.serial_, c.isTrigger};
         if (!Finite(shapes_[i].min) || !Finite(shapes_[i].max)) {
-            // A broken transform must not upset the sort; such a shape meets nothing.
+            // A broken transform must not upset the grid; such a shape meets nothing.
             shapes_[i].min = Vector3(kInfinity);
             shapes_[i].max = Vector3(-kInfinity);
         }
@@ -118,13 +119,14 @@ void Physics::FindPairs() {
     broadPhase_.FindPairs(shapes_, candidates_);
     current_.clear();
     for (auto [a, b] : candidates_) {
-        Collider* first = colliders_[a];
-        Collider* second = colliders_[b];
-        if (!first->isTrigger && !second->isTrigger) continue;
-        if (&first->gameObject() == &second->gameObject()) continue;
+        const Facts& fa = facts_[a];
+        const Facts& fb = facts_[b];
+        if ((!fa.trigger && !fb.trigger) || fa.object == fb.object) continue;
         if (!shapes_[a].Overlaps(shapes_[b])) continue;
-        if (first->serial_ > second->serial_) std::swap(first, second);
-        current_.push_back({(uint64_t{first->serial_} << 32) | second->serial_, first, second});
+        if (fa.serial < fb.serial)
+            current_.push_back({(uint64_t{fa.serial} << 32) | fb.serial, colliders_[a], colliders_[b]});
+        else
+            current_.push_back({(uint64_t{fb.serial} << 32) | fa.serial, colliders_[b], colliders_[a]});
     }
     std::sort(current_.begin(), current_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
 }
@@ -152,25 +154,25 @@ void Physics::Send(Report report, Component& to, Collider& other) {
     }
 }
 
+bool Physics::DeliverSide(const Event& e, int side) {
+    for (size_t c = 0;; ++c) {
+        if (!StillPaired(e)) return false;
+        Collider& self = side == 0 ? *e.first : *e.second;
+        Collider& other = side == 0 ? *e.second : *e.first;
+        const auto& components = self.gameObject().components();
+        if (c >= components.size()) return true;
+        if (!components[c]->destroying()) Send(e.report, *components[c], other);
+    }
+}
+
 void Physics::Deliver() {
     if (events_.empty()) return;
     // As in the reference engine, code run by a physics step sees the fixed step as frame time.
     const float frameDelta = Time::deltaTime;
     Time::deltaTime = Time::fixedDeltaTime;
     // Reports may hide, destroy or move objects: each one is checked again just before it goes out.
-    for (size_t k = 0; k < events_.size(); ++k) {
-        const Event& e = events_[k];
-        for (int side = 0; side < 2; ++side) {
-            if (!StillPaired(e)) break;
-            Collider& self = side == 0 ? *e.first : *e.second;
-            Collider& other = side == 0 ? *e.second : *e.first;
-            GameObject& object = self.gameObject();
-            for (size_t c = 0; c < object.components().size() && StillPaired(e); ++c) {
-                Component& to = *object.components()[c];
-                if (!to.destroying()) Send(e.report, to, other);
-            }
-        }
-    }
+    for (size_t k = 0; k < events_.size(); ++k)
+        if (DeliverSide(events_[k], 0)) DeliverSide(events_[k], 1);
     Time::deltaTime = frameDelta;
 }
 

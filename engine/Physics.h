@@ -51,6 +51,8 @@ public:
 
     size_t colliderCount() const { return colliders_.size(); }
     size_t rigidbodyCount() const { return bodies_.size(); }
+    // Pairs that overlapped at the last step.
+    size_t pairCount() const { return pairs_.size(); }
 
 private:
     friend class Collider;
@@ -77,6 +79,8 @@ private:
     void FixedStep(float dt);
     void FindPairs();
     void Deliver();
+    // Reports e to every component of one side's object; false once the pair is gone.
+    static bool DeliverSide(const Event& e, int side);
     static bool StillPaired(const Event& e);
     static void Send(Report report, Component& to, Collider& other);
 
@@ -88,6 +92,12 @@ private:
     uint32_t nextSerial_ = 1;
     // Scratch kept between steps so a steady step allocates nothing.
     std::vector<Shape> shapes_;
+    struct Facts {
+        const GameObject* object;
+        uint32_t serial;
+        bool trigger;
+    };
+    std::vector<Facts> facts_;  // parallel to shapes_: what the pair filter needs, packed
     std::vector<std::pair<uint32_t, uint32_t>> candidates_;
     std::vector<Pair> current_;
     std::vector<Event> events_;
