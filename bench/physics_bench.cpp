@@ -15,6 +15,8 @@ namespace {
 
 using namespace engine;
 
+constexpr int kWallLayer = 8;
+
 // Counts the reports a moving body hears, so delivery is part of the measured cost.
 struct Counter : Component {
     int64_t* reports = nullptr;
@@ -58,6 +60,7 @@ struct Island {
         for (int i = 0; i < solids; ++i) {
             GameObject& go = world.CreateObject("Wall");
             place(go);
+            go.layer = kWallLayer;
             go.AddComponent<BoxCollider>().size = {uniform(2, 8), 2, 0.5f};
         }
         for (int i = 0; i < movers; ++i) {
@@ -101,22 +104,28 @@ void BM_PhysicsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMicrosecond);
 
-// The player's look-ahead: a short ray from a moving body; and a long one across the island.
+// The player's look-ahead (a short ray against the wall layer), and rays against every layer.
 void BM_Raycast(benchmark::State& state) {
     Island island(2000);
     island.world.physics().Step(Time::fixedDeltaTime);
     const float length = static_cast<float>(state.range(0));
+    const int mask = state.range(1) ? 1 << kWallLayer : ~0;
     size_t i = 0;
     int64_t hits = 0;
     for (auto _ : state) {
         Transform& from = island.movers[i++ % island.movers.size()]->transform();
         RaycastHit hit;
-        hits += Physics::Raycast(from.position(), {1, 0, 0}, hit, length);
+        hits += Physics::Raycast(from.position(), {1, 0, 0}, hit, length, mask);
         benchmark::DoNotOptimize(hit);
     }
     state.counters["hit rate"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_Raycast)->Arg(1)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Raycast)
+    ->ArgNames({"length", "wallsOnly"})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Args({200, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -31,6 +31,8 @@ void Physics::Add(Collider& c) {
     if (nextSerial_ == 0) nextSerial_ = 1;
     c.slot_ = static_cast<uint32_t>(colliders_.size());
     colliders_.push_back(&c);
+    slots_.emplace_back();
+    broadPhase_.Add(c.slot_);
 }
 
 void Physics::Remove(Collider& c) {
@@ -40,6 +42,9 @@ void Physics::Remove(Collider& c) {
     colliders_[slot] = colliders_[last];
     colliders_[slot]->slot_ = slot;
     colliders_.pop_back();
+    slots_[slot] = slots_[last];
+    slots_.pop_back();
+    broadPhase_.Remove(slot, last);
     // Its pairs end silently: no exit report.
     pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(),
                                 [&](const Pair& p) { return p.first == &c || p.second == &c; }),
@@ -103,32 +108,63 @@ void Physics::FixedStep(float dt) {
 }
 
 void Physics::FindPairs() {
-    const size_t n = colliders_.size();
-    shapes_.resize(n);
-    facts_.resize(n);
-    for (size_t i = 0; i < n; ++i) {
+    const uint32_t n = static_cast<uint32_t>(colliders_.size());
+    size_t changed = 0;
+    for (uint32_t i = 0; i < n; ++i) {
         Collider& c = *colliders_[i];
-        shapes_[i] = c.WorldShape();
-        facts_[i] = {&c.gameObject(), c.serial_, c.isTrigger};
-        if (!Finite(shapes_[i].min) || !Finite(shapes_[i].max)) {
+        SlotState& slot = slots_[i];
+        Shape shape = c.WorldShape();
+        if (!Finite(shape.min) || !Finite(shape.max)) {
             // A broken transform must not upset the grid; such a shape meets nothing.
-            shapes_[i].min = Vector3(kInfinity);
-            shapes_[i].max = Vector3(-kInfinity);
+            shape.min = Vector3(kInfinity);
+            shape.max = Vector3(-kInfinity);
+        }
+        Facts facts{&c.gameObject(), c.serial_, c.isTrigger};
+        slot.changed = slot.fresh || !(shape == slot.shape) || !(facts == slot.facts);
+        slot.fresh = false;
+        if (!slot.changed) continue;
+        slot.shape = shape;
+        slot.facts = facts;
+        ++changed;
+    }
+    if (broadPhase_.NeedsRebuild(changed)) {
+        bounds_.resize(n);
+        for (uint32_t i = 0; i < n; ++i) bounds_[i] = {slots_[i].shape.min, slots_[i].shape.max};
+        broadPhase_.Rebuild(bounds_);
+    } else {
+        for (uint32_t i = 0; i < n; ++i)
+            if (slots_[i].changed) broadPhase_.Update(i, {slots_[i].shape.min, slots_[i].shape.max});
+    }
+
+    // A pair of colliders that both stand as they were still overlaps as it did.
+    current_.clear();
+    for (const Pair& p : pairs_)
+        if (!slots_[p.first->slot_].changed && !slots_[p.second->slot_].changed) current_.push_back(p);
+    const size_t kept = current_.size();
+    for (uint32_t i = 0; i < n; ++i) {
+        const SlotState& a = slots_[i];
+        if (!a.changed) continue;
+        broadPhase_.Query(i, found_);
+        for (uint32_t j : found_) {
+            const SlotState& b = slots_[j];
+            if (b.changed && j < i) continue;  // found from j already
+            if ((!a.facts.trigger && !b.facts.trigger) || a.facts.object == b.facts.object) continue;
+            if (!a.shape.Overlaps(b.shape)) continue;
+            if (a.facts.serial < b.facts.serial)
+                current_.push_back(
+                    {(uint64_t{a.facts.serial} << 32) | b.facts.serial, colliders_[i], colliders_[j]});
+            else
+                current_.push_back(
+                    {(uint64_t{b.facts.serial} << 32) | a.facts.serial, colliders_[j], colliders_[i]});
         }
     }
-    broadPhase_.FindPairs(shapes_, candidates_);
-    current_.clear();
-    for (auto [a, b] : candidates_) {
-        const Facts& fa = facts_[a];
-        const Facts& fb = facts_[b];
-        if ((!fa.trigger && !fb.trigger) || fa.object == fb.object) continue;
-        if (!shapes_[a].Overlaps(shapes_[b])) continue;
-        if (fa.serial < fb.serial)
-            current_.push_back({(uint64_t{fa.serial} << 32) | fb.serial, colliders_[a], colliders_[b]});
-        else
-            current_.push_back({(uint64_t{fb.serial} << 32) | fa.serial, colliders_[b], colliders_[a]});
-    }
-    std::sort(current_.begin(), current_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    // The kept pairs are in key order already; sort the new ones and merge.
+    auto byKey = [](const Pair& x, const Pair& y) { return x.key < y.key; };
+    auto middle = current_.begin() + static_cast<std::ptrdiff_t>(kept);
+    std::sort(middle, current_.end(), byKey);
+    merged_.resize(current_.size());
+    std::merge(current_.begin(), middle, middle, current_.end(), merged_.begin(), byKey);
+    current_.swap(merged_);
 }
 
 bool Physics::StillPaired(const Event& e) {

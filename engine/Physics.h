@@ -84,22 +84,33 @@ private:
     static bool StillPaired(const Event& e);
     static void Send(Report report, Component& to, Collider& other);
 
+    // Per collider slot, kept from step to step: the shape and facts of the last step, so that
+    // only colliders that changed are paired afresh.
+    struct Facts {
+        const GameObject* object;
+        uint32_t serial;
+        bool trigger;
+        bool operator==(const Facts&) const = default;
+    };
+    struct SlotState {
+        Shape shape;
+        Facts facts{};
+        bool fresh = true;  // joined since the last step
+        bool changed = true;
+    };
+
     std::vector<Collider*> colliders_;  // registered, indexed by Collider::slot_
+    std::vector<SlotState> slots_;      // parallel to colliders_
     std::vector<Rigidbody*> bodies_;
     std::vector<Pair> pairs_;  // sorted by key
     BroadPhase broadPhase_;
     double owed_ = 0;  // scaled seconds not yet stepped
     uint32_t nextSerial_ = 1;
     // Scratch kept between steps so a steady step allocates nothing.
-    std::vector<Shape> shapes_;
-    struct Facts {
-        const GameObject* object;
-        uint32_t serial;
-        bool trigger;
-    };
-    std::vector<Facts> facts_;  // parallel to shapes_: what the pair filter needs, packed
-    std::vector<std::pair<uint32_t, uint32_t>> candidates_;
+    std::vector<BroadPhase::Bounds> bounds_;
+    std::vector<uint32_t> found_;
     std::vector<Pair> current_;
+    std::vector<Pair> merged_;
     std::vector<Event> events_;
 };
 

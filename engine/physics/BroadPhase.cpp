@@ -1,4 +1,4 @@
-// Hash grid broad phase.
+// Lasting hash grid broad phase.
 #include "engine/physics/BroadPhase.h"
 
 #include <algorithm>
@@ -12,7 +12,13 @@ constexpr float kCellLimit = 1 << 30;
 constexpr int64_t kMaxCellsPerShape = 16;
 constexpr size_t kMedianSample = 256;
 
-bool Empty(const Shape& s) { return !(s.min.x <= s.max.x && s.min.y <= s.max.y && s.min.z <= s.max.z); }
+template <class T>
+void EraseOne(std::vector<T>& v, T value) {
+    auto it = std::find(v.begin(), v.end(), value);
+    if (it == v.end()) return;
+    *it = v.back();
+    v.pop_back();
+}
 
 }  // namespace
 
@@ -23,16 +29,128 @@ int32_t BroadPhase::CellOf(float v) const {
     return i - (c < static_cast<float>(i));
 }
 
-void BroadPhase::ChooseGrid(const std::vector<Shape>& shapes) {
-    const uint32_t n = static_cast<uint32_t>(shapes.size());
+BroadPhase::Range BroadPhase::RangeOf(const Bounds& b) const {
+    return {{CellOf(b.min[u_]), CellOf(b.min[v_])}, {CellOf(b.max[u_]), CellOf(b.max[v_])}};
+}
+
+// ---- Cells ----
+
+uint32_t BroadPhase::FindCell(uint64_t key) const {
+    if (keys_.empty()) return kNone;
+    for (uint32_t slot = Slot(key);; slot = (slot + 1) & mask_) {
+        if (keys_[slot] == key) return cellOf_[slot];
+        if (keys_[slot] == kEmpty) return kNone;
+    }
+}
+
+uint32_t BroadPhase::MakeCell(uint64_t key) {
+    if ((cells_.size() + 1) * 2 > keys_.size()) Grow();
+    uint32_t slot = Slot(key);
+    while (keys_[slot] != kEmpty && keys_[slot] != key) slot = (slot + 1) & mask_;
+    if (keys_[slot] == kEmpty) {
+        keys_[slot] = key;
+        cellOf_[slot] = static_cast<uint32_t>(cells_.size());
+        cells_.emplace_back();
+    }
+    return cellOf_[slot];
+}
+
+// Doubles the table (at most half full) and files the cells' keys again.
+void BroadPhase::Grow() {
+    std::vector<uint64_t> oldKeys = std::move(keys_);
+    std::vector<uint32_t> oldCells = std::move(cellOf_);
+    uint32_t size = std::max<uint32_t>(64, static_cast<uint32_t>(oldKeys.size()) * 2);
+    keys_.assign(size, kEmpty);
+    cellOf_.assign(size, 0);
+    mask_ = size - 1;
+    shift_ = 64 - std::countr_zero(size);
+    for (size_t i = 0; i < oldKeys.size(); ++i) {
+        if (oldKeys[i] == kEmpty) continue;
+        uint32_t slot = Slot(oldKeys[i]);
+        while (keys_[slot] != kEmpty) slot = (slot + 1) & mask_;
+        keys_[slot] = oldKeys[i];
+        cellOf_[slot] = oldCells[i];
+    }
+}
+
+void BroadPhase::File(uint32_t slot) {
+    const Bounds& b = bounds_[slot];
+    if (b.Empty() || !built_) {
+        places_[slot] = Place::None;
+        return;
+    }
+    Range r = RangeOf(b);
+    int64_t count = (int64_t{r.hi[0]} - r.lo[0] + 1) * (int64_t{r.hi[1]} - r.lo[1] + 1);
+    if (count > kMaxCellsPerShape) {
+        places_[slot] = Place::Large;
+        large_.push_back(slot);
+        return;
+    }
+    places_[slot] = Place::Grid;
+    ranges_[slot] = r;
+    ForEachCell(r, [&](uint64_t key) { cells_[MakeCell(key)].push_back(slot); });
+}
+
+void BroadPhase::Unfile(uint32_t slot) {
+    if (places_[slot] == Place::Grid)
+        ForEachCell(ranges_[slot], [&](uint64_t key) { EraseOne(cells_[FindCell(key)], slot); });
+    else if (places_[slot] == Place::Large)
+        EraseOne(large_, slot);
+    places_[slot] = Place::None;
+}
+
+// ---- Slots ----
+
+void BroadPhase::Add(uint32_t slot) {
+    bounds_.resize(slot + 1);
+    ranges_.resize(slot + 1);
+    places_.resize(slot + 1, Place::None);
+    bounds_[slot] = {Vector3(1), Vector3(0)};  // empty until its first update
+    places_[slot] = Place::None;
+}
+
+void BroadPhase::Remove(uint32_t slot, uint32_t last) {
+    Unfile(slot);
+    if (last != slot) {
+        // The last slot takes the freed index: rename it wherever it is filed.
+        auto rename = [&](std::vector<uint32_t>& list) { *std::find(list.begin(), list.end(), last) = slot; };
+        if (places_[last] == Place::Grid)
+            ForEachCell(ranges_[last], [&](uint64_t key) { rename(cells_[FindCell(key)]); });
+        else if (places_[last] == Place::Large)
+            rename(large_);
+        bounds_[slot] = bounds_[last];
+        ranges_[slot] = ranges_[last];
+        places_[slot] = places_[last];
+    }
+    bounds_.pop_back();
+    ranges_.pop_back();
+    places_.pop_back();
+}
+
+void BroadPhase::Update(uint32_t slot, const Bounds& bounds) {
+    if (places_[slot] == Place::Grid && !bounds.Empty() && RangeOf(bounds) == ranges_[slot]) {
+        bounds_[slot] = bounds;  // same cells
+        return;
+    }
+    Unfile(slot);
+    bounds_[slot] = bounds;
+    File(slot);
+}
+
+bool BroadPhase::NeedsRebuild(size_t changed) const {
+    size_t n = bounds_.size();
+    // Large shapes cost a pass over every slot each; rebuild when their number has grown well
+    // past what the last rebuild left (a scene of mixed sizes may keep some for good).
+    return !built_ || changed * 4 > n || large_.size() > 2 * largeAtBuild_ + 16 + n / 16;
+}
+
+void BroadPhase::Rebuild(const std::vector<Bounds>& bounds) {
+    const uint32_t n = static_cast<uint32_t>(bounds.size());
     // The grid's axes: drop the one along which the shapes' centres spread least.
     Vector3 lo(kCellLimit), hi(-kCellLimit);
-    for (uint32_t i = 0; i < n; ++i) {
-        const Shape& s = shapes[i];
-        bounds_[i] = {s.min, s.max};
-        place_[i] = Empty(s) ? Place::None : Place::Grid;
-        if (place_[i] == Place::None) continue;
-        Vector3 c = (s.min + s.max) * 0.5f;
+    for (const Bounds& b : bounds) {
+        if (b.Empty()) continue;
+        Vector3 c = (b.min + b.max) * 0.5f;
         lo = glm::min(lo, c);
         hi = glm::max(hi, c);
     }
@@ -46,8 +164,8 @@ void BroadPhase::ChooseGrid(const std::vector<Shape>& shapes) {
     extents_.clear();
     const uint32_t stride = static_cast<uint32_t>(std::max<size_t>(1, n / kMedianSample));
     for (uint32_t i = 0; i < n; i += stride)
-        if (place_[i] != Place::None) {
-            Vector3 e = bounds_[i].max - bounds_[i].min;
+        if (!bounds[i].Empty()) {
+            Vector3 e = bounds[i].max - bounds[i].min;
             extents_.push_back(std::max(e[u_], e[v_]));
         }
     float cell = 1;
@@ -57,108 +175,40 @@ void BroadPhase::ChooseGrid(const std::vector<Shape>& shapes) {
         if (*middle > 1e-4f) cell = 2 * *middle;
     }
     inverseCell_ = 1 / cell;
-}
 
-uint32_t BroadPhase::CellIndex(uint64_t key) {
-    uint32_t slot = Slot(key);
-    while (keys_[slot] != kEmpty && keys_[slot] != key) slot = (slot + 1) & mask_;
-    if (keys_[slot] == kEmpty) {
-        keys_[slot] = key;
-        indices_[slot] = static_cast<uint32_t>(cellKeys_.size());
-        cellKeys_.push_back(key);
-    }
-    return indices_[slot];
-}
-
-void BroadPhase::FindPairs(const std::vector<Shape>& shapes,
-                           std::vector<std::pair<uint32_t, uint32_t>>& out) {
-    out.clear();
+    built_ = true;
+    keys_.clear();
+    cellOf_.clear();
+    cells_.clear();
     large_.clear();
-    const uint32_t n = static_cast<uint32_t>(shapes.size());
-    bounds_.resize(n);
-    place_.resize(n);
+    Grow();
+    bounds_ = bounds;
     ranges_.resize(n);
-    ChooseGrid(shapes);
+    places_.assign(n, Place::None);
+    for (uint32_t i = 0; i < n; ++i) File(i);
+    largeAtBuild_ = large_.size();
+}
 
-    uint64_t total = 0;
-    for (uint32_t i = 0; i < n; ++i) {
-        if (place_[i] == Place::None) continue;
-        const Bounds& b = bounds_[i];
-        Range& r = ranges_[i];
-        r = {{CellOf(b.min[u_]), CellOf(b.min[v_])}, {CellOf(b.max[u_]), CellOf(b.max[v_])}};
-        int64_t count = (int64_t{r.hi[0]} - r.lo[0] + 1) * (int64_t{r.hi[1]} - r.lo[1] + 1);
-        if (count > kMaxCellsPerShape) {
-            place_[i] = Place::Large;
-            large_.push_back(i);
-        } else {
-            total += static_cast<uint64_t>(count);
+void BroadPhase::Query(uint32_t slot, std::vector<uint32_t>& out) const {
+    out.clear();
+    const Bounds& b = bounds_[slot];
+    if (places_[slot] == Place::None) return;
+    if (places_[slot] == Place::Large) {
+        for (uint32_t other = 0; other < bounds_.size(); ++other)
+            if (other != slot && places_[other] != Place::None && b.Overlaps(bounds_[other]))
+                out.push_back(other);
+        return;
+    }
+    ForEachCell(ranges_[slot], [&](uint64_t key) {
+        for (uint32_t other : cells_[FindCell(key)]) {
+            const Bounds& o = bounds_[other];
+            // A pair shares several cells; it counts in the one holding the low corner of the
+            // bounds' overlap, which both cover.
+            if (other != slot && b.Overlaps(o) && KeyOf(glm::max(b.min, o.min)) == key) out.push_back(other);
         }
-    }
-
-    // File every shape under the cells it covers: a hash table names the cells, then a counting
-    // sort lays each cell's items side by side. The table is at most half full and is left empty
-    // after use, so only a new size needs clearing.
-    uint32_t size = std::bit_ceil(static_cast<uint32_t>(std::max<uint64_t>(16, total * 2)));
-    if (keys_.size() != size) keys_.assign(size, kEmpty);
-    indices_.resize(size);
-    mask_ = size - 1;
-    shift_ = 64 - std::countr_zero(size);
-    cellKeys_.clear();
-    entryCells_.clear();
-    for (uint32_t i = 0; i < n; ++i) {
-        if (place_[i] != Place::Grid) continue;
-        const Range& r = ranges_[i];
-        for (int32_t a = r.lo[0]; a <= r.hi[0]; ++a)
-            for (int32_t b = r.lo[1]; b <= r.hi[1]; ++b) entryCells_.push_back(CellIndex(Key(a, b)));
-    }
-    for (uint64_t key : cellKeys_) {
-        uint32_t slot = Slot(key);
-        while (keys_[slot] != key) slot = (slot + 1) & mask_;
-        keys_[slot] = kEmpty;
-    }
-    const size_t cells = cellKeys_.size();
-    cellStart_.assign(cells + 1, 0);
-    for (uint32_t c : entryCells_) ++cellStart_[c + 1];
-    for (size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
-    items_.resize(entryCells_.size());
-    {
-        size_t e = 0;
-        for (uint32_t i = 0; i < n; ++i) {
-            if (place_[i] != Place::Grid) continue;
-            const Range& r = ranges_[i];
-            size_t covered = size_t(r.hi[0] - r.lo[0] + 1) * size_t(r.hi[1] - r.lo[1] + 1);
-            for (size_t k = 0; k < covered; ++k) {
-                uint32_t c = entryCells_[e++];
-                // cellStart_ doubles as the fill cursor; it ends shifted down by one cell.
-                items_[cellStart_[c]++] = {bounds_[i], i};
-            }
-        }
-    }
-    for (size_t c = cells; c > 0; --c) cellStart_[c] = cellStart_[c - 1];
-    cellStart_[0] = 0;
-
-    for (size_t c = 0; c < cells; ++c) {
-        const uint64_t key = cellKeys_[c];
-        const uint32_t end = cellStart_[c + 1];
-        for (uint32_t i = cellStart_[c]; i < end; ++i) {
-            const Item& a = items_[i];
-            for (uint32_t j = i + 1; j < end; ++j) {
-                const Item& b = items_[j];
-                if (!a.bounds.Overlaps(b.bounds)) continue;
-                // Report the pair only in the cell holding the low corner of the bounds' overlap,
-                // which both shapes cover.
-                if (KeyOf(glm::max(a.bounds.min, b.bounds.min)) != key) continue;
-                out.emplace_back(std::min(a.shape, b.shape), std::max(a.shape, b.shape));
-            }
-        }
-    }
-
-    for (uint32_t a : large_)
-        for (uint32_t b = 0; b < n; ++b) {
-            // Two large shapes meet once, from the lower index.
-            if (b == a || place_[b] == Place::None || (place_[b] == Place::Large && b < a)) continue;
-            if (bounds_[a].Overlaps(bounds_[b])) out.emplace_back(std::min(a, b), std::max(a, b));
-        }
+    });
+    for (uint32_t other : large_)
+        if (b.Overlaps(bounds_[other])) out.push_back(other);
 }
 
 }  // namespace engine
