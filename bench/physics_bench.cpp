@@ -27,16 +27,20 @@ struct Counter : Component {
 
 // n colliders at the density of 2,000 over 200 x 200: 85% static triggers (flower patches,
 // plots, piles) grouped under parents as scenes are, 5% solid obstacles, 10% moving bodies.
+// With allMoving the triggers drift too, so every collider changes at every step.
 struct Island {
     platform::HeadlessServices services;
     World world{services.Get()};
     std::vector<Rigidbody*> movers;
+    std::vector<Rigidbody*> drifters;
     int64_t reports = 0;
     float half;
 
-    explicit Island(int n) : half(100.0f * std::sqrt(n / 2000.0f)) {
+    explicit Island(int n, bool allMoving = false) : half(100.0f * std::sqrt(n / 2000.0f)) {
         std::mt19937 random(7);
-        auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+        auto uniform = [&](float lo, float hi) {
+            return std::uniform_real_distribution<float>(lo, hi)(random);
+        };
         auto place = [&](GameObject& go) {
             go.transform().SetPosition({uniform(-half, half), 0, uniform(-half, half)});
             go.transform().SetEulerAngles({0, uniform(0, 360), 0});
@@ -55,6 +59,11 @@ struct Island {
                 auto& sphere = go.AddComponent<SphereCollider>();
                 sphere.radius = uniform(0.5f, 2);
                 sphere.isTrigger = true;
+            }
+            if (allMoving) {
+                auto& body = go.AddComponent<Rigidbody>();
+                body.velocity = {uniform(-0.5f, 0.5f), 0, uniform(-0.5f, 0.5f)};
+                drifters.push_back(&body);
             }
         }
         for (int i = 0; i < solids; ++i) {
@@ -77,16 +86,17 @@ struct Island {
 
     // Keeps the movers on the island so the workload does not thin out over a long run.
     void Bounce() {
-        for (Rigidbody* b : movers) {
-            Vector3 p = b->transform().localPosition;
-            if (std::abs(p.x) > half) b->velocity.x = -std::copysign(std::abs(b->velocity.x), p.x);
-            if (std::abs(p.z) > half) b->velocity.z = -std::copysign(std::abs(b->velocity.z), p.z);
-        }
+        for (auto* list : {&movers, &drifters})
+            for (Rigidbody* b : *list) {
+                Vector3 p = b->transform().localPosition;
+                if (std::abs(p.x) > half) b->velocity.x = -std::copysign(std::abs(b->velocity.x), p.x);
+                if (std::abs(p.z) > half) b->velocity.z = -std::copysign(std::abs(b->velocity.z), p.z);
+            }
     }
 };
 
 void BM_PhysicsStep(benchmark::State& state) {
-    Island island(static_cast<int>(state.range(0)));
+    Island island(static_cast<int>(state.range(0)), state.range(1) != 0);
     Physics& physics = island.world.physics();
     physics.Step(Time::fixedDeltaTime);  // first step: every overlap enters
     int64_t steps = 0;
@@ -102,7 +112,13 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["pairs"] = static_cast<double>(physics.pairCount());
     state.counters["reports/step"] = static_cast<double>(island.reports) / static_cast<double>(steps + 1);
 }
-BENCHMARK(BM_PhysicsStep)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep)
+    ->ArgNames({"colliders", "allMoving"})
+    ->Args({2000, 0})
+    ->Args({4000, 0})
+    ->Args({8000, 0})
+    ->Args({2000, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 // The player's look-ahead (a short ray against the wall layer), and rays against every layer.
 void BM_Raycast(benchmark::State& state) {

@@ -19,11 +19,14 @@
 namespace engine {
 
 // One per world (World::physics()). Each fixed step moves the rigid bodies by their velocity,
-// finds the overlapping pairs where at least one collider is a trigger, and reports
-// OnTriggerEnter on the first step a pair overlaps, OnTriggerStay on every later one and
-// OnTriggerExit on the first step it no longer does, to every component of both objects,
-// disabled ones included. A collider that is hidden, disabled or destroyed drops its pairs
-// without an exit report. During the reports Time::deltaTime reads the fixed step.
+// then finds the overlapping pairs of colliders on different objects where at least one is a
+// trigger, and reports OnTriggerEnter on the first step a pair overlaps, OnTriggerStay on every
+// later one and OnTriggerExit on the first step it no longer does, to every component of both
+// objects, disabled ones included. Reports go pair by pair in the order the colliders joined,
+// the earlier collider's object first. A collider that is hidden, disabled or destroyed (from
+// the moment Destroy is called) drops its pairs without an exit report; a report whose pair an
+// earlier report of the same step dropped is not sent. During the reports Time::deltaTime reads
+// the fixed step. Touching counts as overlapping.
 class Physics {
 public:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -37,7 +40,8 @@ public:
     void Step(float scaledDt);
 
     // Nearest collider on a layer in layerMask that the ray enters within maxDistance; triggers
-    // count, and a collider the origin lies inside is not hit. Acts on the current world.
+    // count, and a collider the origin lies inside is not hit. Shapes are taken as the transforms
+    // stand at the call. hit is left alone when nothing is hit. Acts on the current world.
     static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = kInfinity,
                         int layerMask = ~0);
     static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = kInfinity, int layerMask = ~0);

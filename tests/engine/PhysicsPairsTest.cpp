@@ -139,17 +139,17 @@ TEST(PhysicsPairs, ReportsMatchABruteForceSearchAsTheWorldChanges) {
             w.world.Step(Time::fixedDeltaTime);
 
             Pairs expected;
+            std::vector<Shape> shapes;
+            for (Body& b : bodies) shapes.push_back(b.taking() ? b.collider->WorldShape() : Shape{});
             for (int a = 0; a < static_cast<int>(bodies.size()); ++a)
                 for (int b = a + 1; b < static_cast<int>(bodies.size()); ++b) {
                     Body &x = bodies[a], &y = bodies[b];
                     if (!x.taking() || !y.taking() || (!x.collider->isTrigger && !y.collider->isTrigger))
                         continue;
-                    if (!x.collider->WorldShape().Overlaps(y.collider->WorldShape())) continue;
+                    if (!shapes[a].Overlaps(shapes[b])) continue;
                     expected.insert({a, b});
                     expected.insert({b, a});
                 }
-            if (step % 50 == 0)
-                printf("seed %u step %d pairs %zu bodies %zu\n", seed, step, expected.size(), bodies.size());
             ASSERT_TRUE(log.faults.empty())
                 << "seed " << seed << " step " << step << ": " << log.faults.front();
             ASSERT_EQ(log.live, expected) << "seed " << seed << " step " << step;
