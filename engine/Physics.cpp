@@ -127,17 +127,35 @@ void Physics::FindPairs() {
         slot.facts = facts;
         ++changed;
     }
+    current_.clear();
+    auto consider = [&](uint32_t i, uint32_t j) {
+        const SlotState& a = slots_[i];
+        const SlotState& b = slots_[j];
+        if ((!a.facts.trigger && !b.facts.trigger) || a.facts.object == b.facts.object) return;
+        if (!a.shape.Overlaps(b.shape)) return;
+        if (a.facts.serial < b.facts.serial)
+            current_.push_back(
+                {(uint64_t{a.facts.serial} << 32) | b.facts.serial, colliders_[i], colliders_[j]});
+        else
+            current_.push_back(
+                {(uint64_t{b.facts.serial} << 32) | a.facts.serial, colliders_[j], colliders_[i]});
+    };
+    auto byKey = [](const Pair& x, const Pair& y) { return x.key < y.key; };
+
     if (broadPhase_.NeedsRebuild(changed)) {
+        // Much has changed: file everything afresh and pair everything.
         bounds_.resize(n);
         for (uint32_t i = 0; i < n; ++i) bounds_[i] = {slots_[i].shape.min, slots_[i].shape.max};
         broadPhase_.Rebuild(bounds_);
-    } else {
-        for (uint32_t i = 0; i < n; ++i)
-            if (slots_[i].changed) broadPhase_.Update(i, {slots_[i].shape.min, slots_[i].shape.max});
+        broadPhase_.AllPairs(candidates_);
+        for (auto [i, j] : candidates_) consider(i, j);
+        std::sort(current_.begin(), current_.end(), byKey);
+        return;
     }
+    for (uint32_t i = 0; i < n; ++i)
+        if (slots_[i].changed) broadPhase_.Update(i, {slots_[i].shape.min, slots_[i].shape.max});
 
     // A pair of colliders that both stand as they were still overlaps as it did.
-    current_.clear();
     for (const Pair& p : pairs_)
         if (!slots_[p.first->slot_].changed && !slots_[p.second->slot_].changed) current_.push_back(p);
     const size_t kept = current_.size();
@@ -145,21 +163,10 @@ void Physics::FindPairs() {
         const SlotState& a = slots_[i];
         if (!a.changed) continue;
         broadPhase_.Query(i, found_);
-        for (uint32_t j : found_) {
-            const SlotState& b = slots_[j];
-            if (b.changed && j < i) continue;  // found from j already
-            if ((!a.facts.trigger && !b.facts.trigger) || a.facts.object == b.facts.object) continue;
-            if (!a.shape.Overlaps(b.shape)) continue;
-            if (a.facts.serial < b.facts.serial)
-                current_.push_back(
-                    {(uint64_t{a.facts.serial} << 32) | b.facts.serial, colliders_[i], colliders_[j]});
-            else
-                current_.push_back(
-                    {(uint64_t{b.facts.serial} << 32) | a.facts.serial, colliders_[j], colliders_[i]});
-        }
+        for (uint32_t j : found_)
+            if (!slots_[j].changed || j > i) consider(i, j);  // a changed j < i found this pair already
     }
     // The kept pairs are in key order already; sort the new ones and merge.
-    auto byKey = [](const Pair& x, const Pair& y) { return x.key < y.key; };
     auto middle = current_.begin() + static_cast<std::ptrdiff_t>(kept);
     std::sort(middle, current_.end(), byKey);
     merged_.resize(current_.size());

@@ -113,6 +113,7 @@ private:
     // Scratch kept between steps so a steady step allocates nothing.
     std::vector<BroadPhase::Bounds> bounds_;
     std::vector<uint32_t> found_;
+    std::vector<std::pair<uint32_t, uint32_t>> candidates_;
     std::vector<Pair> current_;
     std::vector<Pair> merged_;
     std::vector<Event> events_;

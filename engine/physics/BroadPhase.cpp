@@ -44,13 +44,17 @@ uint32_t BroadPhase::FindCell(uint64_t key) const {
 }
 
 uint32_t BroadPhase::MakeCell(uint64_t key) {
-    if ((cells_.size() + 1) * 2 > keys_.size()) Grow();
+    if ((cellCount_ + 1) * 2 > keys_.size()) Grow();
     uint32_t slot = Slot(key);
     while (keys_[slot] != kEmpty && keys_[slot] != key) slot = (slot + 1) & mask_;
     if (keys_[slot] == kEmpty) {
         keys_[slot] = key;
-        cellOf_[slot] = static_cast<uint32_t>(cells_.size());
-        cells_.emplace_back();
+        cellOf_[slot] = cellCount_;
+        if (cellCount_ == cells_.size()) {
+            cells_.emplace_back();
+            cellKeys_.emplace_back();
+        }
+        cellKeys_[cellCount_++] = key;
     }
     return cellOf_[slot];
 }
@@ -179,7 +183,8 @@ void BroadPhase::Rebuild(const std::vector<Bounds>& bounds) {
     built_ = true;
     keys_.clear();
     cellOf_.clear();
-    cells_.clear();
+    for (uint32_t c = 0; c < cellCount_; ++c) cells_[c].clear();
+    cellCount_ = 0;
     large_.clear();
     Grow();
     bounds_ = bounds;
@@ -209,6 +214,29 @@ void BroadPhase::Query(uint32_t slot, std::vector<uint32_t>& out) const {
     });
     for (uint32_t other : large_)
         if (b.Overlaps(bounds_[other])) out.push_back(other);
+}
+
+void BroadPhase::AllPairs(std::vector<std::pair<uint32_t, uint32_t>>& out) const {
+    out.clear();
+    for (uint32_t c = 0; c < cellCount_; ++c) {
+        const std::vector<uint32_t>& cell = cells_[c];
+        for (size_t i = 0; i < cell.size(); ++i) {
+            const Bounds& a = bounds_[cell[i]];
+            for (size_t j = i + 1; j < cell.size(); ++j) {
+                const Bounds& b = bounds_[cell[j]];
+                if (!a.Overlaps(b)) continue;
+                // Counted in the low corner's cell only, as in Query.
+                if (KeyOf(glm::max(a.min, b.min)) != cellKeys_[c]) continue;
+                out.emplace_back(std::min(cell[i], cell[j]), std::max(cell[i], cell[j]));
+            }
+        }
+    }
+    for (uint32_t a : large_)
+        for (uint32_t b = 0; b < bounds_.size(); ++b) {
+            // Two large shapes meet once, from the lower slot.
+            if (b == a || places_[b] == Place::None || (places_[b] == Place::Large && b < a)) continue;
+            if (bounds_[a].Overlaps(bounds_[b])) out.emplace_back(std::min(a, b), std::max(a, b));
+        }
 }
 
 }  // namespace engine

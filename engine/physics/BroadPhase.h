@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/Math.h"
@@ -37,6 +38,8 @@ public:
     void Rebuild(const std::vector<Bounds>& bounds);
     // Every other slot whose bounds overlap this slot's, each once, in no set order.
     void Query(uint32_t slot, std::vector<uint32_t>& out) const;
+    // Every pair of slots whose bounds overlap, each once, lower slot first, in no set order.
+    void AllPairs(std::vector<std::pair<uint32_t, uint32_t>>& out) const;
 
 private:
     enum class Place : uint8_t { None, Grid, Large };
@@ -81,7 +84,11 @@ private:
     std::vector<uint32_t> cellOf_;
     int shift_ = 60;
     uint32_t mask_ = 0;
-    std::vector<std::vector<uint32_t>> cells_;  // slots filed under each cell
+    // Slots filed under each cell; the first cellCount_ are in use, the rest keep their storage
+    // for the next rebuild.
+    std::vector<std::vector<uint32_t>> cells_;
+    std::vector<uint64_t> cellKeys_;  // parallel to cells_
+    uint32_t cellCount_ = 0;
     std::vector<uint32_t> large_;
     size_t largeAtBuild_ = 0;
     std::vector<float> extents_;
