@@ -19,6 +19,9 @@ public:
     std::string name;
     std::string tag = "Untagged";
     int layer = 0;
+    // A root object with this set is kept when the front end switches scenes (the SDK's
+    // dispatcher and the objects of outside SDKs live for the whole process).
+    bool dontDestroyOnLoad = false;
 
     ~GameObject() override;
 
@@ -42,6 +45,8 @@ public:
         Attach(std::move(c));
         return ref;
     }
+    // Attaches a component made elsewhere (the loaders create them by type name).
+    Component& AddComponent(std::unique_ptr<Component> c);
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
@@ -108,6 +113,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool destroying_ = false;
+    bool destroyed_ = false;  // its destroy callbacks have run
 };
 
 }  // namespace engine

@@ -1,0 +1,52 @@
+// Service wiring shared by the headless and desktop front ends.
+#include "app/ServicesSetup.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/store/DataPaths.h"
+#include "platform/store/SqliteNotifications.h"
+#include "platform/store/SqlitePreferenceStore.h"
+
+namespace app {
+
+RuntimeServices MakeServices(const Options& options, bool echoLog) {
+    RuntimeServices s;
+    s.contentDir = options.contentDir.empty() ? std::string(HIVE_CONTENT_DIR) : options.contentDir;
+    s.recorded = std::make_shared<platform::HeadlessServices>(s.contentDir);
+    s.recorded->log = std::make_shared<platform::RecordingLog>(echoLog);
+    s.engine = s.recorded->Get();
+    auto report = [](const std::string& message) { std::fprintf(stderr, "hive-island: %s\n", message.c_str()); };
+    std::string prefsPath = options.prefs.empty() ? platform::DataPaths::DefaultPrefsPath() : options.prefs;
+    std::shared_ptr<platform::SqlitePreferenceStore> prefs = platform::SqlitePreferenceStore::Open(prefsPath, report);
+    if (!prefs) {
+        // Playing on without the store would lose every coin earned; refuse instead.
+        report("cannot start without the preference store \"" + prefsPath + "\"");
+        return s;
+    }
+    s.engine.prefs = prefs;
+    std::string notificationsPath = options.prefs.empty() ? platform::DataPaths::DefaultNotificationsPath()
+                                                          : options.prefs + ".notifications";
+    if (auto notifications = platform::SqliteNotifications::Open(notificationsPath, report))
+        s.engine.notifications = std::shared_ptr<platform::SqliteNotifications>(std::move(notifications));
+    s.ok = true;
+    return s;
+}
+
+void SwitchSceneIfAsked(engine::World& world, engine::SceneLoader& loader, RuntimeServices& services) {
+    auto& asked = services.recorded->scenes->requested;
+    if (asked.empty()) return;
+    std::string name = asked.back();
+    asked.clear();
+    std::vector<engine::GameObject*> doomed;
+    for (engine::GameObject* root : world.roots())
+        if (!root->dontDestroyOnLoad) doomed.push_back(root);
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) world.DestroyImmediate(**it);
+    try {
+        loader.LoadScene(name);
+    } catch (const engine::SceneError& e) {
+        std::fprintf(stderr, "hive-island: scene refused: %s\n", e.what());
+    }
+}
+
+}  // namespace app
