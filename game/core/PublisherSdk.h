@@ -1,42 +1,31 @@
-// The game's calls into the publisher SDK (rewarded ads and stage events), in one place. The SDK
-// is a separate library that is not linked into the game yet, so each call goes through a
-// replaceable function; with none installed, no rewarded ad is ever ready and stage reports
-// are only counted.
+// The game's calls into the publisher SDK, in one place: rewarded ads through the ads manager
+// and stage reports through the stage tracker. Each call can be redirected (tests stand in for
+// an advertisement that is ready and watched); by default it goes to the SDK.
 #pragma once
 
 #include <functional>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace game {
 
 class PublisherSdk {
 public:
-    // AdsManager.IsRewardedReady: a rewarded advertisement is loaded.
+    // Stand-ins for AdsManager.IsRewardedReady, AdsManager.ShowRewarded and
+    // EventTracker.ClearStage; empty means the SDK's own.
     static inline std::function<bool()> isRewardedReady;
-    // AdsManager.ShowRewarded: shows it; the callback runs once, when the reward is earned.
     static inline std::function<void(std::function<void()>)> showRewarded;
-    // EventTracker.ClearStage.
     static inline std::function<void(int, const std::string&)> clearStage;
 
-    static bool IsRewardedReady() { return isRewardedReady ? isRewardedReady() : false; }
-    static void ShowRewarded(std::function<void()> rewardCallback) {
-        if (showRewarded) showRewarded(std::move(rewardCallback));
-    }
-    static void ClearStage(int stageNum, const std::string& stageName) {
-        clearedStages.emplace_back(stageNum, stageName);
-        if (clearStage) clearStage(stageNum, stageName);
-    }
-
-    // Every stage reported this run, in order.
-    static inline std::vector<std::pair<int, std::string>> clearedStages;
+    // A rewarded advertisement is loaded.
+    static bool IsRewardedReady();
+    // Shows it; the callback runs once, when the reward is earned.
+    static void ShowRewarded(std::function<void()> rewardCallback);
+    static void ClearStage(int stageNum, const std::string& stageName);
 
     static void ResetForTests() {
         isRewardedReady = nullptr;
         showRewarded = nullptr;
         clearStage = nullptr;
-        clearedStages.clear();
     }
 };
 

@@ -52,7 +52,8 @@ TEST(OpeningSequence, AGroundOpensHalfASecondAfterItIsPaidAndRewardsByHowManyCam
     const Case cases[] = {{0, true, false, false}, {1, false, true, false}, {2, false, false, true}, {3, false, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before);
-        game::PublisherSdk::ResetForTests();
+        std::vector<std::pair<int, std::string>> stages;
+        game::PublisherSdk::clearStage = [&](int n, const std::string& name) { stages.emplace_back(n, name); };
         Island i;
         i.w.AddPatch({3, 0, 6}, 4).SetActive(false);
         ShopPlane& plot = i.w.AddGroundPlot(0, 5, kAt, "1");
@@ -66,8 +67,8 @@ TEST(OpeningSequence, AGroundOpensHalfASecondAfterItIsPaidAndRewardsByHowManyCam
         EXPECT_EQ(PlayerPrefs::GetInt("Ground0"), 1);
         EXPECT_EQ(PlayerPrefs::GetInt("Start1"), 1);
         EXPECT_EQ(PlayerPrefs::GetInt("OpenedGrounds"), c.before + 1);
-        ASSERT_EQ(game::PublisherSdk::clearedStages.size(), 1u);
-        EXPECT_EQ(game::PublisherSdk::clearedStages[0], std::make_pair(c.before + 2, std::string("Stage")));
+        ASSERT_EQ(stages.size(), 1u);
+        EXPECT_EQ(stages[0], std::make_pair(c.before + 2, std::string("Stage")));
         EXPECT_EQ(i.w.SoundsPlayed(2), 1);
         EXPECT_FALSE(plot.gameObject().activeSelf());
         EXPECT_FALSE(plot.LabelGroup()->activeSelf());
@@ -86,6 +87,7 @@ TEST(OpeningSequence, AGroundOpensHalfASecondAfterItIsPaidAndRewardsByHowManyCam
         // The flowers grow in and are offered 2.2 s later.
         i.w.Advance(2.3f);
         EXPECT_TRUE(ground.GetComponent<game::FlowerScript>()->isAvailable);
+        game::PublisherSdk::ResetForTests();
     }
 }
 
