@@ -367,7 +367,7 @@ def bridge(w):
 def cover(w):
     """The cloud over world w + 1 until gate w opens it; a paired gate's second plot sits under it."""
     c = centre(w + 1)
-    fog = node("Fog", (0, 0.4, 0), scale=[2 * R + 0.6, 0.9, 2 * R + 0.6], components=[mesh("sphere", [[1, 1, 1, 0.82]])])
+    fog = node("Fog", (0, 0.4, 0), scale=[2 * R + 0.6, 1.2, 2 * R + 0.6], components=[mesh("sphere", ["#F4F8FF"])])
     lock = node("Lock", (0, 1.0, 0), scale=[0.6, 0.6, 0.6], components=[mesh("box", ["#8A8F98"])])
     children = [fog, lock]
     _, pair = GATES[w]
