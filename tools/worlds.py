@@ -357,9 +357,9 @@ def bridge(w):
     mid = scale(add(start, end), 0.5)
     length = math.dist(start, end) + 0.4
     deck = node("Deck", scale=[1.0, 0.05, length], components=[mesh("box", ["#A1887F"])])
-    rails = [node(f"Rail{side}", (0.55 * s, 0, 0), layer=OBSTACLE,
-                  components=[mesh("box", ["#6D4C41"]), comp("BoxCollider", size=[0.1, 1, length], center=[0, 0.4, 0])],
-                  scale=[1, 1, 1])
+    # Rails keep the bee on the deck; their colliders reach 0.6 up, like the island's edge walls.
+    rails = [node(f"Rail{side}", (0.5 * s, 0, 0), scale=[0.06, 0.12, length], layer=OBSTACLE,
+                  components=[mesh("box", ["#6D4C41"]), comp("BoxCollider", size=[1, 5, 1], center=[0, 2.5, 0])])
              for side, s in (("L", -1), ("R", 1))]
     return node(f"Bridge{w}", mid, [deck] + rails, rotation=[0, yaw(d), 0], active=False)
 
@@ -396,8 +396,8 @@ def wall_pair(w):
     """Walls 2w and 2w + 1 close the way from world w to world w + 1; each stands at local z 0 of
     its pair, which faces the next world, so opening moves it back and sinks it."""
     d = exit_dir(w)
-    walls = [node(f"Wall{2 * w + k}", (0.3 * s, 0, 0), layer=OBSTACLE,
-                  components=[mesh("wall"), comp("BoxCollider", size=[0.6, 1.0, 0.2], center=[0, 0.4, 0])])
+    walls = [node(f"Wall{2 * w + k}", (0.3 * s, 0, 0), scale=[0.6, 0.5, 0.5], layer=OBSTACLE,
+                  components=[mesh("wall"), comp("BoxCollider", size=[1, 2, 0.4], center=[0, 1, 0])])
              for k, s in ((0, -1), (1, 1))]
     return node(f"WallPair{w}", add(centre(w), scale(d, WALL_INSET)), walls, rotation=[0, yaw(d), 0])
 
@@ -422,13 +422,13 @@ def general_plot(w):
 def price_labels():
     """One label per plot, lying flat: the group at child k of the pool holds the amount text at
     child 0 and the resource icon at child 1, both in world units so a pair's labels can be
-    moved 0.05 apart."""
+    moved 0.05 apart. Their local z lifts them 0.13 above the group, clear of the plot's tile."""
     entries = []
     for k in range(LABELS):
-        entries.append(node(f"Label{k}", active=False, components=[rect(size=[1.2, 0.5])], children=[
-            node("Amount", scale=0.01, components=[rect(size=[120, 50], pos=[0.14, 0]), text("0/0", 30, outline=True)]),
-            node("Icon", scale=0.01, components=[rect(size=[36, 36], pos=[-0.52, 0]), image("coin")]),
-        ]))
+        amount = node("Amount", (0, 0, -0.13), scale=0.005,
+                      components=[rect(size=[200, 60], pos=[0.1, 0]), text("0/0", 40, outline=True)])
+        icon = node("Icon", (0, 0, -0.13), scale=0.005, components=[rect(size=[44, 44], pos=[-0.34, 0]), image("coin")])
+        entries.append(node(f"Label{k}", active=False, components=[rect(size=[1.0, 0.4])], children=[amount, icon]))
     return node("PriceLabels", (0, 0.03, 0), entries, rotation=[90, 0, 0],
                 components=[comp("Canvas", renderMode=1), rect(size=[10, 10])])
 
