@@ -10,10 +10,10 @@ and the gate plots (single or paired with a wood or lotus-leaf plot). It also ad
 plot, the price-label pool, the upgrade shop, the settings panel and the boost countdown, and the
 director's and interface manager's references to them.
 
-Prices live in PRICES below; docs/balance.md explains them. Until the main generator calls
-extend(), running this file writes the extended scene as content/scenes/island.json:
+Prices live in PRICES below; docs/balance.md explains them. The main generator
+(tools/gen_game_scene.py) calls extend(); running either file writes content/scenes/game.json:
 
-    python3 tools/worlds.py
+    python3 tools/gen_game_scene.py
 """
 
 import json
@@ -609,10 +609,7 @@ def templates():
 
 
 def main():
-    scene = extend(gen.scene())
-    gen.write(os.path.join(gen.ROOT, "content", "scenes", "island.json"), scene)
-    for name, data in templates().items():
-        gen.write(os.path.join(gen.ROOT, "content", "templates", f"{name}.json"), data)
+    gen.main()
 
 
 if __name__ == "__main__":

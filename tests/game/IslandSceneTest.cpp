@@ -25,7 +25,7 @@ constexpr int kWorlds = 7;
 struct Island : testing_support::TestWorld {
     explicit Island(std::initializer_list<std::pair<std::string, int>> keys = {}) {
         for (auto& [key, value] : keys) services.prefs->SetInt(key, value);
-        engine::SceneLoader(world, HIVE_CONTENT_DIR).LoadScene("island");
+        engine::SceneLoader(world, HIVE_CONTENT_DIR).LoadScene("game");
         Frames(2);
     }
     GameObject& At(const std::string& path) {
