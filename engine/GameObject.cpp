@@ -70,6 +70,12 @@ void GameObject::Deactivate() {
     }
 }
 
+Component& GameObject::AddComponent(std::unique_ptr<Component> c) {
+    Component& ref = *c;
+    Attach(std::move(c));
+    return ref;
+}
+
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     ref.owner_ = this;

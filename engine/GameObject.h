@@ -42,6 +42,8 @@ public:
         Attach(std::move(c));
         return ref;
     }
+    // Attaches a component made elsewhere (the loaders create them by type name).
+    Component& AddComponent(std::unique_ptr<Component> c);
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)

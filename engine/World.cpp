@@ -58,21 +58,20 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
     } else {
         roots_.push_back(&go);
     }
-    if (suspended_ > 0) suspendedObjects_.push_back(&go);
+    if (suspended_ > 0) suspendedObjects_.push_back(go.handle());
     return go;
 }
 
 void World::Register(Component& c) {
     c.order_ = nextOrder_++;
     components_.push_back(&c);
-    if (suspended_ > 0 && (suspendedObjects_.empty() || suspendedObjects_.back() != c.owner_))
-        suspendedObjects_.push_back(c.owner_);
+    if (suspended_ > 0 && (suspendedObjects_.empty() || suspendedObjects_.back() != c.owner_->handle()))
+        suspendedObjects_.push_back(c.owner_->handle());
 }
 
 void World::ResumeLifecycle() {
     if (suspended_ == 0 || --suspended_ > 0) return;
-    std::vector<Handle> pending;
-    for (GameObject* go : suspendedObjects_) pending.push_back(go->handle());
+    std::vector<Handle> pending = std::move(suspendedObjects_);
     suspendedObjects_.clear();
     std::unordered_set<uint32_t> seen;
     for (Handle h : pending) {

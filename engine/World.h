@@ -69,6 +69,8 @@ public:
     void ApplicationFocus(bool focused);
     // Runs the deferred destructions now.
     void Flush();
+    // Destroys at once, with the disable and destroy callbacks; for loaders undoing their work.
+    void DestroyImmediate(GameObject& object) { DestroyNow(object); }
     void AddFrameHook(FramePhase phase, std::function<void()> hook);
 
     // Every component alive, in creation order (may hold nulls until the end of the frame).
@@ -94,7 +96,7 @@ private:
     std::vector<Component*> components_;
     std::vector<Handle> pendingObjects_;
     std::vector<Handle> pendingComponents_;
-    std::vector<GameObject*> suspendedObjects_;
+    std::vector<Handle> suspendedObjects_;  // objects created while suspended
     std::vector<std::pair<FramePhase, std::function<void()>>> hooks_;
     uint64_t nextOrder_ = 0;
     int suspended_ = 0;

@@ -1,0 +1,391 @@
+// Scene and template loading: objects first, then fields and references, then the lifecycle.
+#include "engine/scene/SceneLoader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "engine/Component.h"
+#include "engine/ComponentTypes.h"
+#include "engine/Fields.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+namespace {
+
+std::string Where(const std::string& file, const std::string& object, const std::string& component = "",
+                  const std::string& field = "") {
+    std::string s = file + ": object \"" + object + "\"";
+    if (!component.empty()) s += ", component \"" + component + "\"";
+    if (!field.empty()) s += ", field \"" + field + "\"";
+    return s;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw SceneError(path + ": cannot be read");
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+json Parse(const std::string& text, const std::string& file) {
+    try {
+        return json::parse(text);
+    } catch (const json::parse_error& e) {
+        size_t line = 1, column = 1;
+        for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        throw SceneError(file + ": syntax error at line " + std::to_string(line) + ", column " +
+                         std::to_string(column) + ": " + e.what());
+    }
+}
+
+bool ParseHexColor(const std::string& s, Color& c) {
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+    unsigned v[4] = {0, 0, 0, 255};
+    for (size_t i = 0; i < (s.size() - 1) / 2; ++i) {
+        try {
+            size_t used = 0;
+            v[i] = static_cast<unsigned>(std::stoul(s.substr(1 + 2 * i, 2), &used, 16));
+            if (used != 2) return false;
+        } catch (...) {
+            return false;
+        }
+    }
+    c = {v[0] / 255.0f, v[1] / 255.0f, v[2] / 255.0f, v[3] / 255.0f};
+    return true;
+}
+
+const char* KindName(const json& j) {
+    switch (j.type()) {
+        case json::value_t::null: return "null";
+        case json::value_t::boolean: return "a boolean";
+        case json::value_t::string: return "a string";
+        case json::value_t::array: return "an array";
+        case json::value_t::object: return "an object";
+        case json::value_t::number_float: return "a number";
+        default: return "an integer";
+    }
+}
+
+}  // namespace
+
+struct SceneLoader::Build {
+    SceneLoader& loader;
+    std::string file;
+    std::vector<GameObject*> roots;  // roots this file created, in order
+    struct Pending {
+        Handle component;
+        json fields;
+        GameObject* base;  // references resolve under this object; null: from the file's roots
+        std::string file, object, type;
+    };
+    std::vector<Pending> pending;
+
+    GameObject* Resolve(const std::string& path, GameObject* base) {
+        if (base) {
+            if (path == ".") return base;
+            Transform* t = base->transform().Find(path);
+            return t ? &t->gameObject() : nullptr;
+        }
+        size_t slash = path.find('/');
+        std::string head = path.substr(0, slash);
+        for (GameObject* r : roots) {
+            if (r->name != head) continue;
+            if (slash == std::string::npos) return r;
+            if (Transform* t = r->transform().Find(path.substr(slash + 1))) return &t->gameObject();
+        }
+        return loader.world_.FindPath(path);
+    }
+
+    static Vector3 ReadVec3(const json& j, const std::string& where, const char* key) {
+        if (j.is_number()) {
+            float f = j.get<float>();
+            return {f, f, f};
+        }
+        if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
+            throw SceneError(where + ": \"" + key + "\" must be [x, y, z]");
+        return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    }
+
+    void ApplyObjectKeys(GameObject& go, const json& node, const std::string& where) {
+        static const std::set<std::string> known = {"name",       "active",   "tag",        "layer",   "position",
+                                                    "rotation",   "scale",    "components", "children", "template"};
+        for (auto& [key, value] : node.items())
+            if (!known.count(key)) throw SceneError(where + ": unknown key \"" + key + "\"");
+        if (node.contains("tag")) {
+            if (!node["tag"].is_string()) throw SceneError(where + ": \"tag\" must be a string");
+            go.tag = node["tag"].get<std::string>();
+        }
+        if (node.contains("layer")) {
+            if (!node["layer"].is_number_integer() || node["layer"].get<int>() < 0 || node["layer"].get<int>() > 31)
+                throw SceneError(where + ": \"layer\" must be an integer from 0 to 31");
+            go.layer = node["layer"].get<int>();
+        }
+        if (node.contains("position")) go.transform().localPosition = ReadVec3(node["position"], where, "position");
+        if (node.contains("rotation"))
+            go.transform().SetLocalEulerAngles(ReadVec3(node["rotation"], where, "rotation"));
+        if (node.contains("scale")) go.transform().localScale = ReadVec3(node["scale"], where, "scale");
+        if (node.contains("active")) {
+            if (!node["active"].is_boolean()) throw SceneError(where + ": \"active\" must be true or false");
+            go.SetActive(node["active"].get<bool>());
+        }
+    }
+
+    void AddComponents(GameObject& go, const json& node, const std::string& objectPath, GameObject* base,
+                       bool mergeExisting) {
+        if (!node.contains("components")) return;
+        const json& list = node["components"];
+        std::string where = Where(file, objectPath);
+        if (!list.is_array()) throw SceneError(where + ": \"components\" must be an array");
+        for (const json& c : list) {
+            if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+                throw SceneError(where + ": every component needs a \"type\" string");
+            std::string type = c["type"].get<std::string>();
+            for (auto& [key, value] : c.items())
+                if (key != "type" && key != "fields" && key != "enabled")
+                    throw SceneError(Where(file, objectPath, type) + ": unknown key \"" + key + "\"");
+            Component* target = nullptr;
+            if (mergeExisting)
+                for (auto& existing : go.components())
+                    if (ComponentTypes::NameOf(*existing) == type) {
+                        target = existing.get();
+                        break;
+                    }
+            if (!target) {
+                auto made = ComponentTypes::Create(type);
+                if (!made) throw SceneError(Where(file, objectPath, type) + ": unknown component type");
+                target = made.get();
+                go.AddComponent(std::move(made));
+            }
+            if (c.contains("enabled")) {
+                if (!c["enabled"].is_boolean())
+                    throw SceneError(Where(file, objectPath, type) + ": \"enabled\" must be true or false");
+                target->SetEnabled(c["enabled"].get<bool>());
+            }
+            if (c.contains("fields")) {
+                if (!c["fields"].is_object())
+                    throw SceneError(Where(file, objectPath, type) + ": \"fields\" must be an object");
+                pending.push_back({target->handle(), c["fields"], base, file, objectPath, type});
+            }
+        }
+    }
+
+    // Creates the object of a node (and its subtree) under parent. References in its fields
+    // resolve under base (null: from the file's roots); a template file's root is its own base.
+    GameObject& Node(const json& node, Transform* parent, const std::string& parentPath, GameObject* base,
+                     bool selfBase) {
+        std::string prefix = parentPath.empty() ? "" : parentPath + "/";
+        if (!node.is_object() || !node.contains("name") || !node["name"].is_string())
+            throw SceneError(file + ": object under \"" + parentPath + "\": every object needs a \"name\" string");
+        std::string name = node["name"].get<std::string>();
+        std::string path = prefix + name;
+        std::string where = Where(file, path);
+        GameObject* go;
+        bool fromTemplate = node.contains("template");
+        if (fromTemplate) {
+            if (!node["template"].is_string()) throw SceneError(where + ": \"template\" must be a name");
+            std::string tname = node["template"].get<std::string>();
+            GameObject* proto;
+            try {
+                proto = &loader.Template(tname);
+            } catch (const SceneError& e) {
+                throw SceneError(where + ": template \"" + tname + "\" could not be loaded: " + e.what());
+            }
+            go = &loader.world_.Instantiate(*proto, parent);
+            go->name = name;
+        } else {
+            go = &loader.world_.CreateObject(name, parent);
+        }
+        if (!parent && !base) roots.push_back(go);
+        GameObject* myBase = selfBase ? go : base;
+        AddComponents(*go, node, path, myBase, fromTemplate);
+        ApplyObjectKeys(*go, node, where);
+        if (node.contains("children")) {
+            if (!node["children"].is_array()) throw SceneError(where + ": \"children\" must be an array");
+            for (const json& child : node["children"]) Node(child, &go->transform(), path, myBase, false);
+        }
+        return *go;
+    }
+
+    void Convert(const json& j, FieldValue v, const Pending& p, const std::string& field) {
+        std::string where = Where(p.file, p.object, p.type, field);
+        auto fail = [&](const std::string& expected) {
+            throw SceneError(where + ": expected " + expected + ", got " + KindName(j) + " " + j.dump());
+        };
+        std::visit(
+            [&](auto* target) {
+                using T = std::remove_pointer_t<decltype(target)>;
+                if constexpr (std::is_same_v<T, bool>) {
+                    if (!j.is_boolean()) fail("true or false");
+                    *target = j.get<bool>();
+                } else if constexpr (std::is_same_v<T, int>) {
+                    if (!j.is_number_integer()) fail("an integer");
+                    *target = j.get<int>();
+                } else if constexpr (std::is_same_v<T, float>) {
+                    if (!j.is_number()) fail("a number");
+                    *target = j.get<float>();
+                } else if constexpr (std::is_same_v<T, std::string>) {
+                    if (!j.is_string()) fail("a string");
+                    *target = j.get<std::string>();
+                } else if constexpr (std::is_same_v<T, Vector2>) {
+                    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) fail("[x, y]");
+                    *target = {j[0].get<float>(), j[1].get<float>()};
+                } else if constexpr (std::is_same_v<T, Vector3>) {
+                    if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() ||
+                        !j[2].is_number())
+                        fail("[x, y, z]");
+                    *target = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+                } else if constexpr (std::is_same_v<T, Color>) {
+                    if (j.is_string()) {
+                        if (!ParseHexColor(j.get<std::string>(), *target)) fail("a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+                    } else {
+                        if (!j.is_array() || (j.size() != 3 && j.size() != 4)) fail("a colour [r, g, b] or [r, g, b, a]");
+                        for (auto& e : j)
+                            if (!e.is_number()) fail("a colour [r, g, b] or [r, g, b, a]");
+                        *target = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
+                                   j.size() == 4 ? j[3].get<float>() : 1.0f};
+                    }
+                } else if constexpr (std::is_same_v<T, RefBase>) {
+                    if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
+                        target->Assign(nullptr);
+                        return;
+                    }
+                    if (!j.is_string()) fail("a reference path");
+                    std::string path = j.get<std::string>();
+                    GameObject* go = nullptr;
+                    if (path[0] == '@') {
+                        try {
+                            go = &loader.Template(path.substr(1));
+                        } catch (const SceneError& e) {
+                            throw SceneError(where + ": template \"" + path.substr(1) + "\" could not be loaded: " +
+                                             e.what());
+                        }
+                    } else {
+                        go = Resolve(path, p.base);
+                    }
+                    if (!go) throw SceneError(where + ": no object at \"" + path + "\"");
+                    Object* o = target->Adapt(go);
+                    if (!o || !target->Assign(o))
+                        throw SceneError(where + ": the object at \"" + path + "\" has no " +
+                                         target->Target().name() + " component");
+                }
+            },
+            v);
+    }
+
+    void ApplyFields() {
+        for (const Pending& p : pending) {
+            auto* component = static_cast<Component*>(Registry::Get(p.component));
+            if (!component) continue;
+            struct Applier final : Fields {
+                Build& b;
+                const Pending& p;
+                std::set<std::string> used;
+                Applier(Build& build, const Pending& pending) : b(build), p(pending) {}
+                void Visit(const char* name, FieldValue v) override {
+                    if (!p.fields.contains(name)) return;
+                    used.insert(name);
+                    b.Convert(p.fields[name], v, p, name);
+                }
+                void VisitList(const char* name, ListAccess& list) override {
+                    if (!p.fields.contains(name)) return;
+                    used.insert(name);
+                    const json& arr = p.fields[name];
+                    if (!arr.is_array())
+                        throw SceneError(Where(p.file, p.object, p.type, name) + ": expected an array, got " +
+                                         KindName(arr));
+                    list.resize(arr.size());
+                    for (size_t i = 0; i < arr.size(); ++i)
+                        b.Convert(arr[i], list.at(i), p, std::string(name) + "[" + std::to_string(i) + "]");
+                }
+            } applier(*this, p);
+            component->Reflect(applier);
+            for (auto& [key, value] : p.fields.items())
+                if (!applier.used.count(key)) throw SceneError(Where(p.file, p.object, p.type, key) + ": unknown field");
+        }
+    }
+};
+
+SceneLoader::SceneLoader(World& world, std::string contentDir) : world_(world), contentDir_(std::move(contentDir)) {}
+
+SceneLoader::~SceneLoader() = default;
+
+std::vector<GameObject*> SceneLoader::LoadScene(const std::string& name) {
+    return LoadFile((std::filesystem::path(contentDir_) / "scenes" / (name + ".json")).string());
+}
+
+std::vector<GameObject*> SceneLoader::LoadFile(const std::string& path) {
+    if (!std::filesystem::exists(path)) throw SceneError(path + ": no such scene file");
+    return LoadText(ReadFile(path), path);
+}
+
+std::vector<GameObject*> SceneLoader::LoadText(const std::string& text, const std::string& file) {
+    json doc = Parse(text, file);
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+        throw SceneError(file + ": a scene is an object with an \"objects\" array");
+    for (auto& [key, value] : doc.items())
+        if (key != "objects") throw SceneError(file + ": unknown key \"" + key + "\"");
+    Build build{*this, file, {}, {}};
+    world_.SuspendLifecycle();
+    try {
+        for (const json& node : doc["objects"]) build.Node(node, nullptr, "", nullptr, false);
+        build.ApplyFields();
+    } catch (...) {
+        for (auto it = build.roots.rbegin(); it != build.roots.rend(); ++it)
+            if (Registry::Get((*it)->handle())) world_.DestroyImmediate(**it);
+        world_.ResumeLifecycle();
+        throw;
+    }
+    world_.ResumeLifecycle();
+    return build.roots;
+}
+
+GameObject& SceneLoader::Template(const std::string& name) {
+    if (auto it = templates_.find(name); it != templates_.end())
+        if (auto* go = static_cast<GameObject*>(Registry::Get(it->second))) return *go;
+    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+        throw SceneError("template name \"" + name + "\" is not a plain name");
+    for (const std::string& t : loadingTemplates_)
+        if (t == name) throw SceneError("template \"" + name + "\" contains itself");
+    std::string path = (std::filesystem::path(contentDir_) / "templates" / (name + ".json")).string();
+    if (!std::filesystem::exists(path)) throw SceneError(path + ": no such template file");
+    json node = Parse(ReadFile(path), path);
+    auto* holder = static_cast<GameObject*>(Registry::Get(templateHolder_));
+    if (!holder) {
+        holder = &world_.CreateObject("(templates)");
+        holder->SetActive(false);
+        templateHolder_ = holder->handle();
+    }
+    loadingTemplates_.push_back(name);
+    Build build{*this, path, {}, {}};
+    world_.SuspendLifecycle();
+    GameObject* root = nullptr;
+    try {
+        root = &build.Node(node, &holder->transform(), "", nullptr, true);
+        build.ApplyFields();
+    } catch (...) {
+        if (root && Registry::Get(root->handle())) world_.DestroyImmediate(*root);
+        loadingTemplates_.pop_back();
+        world_.ResumeLifecycle();
+        throw;
+    }
+    loadingTemplates_.pop_back();
+    world_.ResumeLifecycle();
+    templates_[name] = root->handle();
+    return *root;
+}
+
+}  // namespace engine

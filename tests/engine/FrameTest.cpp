@@ -1,0 +1,154 @@
+// The frame: phase order, time, routines and random numbers as the game relies on them.
+#include <gtest/gtest.h>
+
+#include "engine/Component.h"
+#include "engine/Random.h"
+#include "engine/Routines.h"
+#include "engine/Time.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+using testing_support::TestWorld;
+
+namespace {
+
+std::vector<std::string> trace;
+
+struct Phases : Component {
+    void Start() override { trace.push_back("Start"); }
+    void Update() override {
+        trace.push_back("Update");
+        if (Time::frameCount == 1) StartRoutine(Tick());
+    }
+    void LateUpdate() override { trace.push_back("LateUpdate"); }
+    Routine Tick() {
+        trace.push_back("routine begins");  // at once, inside Update
+        co_await NextFrame{};
+        trace.push_back("routine");
+    }
+};
+
+struct Waiter : Component {
+    std::vector<std::pair<std::string, int>> log;
+    Routine WaitScaled(float s) {
+        co_await Seconds(s);
+        log.emplace_back("scaled", Time::frameCount);
+    }
+    Routine WaitReal(float s) {
+        co_await RealSeconds(s);
+        log.emplace_back("real", Time::frameCount);
+    }
+    Routine Outer() {
+        log.emplace_back("outer", Time::frameCount);
+        co_await Inner();
+        log.emplace_back("outer done", Time::frameCount);
+    }
+    Routine Inner() {
+        co_await Seconds(0.1f);
+        log.emplace_back("inner", Time::frameCount);
+    }
+    Routine Forever() {
+        for (;;) {
+            co_await NextFrame{};
+            log.emplace_back("tick", Time::frameCount);
+        }
+    }
+};
+
+}  // namespace
+
+TEST(Frame, PhasesRunInOrderAndNewRoutinesWaitForTheNextFrame) {
+    trace.clear();
+    TestWorld w;
+    w.Create("A").AddComponent<Phases>();
+    w.Frames(2);
+    EXPECT_EQ(trace, (std::vector<std::string>{"Start", "Update", "routine begins", "LateUpdate", "Update",
+                                               "routine", "LateUpdate"}));
+}
+
+TEST(Frame, TimeAdvancesScaledAndUnscaled) {
+    TestWorld w;
+    Time::timeScale = 0.5f;
+    w.Frames(60);
+    EXPECT_NEAR(Time::time, 0.5f, 1e-4);
+    EXPECT_NEAR(Time::unscaledTime, 1.0f, 1e-4);
+    EXPECT_NEAR(Time::realtimeSinceStartup, 1.0f, 1e-4);
+    EXPECT_FLOAT_EQ(Time::deltaTime, TestWorld::kFrame * 0.5f);
+    EXPECT_EQ(Time::frameCount, 60);
+}
+
+TEST(Routines, ScaledWaitsHoldAtTimeScaleZeroRealWaitsDoNot) {
+    TestWorld w;
+    auto& c = w.Create("A").AddComponent<Waiter>();
+    c.StartRoutine(c.WaitScaled(0.5f));
+    c.StartRoutine(c.WaitReal(0.5f));
+    Time::timeScale = 0;
+    w.Advance(1.0f);
+    ASSERT_EQ(c.log.size(), 1u);
+    EXPECT_EQ(c.log[0].first, "real");
+    EXPECT_EQ(c.log[0].second, 30);  // 0.5 s of 1/60 s frames
+    Time::timeScale = 1;
+    w.Advance(0.5f);
+    ASSERT_EQ(c.log.size(), 2u);
+    EXPECT_EQ(c.log[1], std::make_pair(std::string("scaled"), 90));
+}
+
+TEST(Routines, AwaitedRoutineRunsInsideItsParent) {
+    TestWorld w;
+    auto& c = w.Create("A").AddComponent<Waiter>();
+    c.StartRoutine(c.Outer());
+    w.Advance(0.2f);
+    using E = std::pair<std::string, int>;
+    EXPECT_EQ(c.log, (std::vector<E>{{"outer", 0}, {"inner", 6}, {"outer done", 6}}));
+}
+
+TEST(Routines, HidingTheObjectStopsThemForGoodAndDestroyingTheComponentToo) {
+    TestWorld w;
+    auto& go = w.Create("A");
+    auto& c = go.AddComponent<Waiter>();
+    c.StartRoutine(c.Forever());
+    w.Frames(2);
+    EXPECT_EQ(c.log.size(), 2u);
+    go.SetActive(false);
+    go.SetActive(true);
+    w.Frames(3);
+    EXPECT_EQ(c.log.size(), 2u) << "a stopped routine must not come back on reactivation";
+    EXPECT_EQ(w.world.routines().count(), 0u);
+
+    auto& d = w.Create("B").AddComponent<Waiter>();
+    d.StartRoutine(d.Forever());
+    w.world.Destroy(d);
+    w.Frames(1);
+    EXPECT_EQ(w.world.routines().count(), 0u);
+    // Disabling only the component keeps its routines, as the reference engine does.
+    auto& e = w.Create("C").AddComponent<Waiter>();
+    e.StartRoutine(e.Forever());
+    e.SetEnabled(false);
+    w.Frames(2);
+    EXPECT_EQ(e.log.size(), 2u);
+}
+
+TEST(Random, FloatRangesIncludeBothEndsIntegerRangesExcludeTheTop) {
+    Random::InitState(7);
+    int lo = 0, hi = 0;
+    bool sawTop = false;
+    for (int i = 0; i < 20000; ++i) {
+        int n = Random::Range(0, 3);
+        ASSERT_GE(n, 0);
+        ASSERT_LT(n, 3);
+        lo += n == 0;
+        hi += n == 2;
+        float f = Random::Range(1.0f, 2.0f);
+        ASSERT_GE(f, 1.0f);
+        ASSERT_LE(f, 2.0f);
+        sawTop = sawTop || Random::Range(0, 1) != 0;
+    }
+    EXPECT_GT(lo, 6000);
+    EXPECT_GT(hi, 6000);
+    EXPECT_FALSE(sawTop);
+    EXPECT_EQ(Random::Range(5, 5), 5);
+    Random::InitState(7);
+    float a = Random::value();
+    Random::InitState(7);
+    EXPECT_EQ(a, Random::value()) << "same seed, same numbers";
+}
