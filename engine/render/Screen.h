@@ -1,0 +1,11 @@
+// Size of the screen (the window or the headless frame) in pixels.
+#pragma once
+
+namespace engine {
+
+// Front ends set these when the window opens or resizes.
+struct Screen {
+    static inline int width = 1280, height = 720;
+};
+
+}  // namespace engine

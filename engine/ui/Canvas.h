@@ -1,0 +1,38 @@
+// Root of a tree of interface rectangles: drawn over the screen, or placed in the world.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+class Canvas : public Component {
+public:
+    enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
+
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    // Canvases with a higher order draw later, so they are on top and take the pointer first.
+    int sortingOrder = 0;
+    // Canvas units to pixels on an overlay canvas; multiplies the reference-resolution scale.
+    float scaleFactor = 1;
+    // When both are above zero, an overlay canvas scales with the screen: a screen of this size
+    // gives scale 1; matchWidthOrHeight blends the width ratio (0) and the height ratio (1).
+    Vector2 referenceResolution{0, 0};
+    float matchWidthOrHeight = 0.5f;
+
+    void Reflect(Fields& f) override;
+    void Awake() override;
+    void OnDestroy() override;
+
+    bool isOverlay() const { return renderMode == RenderMode::ScreenSpaceOverlay; }
+    // Pixels per canvas unit of an overlay canvas (screen size, reference resolution, scale factor).
+    float EffectiveScale() const;
+    // Size of an overlay canvas in canvas units: the screen divided by the effective scale.
+    Vector2 size() const;
+    // The outermost canvas at or above this one; a canvas nested in another acts as a plain
+    // rectangle of it and draws with it.
+    const Canvas& rootCanvas() const;
+    bool isRootCanvas() const { return &rootCanvas() == this; }
+};
+
+}  // namespace engine
