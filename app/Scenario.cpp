@@ -7,6 +7,7 @@
 #include "engine/Input.h"
 #include "engine/Time.h"
 #include "engine/scene/StateDump.h"
+#include "engine/ui/RectTransform.h"
 
 namespace app {
 
@@ -116,6 +117,24 @@ Failure Place(const json& step, ScenarioContext& c) {
     return std::nullopt;
 }
 
+// Presses and releases the pointer on the centre of a widget, through the normal routing.
+Failure Click(const json& step, ScenarioContext& c) {
+    std::string error;
+    engine::GameObject* go = Object(c, step, "click", error);
+    if (!go) return Malformed(step, error);
+    auto* rect = go->GetComponent<engine::RectTransform>();
+    if (!rect) return "object \"" + go->path() + "\" is not an interface widget";
+    if (!go->activeInHierarchy()) return "widget \"" + go->path() + "\" is not active";
+    engine::Vector2 at = rect->ScreenRect().center();
+    auto& input = c.world.input();
+    input.pointer = at;
+    input.pointerHeld = true;
+    c.frames(1);
+    input.pointerHeld = false;
+    c.frames(1);
+    return std::nullopt;
+}
+
 Failure TimeScale(const json& step, ScenarioContext&) {
     if (!step["timeScale"].is_number() || step["timeScale"].get<double>() < 0)
         return Malformed(step, "\"timeScale\" takes a number >= 0");
@@ -199,7 +218,7 @@ Failure Check(const json& step, ScenarioContext& c) {
 const ScenarioStepRegistrar builtins[] = {
     {"wait", Wait},          {"frames", Frames},       {"pointer", Pointer},   {"key", KeyStep},
     {"place", Place},        {"timeScale", TimeScale}, {"setPrefs", SetPrefs}, {"check", Check},
-    {"devicePrefs", SetDevicePrefs},
+    {"devicePrefs", SetDevicePrefs}, {"click", Click},
 };
 
 }  // namespace

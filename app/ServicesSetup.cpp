@@ -3,6 +3,10 @@
 
 #include <cstdio>
 
+#include "platform/store/DataPaths.h"
+#include "platform/store/SqliteNotifications.h"
+#include "platform/store/SqlitePreferenceStore.h"
+
 namespace app {
 
 RuntimeServices MakeServices(const Options& options, bool echoLog) {
@@ -11,6 +15,19 @@ RuntimeServices MakeServices(const Options& options, bool echoLog) {
     s.recorded = std::make_shared<platform::HeadlessServices>(s.contentDir);
     s.recorded->log = std::make_shared<platform::RecordingLog>(echoLog);
     s.engine = s.recorded->Get();
+    auto report = [](const std::string& message) { std::fprintf(stderr, "hive-island: %s\n", message.c_str()); };
+    std::string prefsPath = options.prefs.empty() ? platform::DataPaths::DefaultPrefsPath() : options.prefs;
+    std::shared_ptr<platform::SqlitePreferenceStore> prefs = platform::SqlitePreferenceStore::Open(prefsPath, report);
+    if (!prefs) {
+        // Playing on without the store would lose every coin earned; refuse instead.
+        report("cannot start without the preference store \"" + prefsPath + "\"");
+        return s;
+    }
+    s.engine.prefs = prefs;
+    std::string notificationsPath = options.prefs.empty() ? platform::DataPaths::DefaultNotificationsPath()
+                                                          : options.prefs + ".notifications";
+    if (auto notifications = platform::SqliteNotifications::Open(notificationsPath, report))
+        s.engine.notifications = std::shared_ptr<platform::SqliteNotifications>(std::move(notifications));
     s.ok = true;
     return s;
 }

@@ -21,6 +21,8 @@ public:
     // Enabled, and its object active in the hierarchy.
     bool isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
     bool started() const { return started_; }
+    // True once Destroy was called on it; it lives until the end of the frame.
+    bool destroying() const { return destroying_; }
 
     // Fields the scene sets, declared once for the loader, the state dump and the inspector.
     virtual void Reflect(Fields&) {}

@@ -110,6 +110,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool destroying_ = false;
+    bool destroyed_ = false;  // its destroy callbacks have run
 };
 
 }  // namespace engine

@@ -33,15 +33,19 @@ class Registry {
 public:
     static Handle Add(Object* object);
     static void Remove(Handle handle);
-    static Object* Get(Handle handle);
+    static Object* Get(Handle h) {
+        if (h.slot == 0 || h.slot >= entries_.size()) return nullptr;
+        const Entry& e = entries_[h.slot];
+        return e.generation == h.generation ? e.object : nullptr;
+    }
 
 private:
     struct Entry {
-        Object* object = nullptr;
-        uint32_t generation = 0;
+        Object* object;
+        uint32_t generation;
     };
-    static std::vector<Entry>& Entries();
-    static std::vector<uint32_t>& FreeSlots();
+    static inline std::vector<Entry> entries_ = std::vector<Entry>(1);  // slot 0 is never used
+    static inline std::vector<uint32_t> freeSlots_;
 };
 
 class GameObject;

@@ -1,8 +1,231 @@
-// Physics steps.
+// Fixed physics steps: rigid-body motion, trigger pairs and their reports, ray and overlap queries.
 #include "engine/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Time.h"
+#include "engine/World.h"
 
 namespace engine {
 
-void Physics::Step(float) {}
+namespace {
+
+bool InMask(int layer, int layerMask) {
+    return layer >= 0 && layer < 32 && ((static_cast<uint32_t>(layerMask) >> layer) & 1u) != 0;
+}
+
+// Destroyed colliders count as gone from the moment Destroy is called.
+bool Gone(const Collider& c) { return c.destroying() || c.gameObject().destroying(); }
+
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+}  // namespace
+
+// ---- Registration ----
+
+void Physics::Add(Collider& c) {
+    if (c.serial_ != 0) return;
+    c.physics_ = this;
+    c.serial_ = nextSerial_++;
+    if (nextSerial_ == 0) nextSerial_ = 1;
+    c.slot_ = static_cast<uint32_t>(colliders_.size());
+    colliders_.push_back(&c);
+    broadPhase_.Add(c.slot_);
+}
+
+void Physics::Remove(Collider& c) {
+    if (c.physics_ != this || c.serial_ == 0) return;
+    uint32_t slot = c.slot_;
+    uint32_t last = static_cast<uint32_t>(colliders_.size() - 1);
+    colliders_[slot] = colliders_[last];
+    colliders_[slot]->slot_ = slot;
+    colliders_.pop_back();
+    broadPhase_.Remove(slot, last);
+    // Its pairs end silently: no exit report.
+    pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(),
+                                [&](const Pair& p) { return p.first == &c || p.second == &c; }),
+                 pairs_.end());
+    c.serial_ = 0;
+    c.physics_ = nullptr;
+}
+
+void Physics::Add(Rigidbody& b) {
+    if (b.physics_) return;
+    b.physics_ = this;
+    b.slot_ = static_cast<uint32_t>(bodies_.size());
+    bodies_.push_back(&b);
+}
+
+void Physics::Remove(Rigidbody& b) {
+    if (b.physics_ != this) return;
+    bodies_[b.slot_] = bodies_.back();
+    bodies_[b.slot_]->slot_ = b.slot_;
+    bodies_.pop_back();
+    b.physics_ = nullptr;
+}
+
+// ---- Stepping ----
+
+void Physics::Step(float scaledDt) {
+    const float fixed = Time::fixedDeltaTime;
+    if (!(scaledDt > 0) || !std::isfinite(scaledDt) || !(fixed > 0)) return;
+    owed_ += scaledDt;
+    // Frame times that add up to a whole step in float arithmetic still take it.
+    constexpr double kSlack = 1e-6;
+    while (owed_ + kSlack >= fixed) {
+        owed_ -= fixed;
+        FixedStep(fixed);
+    }
+}
+
+void Physics::FixedStep(float dt) {
+    for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->Advance(dt);
+
+    FindPairs();
+    // Both lists are sorted by key: a merge tells entered, stayed and exited pairs apart.
+    events_.clear();
+    auto add = [&](Report r, const Pair& p) {
+        events_.push_back({r, p.first, p.second, p.first->handle(), p.second->handle(), p.first->serial_,
+                           p.second->serial_});
+    };
+    size_t i = 0, j = 0;
+    while (i < pairs_.size() || j < current_.size()) {
+        if (j == current_.size() || (i < pairs_.size() && pairs_[i].key < current_[j].key)) {
+            add(Report::Exit, pairs_[i++]);
+        } else if (i == pairs_.size() || current_[j].key < pairs_[i].key) {
+            add(Report::Enter, current_[j++]);
+        } else {
+            add(Report::Stay, current_[j++]);
+            ++i;
+        }
+    }
+    pairs_.swap(current_);
+    Deliver();
+}
+
+void Physics::FindPairs() {
+    const size_t n = colliders_.size();
+    shapes_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        shapes_[i] = colliders_[i]->WorldShape();
+        if (!Finite(shapes_[i].min) || !Finite(shapes_[i].max)) {
+            // A broken transform must not upset the sort; such a shape meets nothing.
+            shapes_[i].min = Vector3(kInfinity);
+            shapes_[i].max = Vector3(-kInfinity);
+        }
+    }
+    broadPhase_.FindPairs(shapes_, candidates_);
+    current_.clear();
+    for (auto [a, b] : candidates_) {
+        Collider* first = colliders_[a];
+        Collider* second = colliders_[b];
+        if (!first->isTrigger && !second->isTrigger) continue;
+        if (&first->gameObject() == &second->gameObject()) continue;
+        if (!shapes_[a].Overlaps(shapes_[b])) continue;
+        if (first->serial_ > second->serial_) std::swap(first, second);
+        current_.push_back({(uint64_t{first->serial_} << 32) | second->serial_, first, second});
+    }
+    std::sort(current_.begin(), current_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+}
+
+bool Physics::StillPaired(const Event& e) {
+    // Handles first: a collider destroyed by an earlier report must not be touched.
+    if (Registry::Get(e.firstHandle) != static_cast<Object*>(e.first) ||
+        Registry::Get(e.secondHandle) != static_cast<Object*>(e.second))
+        return false;
+    return e.first->serial_ == e.firstSerial && e.second->serial_ == e.secondSerial && !Gone(*e.first) &&
+           !Gone(*e.second);
+}
+
+void Physics::Send(Report report, Component& to, Collider& other) {
+    switch (report) {
+        case Report::Enter:
+            to.OnTriggerEnter(other);
+            break;
+        case Report::Stay:
+            to.OnTriggerStay(other);
+            break;
+        case Report::Exit:
+            to.OnTriggerExit(other);
+            break;
+    }
+}
+
+void Physics::Deliver() {
+    if (events_.empty()) return;
+    // As in the reference engine, code run by a physics step sees the fixed step as frame time.
+    const float frameDelta = Time::deltaTime;
+    Time::deltaTime = Time::fixedDeltaTime;
+    // Reports may hide, destroy or move objects: each one is checked again just before it goes out.
+    for (size_t k = 0; k < events_.size(); ++k) {
+        const Event& e = events_[k];
+        for (int side = 0; side < 2; ++side) {
+            if (!StillPaired(e)) break;
+            Collider& self = side == 0 ? *e.first : *e.second;
+            Collider& other = side == 0 ? *e.second : *e.first;
+            GameObject& object = self.gameObject();
+            for (size_t c = 0; c < object.components().size() && StillPaired(e); ++c) {
+                Component& to = *object.components()[c];
+                if (!to.destroying()) Send(e.report, to, other);
+            }
+        }
+    }
+    Time::deltaTime = frameDelta;
+}
+
+// ---- Queries ----
+
+bool Physics::CastRay(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                      int layerMask) const {
+    float length = glm::length(direction);
+    if (!(length > 1e-12f) || !(maxDistance >= 0) || !Finite(origin)) return false;
+    Vector3 dir = direction / length;
+    Collider* best = nullptr;
+    float bestDistance = maxDistance;
+    Vector3 bestNormal(0);
+    for (Collider* c : colliders_) {
+        if (!InMask(c->gameObject().layer, layerMask) || Gone(*c)) continue;
+        float d;
+        Vector3 normal;
+        if (!c->WorldShape().Cast(origin, dir, bestDistance, d, normal)) continue;
+        // Equal distances go to the collider that joined first, whatever the slot order.
+        if (best && d == bestDistance && c->serial_ > best->serial_) continue;
+        best = c;
+        bestDistance = d;
+        bestNormal = normal;
+    }
+    if (!best) return false;
+    hit.collider = best;
+    hit.distance = bestDistance;
+    hit.point = origin + dir * bestDistance;
+    hit.normal = bestNormal;
+    return true;
+}
+
+std::vector<Collider*> Physics::Overlapping(const Shape& shape, int layerMask) const {
+    std::vector<Collider*> out;
+    for (Collider* c : colliders_)
+        if (InMask(c->gameObject().layer, layerMask) && !Gone(*c) && c->WorldShape().Overlaps(shape))
+            out.push_back(c);
+    std::sort(out.begin(), out.end(),
+              [](const Collider* a, const Collider* b) { return a->serial_ < b->serial_; });
+    return out;
+}
+
+bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask) {
+    return World::HasCurrent() &&
+           World::Current().physics().CastRay(origin, direction, hit, maxDistance, layerMask);
+}
+
+bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask) {
+    RaycastHit hit;
+    return Raycast(origin, direction, hit, maxDistance, layerMask);
+}
+
+std::vector<Collider*> Physics::OverlapSphere(Vector3 center, float radius, int layerMask) {
+    if (!World::HasCurrent()) return {};
+    return World::Current().physics().Overlapping(Shape::Sphere(center, radius), layerMask);
+}
 
 }  // namespace engine

@@ -1,12 +1,96 @@
 // Colliders, trigger reports at a fixed step of scaled time, and ray casts.
 #pragma once
 
+#include <cstdint>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BroadPhase.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/Shape.h"
+#include "engine/physics/SphereCollider.h"
+
 namespace engine {
 
+// One per world (World::physics()). Each fixed step moves the rigid bodies by their velocity,
+// finds the overlapping pairs where at least one collider is a trigger, and reports
+// OnTriggerEnter on the first step a pair overlaps, OnTriggerStay on every later one and
+// OnTriggerExit on the first step it no longer does, to every component of both objects,
+// disabled ones included. A collider that is hidden, disabled or destroyed drops its pairs
+// without an exit report. During the reports Time::deltaTime reads the fixed step.
 class Physics {
 public:
-    // Runs as many fixed steps as the scaled time owes (none while the time scale is 0).
+    static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+    Physics() = default;
+    Physics(const Physics&) = delete;
+    Physics& operator=(const Physics&) = delete;
+
+    // Runs as many fixed steps (Time::fixedDeltaTime) as the scaled time owes, zero or several
+    // (none while the time scale is 0).
     void Step(float scaledDt);
+
+    // Nearest collider on a layer in layerMask that the ray enters within maxDistance; triggers
+    // count, and a collider the origin lies inside is not hit. Acts on the current world.
+    static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = kInfinity,
+                        int layerMask = ~0);
+    static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = kInfinity, int layerMask = ~0);
+    // Colliders on a layer in layerMask that overlap the sphere, triggers included, in the order
+    // they joined. Acts on the current world.
+    static std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask = ~0);
+
+    // The same queries on this world.
+    bool CastRay(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask) const;
+    std::vector<Collider*> Overlapping(const Shape& shape, int layerMask) const;
+
+    size_t colliderCount() const { return colliders_.size(); }
+    size_t rigidbodyCount() const { return bodies_.size(); }
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+    void Add(Collider& c);
+    void Remove(Collider& c);
+    void Add(Rigidbody& b);
+    void Remove(Rigidbody& b);
+
+    enum class Report { Enter, Stay, Exit };
+    // A pair of colliders that overlapped at the last step, keyed by their serials (lower first).
+    struct Pair {
+        uint64_t key;
+        Collider* first;
+        Collider* second;
+    };
+    struct Event {
+        Report report;
+        Collider* first;
+        Collider* second;
+        Handle firstHandle, secondHandle;
+        uint32_t firstSerial, secondSerial;
+    };
+    void FixedStep(float dt);
+    void FindPairs();
+    void Deliver();
+    static bool StillPaired(const Event& e);
+    static void Send(Report report, Component& to, Collider& other);
+
+    std::vector<Collider*> colliders_;  // registered, indexed by Collider::slot_
+    std::vector<Rigidbody*> bodies_;
+    std::vector<Pair> pairs_;  // sorted by key
+    BroadPhase broadPhase_;
+    double owed_ = 0;  // scaled seconds not yet stepped
+    uint32_t nextSerial_ = 1;
+    // Scratch kept between steps so a steady step allocates nothing.
+    std::vector<Shape> shapes_;
+    std::vector<std::pair<uint32_t, uint32_t>> candidates_;
+    std::vector<Pair> current_;
+    std::vector<Event> events_;
 };
 
 }  // namespace engine

@@ -38,7 +38,7 @@ World::World(Services services)
 }
 
 World::~World() {
-    while (!roots_.empty()) DestroyNow(*roots_.back());
+    DestroyNow(std::vector<GameObject*>(roots_.rbegin(), roots_.rend()));
     ui_.reset();
     physics_.reset();
     tweens_.reset();
@@ -122,31 +122,50 @@ void World::DestroyNow(Component& c) {
     if (it != cs.end()) cs.erase(it);
 }
 
-void World::DestroyNow(GameObject& root) {
-    std::vector<GameObject*> subtree;
-    std::vector<GameObject*> stack{&root};
-    while (!stack.empty()) {
-        GameObject* g = stack.back();
-        stack.pop_back();
-        subtree.push_back(g);
-        for (auto it = g->transform_.children_.rbegin(); it != g->transform_.children_.rend(); ++it)
-            stack.push_back(&(*it)->gameObject());
+void World::DestroyNow(GameObject& root) { DestroyNow(std::vector<GameObject*>{&root}); }
+
+// Callbacks first for every tree, then one pass over the object and component lists, so
+// destroying many objects at once (a frame's worth, or the whole world) stays linear.
+void World::DestroyNow(const std::vector<GameObject*>& trees) {
+    // A tree inside another tree of the list goes with it.
+    std::unordered_set<const GameObject*> listed(trees.begin(), trees.end());
+    std::vector<Handle> rootHandles;
+    for (GameObject* r : trees) {
+        bool inner = false;
+        for (Transform* p = r->transform_.parent_; p && !inner; p = p->parent_) inner = listed.count(&p->gameObject()) > 0;
+        if (!inner) rootHandles.push_back(r->handle());
     }
-    for (GameObject* g : subtree) g->destroying_ = true;
-    if (root.activeInHierarchy()) root.Deactivate();
-    for (GameObject* g : subtree)
-        for (auto& c : g->components_) {
-            routines_->StopAll(*c);
-            if (c->awoken_) c->OnDestroy();
+    std::vector<GameObject*> subtree;
+    for (Handle h : rootHandles) {
+        auto* root = static_cast<GameObject*>(Registry::Get(h));
+        if (!root || root->destroyed_) continue;
+        size_t first = subtree.size();
+        std::vector<GameObject*> stack{root};
+        while (!stack.empty()) {
+            GameObject* g = stack.back();
+            stack.pop_back();
+            subtree.push_back(g);
+            for (auto it = g->transform_.children_.rbegin(); it != g->transform_.children_.rend(); ++it)
+                stack.push_back(&(*it)->gameObject());
         }
-    if (root.transform_.parent_)
-        root.transform_.Detach();
-    else
-        roots_.erase(std::find(roots_.begin(), roots_.end(), &root));
-    std::unordered_set<const Component*> dead;
+        for (size_t i = first; i < subtree.size(); ++i) subtree[i]->destroying_ = subtree[i]->destroyed_ = true;
+        if (root->activeInHierarchy()) root->Deactivate();
+        for (size_t i = first; i < subtree.size(); ++i)
+            for (auto& c : subtree[i]->components_) {
+                routines_->StopAll(*c);
+                if (c->awoken_) c->OnDestroy();
+            }
+    }
     std::unordered_set<const GameObject*> deadObjects(subtree.begin(), subtree.end());
+    std::unordered_set<const Component*> dead;
     for (GameObject* g : subtree)
         for (auto& c : g->components_) dead.insert(c.get());
+    for (GameObject* g : subtree) {
+        Transform* parent = g->transform_.parent_;
+        if (parent && !deadObjects.count(&parent->gameObject())) g->transform_.Detach();
+    }
+    roots_.erase(std::remove_if(roots_.begin(), roots_.end(), [&](GameObject* g) { return deadObjects.count(g) > 0; }),
+                 roots_.end());
     std::replace_if(components_.begin(), components_.end(), [&](Component* c) { return dead.count(c) > 0; },
                     nullptr);
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
@@ -162,8 +181,10 @@ void World::Flush() {
             if (auto* c = static_cast<Component*>(Registry::Get(h))) DestroyNow(*c);
         auto objs = std::move(pendingObjects_);
         pendingObjects_.clear();
+        std::vector<GameObject*> trees;
         for (Handle h : objs)
-            if (auto* g = static_cast<GameObject*>(Registry::Get(h))) DestroyNow(*g);
+            if (auto* g = static_cast<GameObject*>(Registry::Get(h))) trees.push_back(g);
+        if (!trees.empty()) DestroyNow(trees);
     }
     components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
 }

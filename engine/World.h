@@ -82,6 +82,7 @@ private:
     void Register(Component& c);
     void RunLifecycle(GameObject& object);
     void DestroyNow(GameObject& object);
+    void DestroyNow(const std::vector<GameObject*>& trees);
     void DestroyNow(Component& component);
     void RunHooks(FramePhase phase);
 

@@ -8,6 +8,7 @@ namespace engine {
 
 class Canvas : public Component {
 public:
+    // Reflected as its number: 0 ScreenSpaceOverlay, 1 WorldSpace.
     enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;

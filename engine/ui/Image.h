@@ -10,9 +10,12 @@
 
 namespace engine {
 
+// Reflected as its number: 0 None, 1 Horizontal, 2 Vertical, 3 Radial360.
+enum class FillMethod { None, Horizontal, Vertical, Radial360 };
+
 class Image : public Graphic {
 public:
-    enum class FillMethod { None, Horizontal, Vertical, Radial360 };
+    using FillMethod = engine::FillMethod;
 
     std::string sprite;  // a sprite name; empty draws a plain rectangle of the colour
     float fillAmount = 1;

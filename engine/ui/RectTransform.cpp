@@ -59,7 +59,7 @@ void RectTransform::SetScreenPosition(Vector2 screenPoint) {
     // The pivot moves with anchoredPosition through the parent's matrix: solve for the offset
     // in the parent's units.
     Transform* parent = transform().parent();
-    UiLayout p = parent ? UiLayout::Of(parent->gameObject()) : UiLayout::Screen();
+    UiLayout p = parent ? UiLayout::Of(parent->gameObject()) : UiLayout::OfScreen();
     Vector2 ax(p.matrix[0]), ay(p.matrix[1]);
     float det = ax.x * ay.y - ay.x * ax.y;
     if (std::abs(det) < 1e-12f) return;

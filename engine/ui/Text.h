@@ -23,6 +23,7 @@ enum class TextAnchor {
 
 class Text : public Graphic {
 public:
+    using TextAnchor = engine::TextAnchor;
     std::string text;
     std::string font;  // a font file under content/fonts; empty for the default font
     float fontSize = 36;

@@ -40,7 +40,7 @@ UiLayout UiLayout::OfCanvas(const Canvas& canvas) {
     return l;
 }
 
-UiLayout UiLayout::Screen() {
+UiLayout UiLayout::OfScreen() {
     UiLayout l;
     l.rect = {0, 0, static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
     return l;
@@ -89,7 +89,7 @@ UiLayout UiLayout::Of(const GameObject& object) {
         l = OfCanvas(*root);
         start = rootCanvasAt;  // the canvas object itself is laid out by OfCanvas
     } else {
-        l = Screen();
+        l = OfScreen();
         start = chain.size();
     }
     for (size_t i = start; i-- > 0;) l = Child(l, *chain[i]);

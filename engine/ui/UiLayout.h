@@ -21,7 +21,7 @@ struct UiLayout {
     // The layout of a root canvas's own object.
     static UiLayout OfCanvas(const Canvas& canvas);
     // The layout of an object with no canvas above it: a child of the whole screen at scale 1.
-    static UiLayout Screen();
+    static UiLayout OfScreen();
     // The layout of a child object inside its parent's layout.
     static UiLayout Child(const UiLayout& parent, const GameObject& child);
     // The layout of any object, through its parent chain up to its root canvas.

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include "app/HeadlessRunner.h"
+#include "app/Scenario.h"
+#include "engine/ui/Button.h"
 
 namespace {
 
@@ -73,4 +75,60 @@ TEST(Scenario, FirstFailedCheckStopsTheRunNamingStepExpectedAndActual) {
         EXPECT_EQ(r.code, 1) << c.steps;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
+}
+
+TEST(Scenario, ClickPressesAndReleasesOnTheWidgetThroughPointerRouting) {
+    platform::HeadlessServices recorded(kContent);
+    engine::World world(recorded.Get());
+    engine::SceneLoader loader(world, kContent);
+    loader.LoadText(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Ok", "components": [
+            {"type": "RectTransform", "fields": {"anchoredPosition": [200, 100], "sizeDelta": [120, 60]}},
+            {"type": "Image"}, {"type": "Button"}]}]}]})",
+                    "ui.json");
+    int clicks = 0;
+    world.FindPath("Canvas/Ok")->GetComponent<engine::Button>()->AddListener([&] { ++clicks; });
+    app::ScenarioContext context{world, recorded, loader, 1 / 60.0f, [&](int n) {
+                                     for (int i = 0; i < n; ++i) world.Step(1 / 60.0f);
+                                 }};
+    auto result = app::RunScenario(nlohmann::json::parse(R"({"steps": [{"click": "Canvas/Ok"}]})"), "s.json", context);
+    EXPECT_TRUE(result.passed) << result.message;
+    EXPECT_EQ(clicks, 1);
+    result = app::RunScenario(nlohmann::json::parse(R"({"steps": [{"click": "Canvas"}]})"), "s.json", context);
+    EXPECT_FALSE(result.passed);
+    EXPECT_NE(result.message.find("is not an interface widget"), std::string::npos) << result.message;
+}
+
+TEST(HeadlessRunner, DamagedPrefsFileIsReportedMovedAsideAndTheGameStartsFresh) {
+    auto dir = std::filesystem::temp_directory_path() / ("hive-damaged-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string prefs = (dir / "prefs.sqlite3").string();
+    std::ofstream(prefs) << "not a database at all";
+    std::string scenario = (dir / "s.json").string();
+    std::ofstream(scenario) << R"({"steps": [{"check": {"pref": "Money", "equals": null}}, {"setPrefs": {"Money": 7}}]})";
+    app::Options o;
+    o.headless = true;
+    o.contentDir = kContent;
+    o.scene = "clock";
+    o.scenario = scenario;
+    o.prefs = prefs;
+    testing::internal::CaptureStderr();
+    int code = app::RunHeadless(o);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 0) << err;
+    std::string aside;
+    for (auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().rfind("prefs.sqlite3.damaged-", 0) == 0) aside = e.path().string();
+    ASSERT_FALSE(aside.empty()) << err;
+    EXPECT_NE(err.find(prefs), std::string::npos) << err;
+    EXPECT_NE(err.find(aside), std::string::npos) << err;
+    std::ifstream kept(aside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "not a database at all");
+    // The fresh store keeps what the run wrote.
+    std::ofstream(scenario) << R"({"steps": [{"check": {"pref": "Money", "equals": 7}}]})";
+    testing::internal::CaptureStderr();
+    code = app::RunHeadless(o);
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 0) << err;
+    std::filesystem::remove_all(dir);
 }

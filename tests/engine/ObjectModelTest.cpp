@@ -158,3 +158,19 @@ TEST(Instantiate, CopiesTreeFieldsAndRemapsInnerReferences) {
     EXPECT_EQ(q->list[1].get(), &clone.transform().GetChild(0));
     EXPECT_EQ(clone.transform().parent(), &outside.transform());
 }
+
+TEST_F(Journal, DestroyingAChildAndItsParentInOneFrameRunsEachCallbackOnce) {
+    TestWorld w;
+    auto& parent = w.Create("P");
+    parent.AddComponent<Probe>().label = "p";
+    auto& child = w.Create("C", &parent.transform());
+    child.AddComponent<Probe>().label = "c";
+    w.Create("Other");
+    lines.clear();
+    w.world.Destroy(child);
+    w.world.Destroy(parent);
+    w.world.Flush();
+    EXPECT_EQ(lines, (std::vector<std::string>{"p.OnDisable", "c.OnDisable", "p.OnDestroy", "c.OnDestroy"}));
+    ASSERT_EQ(w.world.roots().size(), 1u);
+    EXPECT_EQ(w.world.roots()[0]->name, "Other");
+}

@@ -1,0 +1,114 @@
+// One whole frame of a busy scene: 10,000 objects polling every frame, 2,000 of them running
+// chained tweens and 500 of them in routines that wait in game seconds.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Routine.h"
+#include "engine/Routines.h"
+#include "engine/Tweens.h"
+#include "engine/World.h"
+#include "platform/headless/HeadlessServices.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}
+// Kept out of line: inlined, GCC takes the malloc/free pair for a new/delete mismatch.
+[[gnu::noinline]] void* operator new(std::size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kObjects = 10000;
+constexpr int kTweening = 2000;
+constexpr int kWaiting = 500;
+constexpr int kPerRoot = 100;  // objects are grouped under roots, as scenes are
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Polls every frame the way the game's components do: a distance check against a point.
+struct Poller : engine::Component {
+    engine::Vector3 point{5, 0, 5};
+    int near = 0;
+    void Update() override {
+        if (glm::distance(transform().position(), point) < 1) ++near;
+    }
+};
+
+// Moves back and forth for ever, each leg a new tween started from the last one's completion;
+// the kind of property varies with the index.
+struct Bouncer : engine::Component {
+    int index = 0;
+    bool out = false;
+    void Start() override { Leg(); }
+    void Leg() {
+        out = !out;
+        float d = 0.5f + static_cast<float>(index % 60) / 60.0f;
+        float s = out ? 1.0f : -1.0f;
+        engine::Tween t;
+        switch (index % 4) {
+            case 0:
+                t = engine::Tweens::LocalMove(transform(), {s, 0, 0}, d);
+                break;
+            case 1:
+                t = engine::Tweens::LocalRotate(transform(), {0, out ? 180.0f : 0.0f, 0}, d);
+                break;
+            case 2:
+                t = engine::Tweens::LocalScale(transform(), engine::Vector3(out ? 1.5f : 1.0f), d);
+                break;
+            default:
+                t = engine::Tweens::LocalJump(transform(), {0, 0, s}, 0.4f, 1, d);
+                break;
+        }
+        t.SetEase(index % 3 == 0 ? engine::Ease::OutBack : engine::Ease::OutQuad).OnComplete([this] {
+            Leg();
+        });
+    }
+};
+
+engine::Routine WaitLoop(float seconds, int* wakes) {
+    for (;;) {
+        co_await engine::Seconds{seconds};
+        ++*wakes;
+    }
+}
+
+struct Waiter : engine::Component {
+    int index = 0;
+    int wakes = 0;
+    void Start() override { StartRoutine(WaitLoop(2.0f + static_cast<float>(index % 5), &wakes)); }
+};
+
+void BM_FrameStep(benchmark::State& state) {
+    platform::HeadlessServices services;
+    engine::World world(services.Get());
+    engine::GameObject* root = nullptr;
+    for (int i = 0; i < kObjects; ++i) {
+        if (i % kPerRoot == 0) root = &world.CreateObject("Group");
+        engine::GameObject& go = world.CreateObject("Object", &root->transform());
+        go.transform().localPosition = {static_cast<float>(i % 100), 0, static_cast<float>(i / 100)};
+        go.AddComponent<Poller>();
+        if (i < kTweening) go.AddComponent<Bouncer>().index = i;
+        if (i >= kTweening && i < kTweening + kWaiting) go.AddComponent<Waiter>().index = i;
+    }
+    for (int i = 0; i < 600; ++i) world.Step(kFrame);  // 10 s: chains and waits under way, stores grown
+    long before = allocations.load();
+    for (auto _ : state) world.Step(kFrame);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+    state.counters["tweens"] = static_cast<double>(world.tweens().activeCount());
+    state.counters["routines"] = static_cast<double>(world.routines().count());
+}
+BENCHMARK(BM_FrameStep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

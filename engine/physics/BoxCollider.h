@@ -1,0 +1,16 @@
+// A box collider, oriented by its object's world rotation and sized by its world scale.
+#pragma once
+
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+class BoxCollider : public Collider {
+public:
+    Vector3 size{1, 1, 1};
+
+    void Reflect(Fields& f) override;
+    Shape WorldShape() const override;
+};
+
+}  // namespace engine

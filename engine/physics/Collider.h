@@ -1,0 +1,47 @@
+// Base of the sphere and box colliders: trigger flag, centre offset and registration with physics.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/physics/Shape.h"
+
+namespace engine {
+
+class Physics;
+
+class Collider : public Component {
+public:
+    // Triggers report enter, stay and exit; a pair of solid colliders reports nothing.
+    bool isTrigger = false;
+    // Offset of the shape in the object's local space.
+    Vector3 center{0, 0, 0};
+
+    void Reflect(Fields& f) override;
+    // Only an enabled collider on an active object takes part; subclasses that override these
+    // must call them.
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // The shape in world space as the transform stands now.
+    virtual Shape WorldShape() const = 0;
+    bool registered() const { return serial_ != 0; }
+
+protected:
+    // World position of `center`, the object's world axes and the scale along each of them.
+    struct Placement {
+        Vector3 center;
+        Vector3 axes[3];
+        Vector3 scale;
+    };
+    Placement WorldPlacement() const;
+
+private:
+    friend class Physics;
+    Physics* physics_ = nullptr;
+    uint32_t serial_ = 0;  // registration number, new each time it joins; 0 while out
+    uint32_t slot_ = 0;    // index in the physics' collider list
+};
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+// Sphere collider shape.
+#include "engine/physics/SphereCollider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ComponentTypes.h"
+#include "engine/Fields.h"
+
+namespace engine {
+
+HIVE_COMPONENT(SphereCollider)
+
+void SphereCollider::Reflect(Fields& f) {
+    Collider::Reflect(f);
+    f("radius", radius);
+}
+
+Shape SphereCollider::WorldShape() const {
+    Placement p = WorldPlacement();
+    float scale = std::max({p.scale.x, p.scale.y, p.scale.z});
+    return Shape::Sphere(p.center, std::abs(radius) * scale);
+}
+
+}  // namespace engine

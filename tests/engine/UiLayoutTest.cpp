@@ -1,0 +1,246 @@
+// Interface layout: rectangles through anchors, pivots, nesting, canvas scale and transforms.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiLayout.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+using testing_support::TestWorld;
+
+namespace {
+
+struct ScreenSize : ::testing::Test {
+    void SetUp() override { Screen::width = 1000, Screen::height = 500; }
+    void TearDown() override { Screen::width = 1280, Screen::height = 720; }
+};
+
+RectTransform& AddRect(GameObject& go, Vector2 aMin, Vector2 aMax, Vector2 pivot, Vector2 pos, Vector2 size) {
+    auto& rt = go.AddComponent<RectTransform>();
+    rt.anchorMin = aMin, rt.anchorMax = aMax, rt.pivot = pivot, rt.anchoredPosition = pos,
+    rt.sizeDelta = size;
+    return rt;
+}
+
+void ExpectRect(const Rect& got, const Rect& want, const std::string& what) {
+    EXPECT_NEAR(got.x, want.x, 1e-3) << what;
+    EXPECT_NEAR(got.y, want.y, 1e-3) << what;
+    EXPECT_NEAR(got.width, want.width, 1e-3) << what;
+    EXPECT_NEAR(got.height, want.height, 1e-3) << what;
+}
+
+}  // namespace
+
+using UiLayoutTest = ScreenSize;
+
+TEST_F(UiLayoutTest, ScreenRectFollowsAnchorsPivotNestingAndCanvasScale) {
+    const Vector2 c{0.5f, 0.5f}, lo{0, 0}, hi{1, 1};
+    struct Case {
+        const char* name;
+        float scaleFactor;
+        Vector2 reference;  // canvas reference resolution
+        bool inPanel;       // under a panel at (100, 100) size 200 x 100, anchored bottom-left
+        Vector2 aMin, aMax, pivot, pos, size;
+        Vector3 localScale;
+        Vector2 localPos;
+        Rect want;
+    };
+    const Case cases[] = {
+        {"centred", 1, {}, false, c, c, c, {0, 0}, {100, 100}, {1, 1, 1}, {}, {450, 200, 100, 100}},
+        {"bottom-left corner", 1, {}, false, lo, lo, lo, {10, 20}, {50, 30}, {1, 1, 1}, {}, {10, 20, 50, 30}},
+        {"top-right corner",
+         1,
+         {},
+         false,
+         hi,
+         hi,
+         hi,
+         {-10, -10},
+         {50, 30},
+         {1, 1, 1},
+         {},
+         {940, 460, 50, 30}},
+        {"pivot top-left at centre",
+         1,
+         {},
+         false,
+         c,
+         c,
+         {0, 1},
+         {0, 0},
+         {100, 50},
+         {1, 1, 1},
+         {},
+         {500, 200, 100, 50}},
+        {"stretch", 1, {}, false, lo, hi, c, {0, 0}, {0, 0}, {1, 1, 1}, {}, {0, 0, 1000, 500}},
+        {"stretch with inset",
+         1,
+         {},
+         false,
+         lo,
+         hi,
+         c,
+         {0, 0},
+         {-20, -40},
+         {1, 1, 1},
+         {},
+         {10, 20, 980, 460}},
+        {"bottom bar",
+         1,
+         {},
+         false,
+         lo,
+         {1, 0},
+         {0.5f, 0},
+         {0, 10},
+         {0, 80},
+         {1, 1, 1},
+         {},
+         {0, 10, 1000, 80}},
+        {"nested top-right", 1, {}, true, hi, hi, hi, {0, 0}, {20, 20}, {1, 1, 1}, {}, {280, 180, 20, 20}},
+        {"nested stretch", 1, {}, true, lo, hi, c, {0, 0}, {-10, -10}, {1, 1, 1}, {}, {105, 105, 190, 90}},
+        {"scale factor 2", 2, {}, false, c, c, c, {0, 0}, {100, 100}, {1, 1, 1}, {}, {400, 150, 200, 200}},
+        {"scale factor 2 nested",
+         2,
+         {},
+         true,
+         lo,
+         lo,
+         lo,
+         {10, 0},
+         {20, 20},
+         {1, 1, 1},
+         {},
+         {220, 200, 40, 40}},
+        {"reference half size",
+         1,
+         {500, 250},
+         false,
+         lo,
+         lo,
+         lo,
+         {10, 10},
+         {10, 10},
+         {1, 1, 1},
+         {},
+         {20, 20, 20, 20}},
+        {"reference ratios cancel",
+         1,
+         {2000, 250},
+         false,
+         lo,
+         lo,
+         lo,
+         {10, 10},
+         {10, 10},
+         {1, 1, 1},
+         {},
+         {10, 10, 10, 10}},
+        {"transform scale about pivot",
+         1,
+         {},
+         false,
+         c,
+         c,
+         c,
+         {0, 0},
+         {100, 100},
+         {0.5f, 0.5f, 1},
+         {},
+         {475, 225, 50, 50}},
+        {"transform position adds",
+         1,
+         {},
+         false,
+         lo,
+         lo,
+         lo,
+         {10, 20},
+         {50, 30},
+         {1, 1, 1},
+         {5, 5},
+         {15, 25, 50, 30}},
+    };
+    for (const Case& k : cases) {
+        TestWorld w;
+        GameObject& root = w.Create("Canvas");
+        auto& canvas = root.AddComponent<Canvas>();
+        canvas.scaleFactor = k.scaleFactor;
+        canvas.referenceResolution = k.reference;
+        Transform* parent = &root.transform();
+        if (k.inPanel) {
+            GameObject& panel = w.Create("Panel", parent);
+            AddRect(panel, lo, lo, lo, {100, 100}, {200, 100});
+            parent = &panel.transform();
+        }
+        GameObject& item = w.Create("Item", parent);
+        auto& rt = AddRect(item, k.aMin, k.aMax, k.pivot, k.pos, k.size);
+        item.transform().localScale = k.localScale;
+        item.transform().localPosition = {k.localPos, 0};
+        ExpectRect(rt.ScreenRect(), k.want, k.name);
+    }
+}
+
+TEST_F(UiLayoutTest, AnObjectWithoutARectFillsItsParentAndRotationTurnsCorners) {
+    TestWorld w;
+    GameObject& root = w.Create("Canvas");
+    root.AddComponent<Canvas>();
+    GameObject& panel = w.Create("Panel", &root.transform());
+    AddRect(panel, {0, 0}, {0, 0}, {0, 0}, {100, 100}, {200, 100});
+    GameObject& plain = w.Create("Plain", &panel.transform());  // no RectTransform
+    GameObject& item = w.Create("Item", &plain.transform());
+    auto& rt = AddRect(item, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    ExpectRect(rt.ScreenRect(), {100, 100, 200, 100}, "fills through the plain object");
+
+    item.transform().SetLocalEulerAngles({0, 0, 90});  // 200 x 100 about (200, 150) becomes 100 x 200
+    ExpectRect(rt.ScreenRect(), {150, 50, 100, 200}, "quarter turn");
+    auto corners = rt.WorldCorners();
+    EXPECT_NEAR(corners[0].x, 250, 1e-3);  // bottom-left corner turned to the lower right
+    EXPECT_NEAR(corners[0].y, 50, 1e-3);
+}
+
+TEST_F(UiLayoutTest, SetScreenPositionPutsThePivotOnThePointUnderScaledRotatedParents) {
+    TestWorld w;
+    GameObject& root = w.Create("Canvas");
+    root.AddComponent<Canvas>().scaleFactor = 2;
+    GameObject& panel = w.Create("Panel", &root.transform());
+    AddRect(panel, {0, 0}, {0, 0}, {0, 0}, {100, 50}, {100, 100});
+    panel.transform().SetLocalEulerAngles({0, 0, 30});
+    panel.transform().localScale = {1.5f, 0.5f, 1};
+    GameObject& label = w.Create("Label", &panel.transform());
+    auto& rt = AddRect(label, {1, 1}, {1, 1}, {0.2f, 0.7f}, {0, 0}, {40, 20});
+    for (Vector2 target : {Vector2(300, 400), Vector2(0, 0), Vector2(999, 1)}) {
+        rt.SetScreenPosition(target);
+        Vector2 got = rt.ScreenPosition();
+        EXPECT_NEAR(got.x, target.x, 1e-2);
+        EXPECT_NEAR(got.y, target.y, 1e-2);
+    }
+}
+
+TEST_F(UiLayoutTest, WorldSpaceCanvasIsPlacedByItsTransformInWorldUnits) {
+    TestWorld w;
+    GameObject& root = w.Create("WorldCanvas");
+    root.AddComponent<Canvas>().renderMode = Canvas::RenderMode::WorldSpace;
+    AddRect(root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {999, 999}, {200, 100});  // position ignored
+    root.transform().localPosition = {0, 2, 5};
+    root.transform().localScale = {0.01f, 0.01f, 0.01f};
+    GameObject& fill = w.Create("Fill", &root.transform());
+    auto& rt = AddRect(fill, {1, 1}, {1, 1}, {1, 1}, {0, 0}, {50, 50});
+
+    auto corners = rt.WorldCorners();
+    const Vector3 want[4] = {{0.5f, 2, 5}, {0.5f, 2.5f, 5}, {1, 2.5f, 5}, {1, 2, 5}};
+    for (int i = 0; i < 4; ++i)
+        for (int a = 0; a < 3; ++a) EXPECT_NEAR(corners[i][a], want[i][a], 1e-4) << "corner " << i;
+
+    EXPECT_EQ(rt.ScreenRect(), Rect{}) << "no camera to project through";
+    w.Create("Camera").AddComponent<Camera>();
+    Rect r = root.GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_NEAR(r.center().x, 500, 1e-2);  // centred ahead of the camera, raised above the middle
+    EXPECT_GT(r.yMin(), 250);
+    EXPECT_GT(r.width, 0);
+}
