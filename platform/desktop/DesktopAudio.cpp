@@ -4,13 +4,33 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <filesystem>
 
 namespace platform {
 
+namespace {
+
+void Silent(const char*, int, const char*, int, const char*, ...) {}
+
+// The ALSA library prints its own errors to stderr while SDL probes for a device; with no
+// device that is a screenful. SDL reports the failure itself, and the fallback says it in one
+// line, so ALSA's printing is turned off (when the library is present at all).
+void QuietAlsa() {
+    static void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set) set(&Silent);
+}
+
+}  // namespace
+
 DesktopAudio::DesktopAudio(std::string soundsDir, std::shared_ptr<engine::ILog> log, std::string driver)
     : soundsDir_(std::move(soundsDir)), log_(std::move(log)) {
+    QuietAlsa();
     if (TryOpen(driver.empty() ? nullptr : driver.c_str())) return;
     std::string reason = SDL_GetError();
     if (TryOpen("dummy")) {

@@ -101,6 +101,8 @@ MeshData MeshBuilder::Build(std::vector<engine::Color> defaults) {
     while (static_cast<int>(defaults.size()) < slots) defaults.push_back({1, 1, 1, 1});
     mesh_.defaultColors = std::move(defaults);
     if (mesh_.vertices.empty()) lo = hi = glm::vec3(0);
+    mesh_.boundsMin = lo;
+    mesh_.boundsMax = hi;
     mesh_.boundsCenter = (lo + hi) * 0.5f;
     mesh_.boundsRadius = 0;
     for (const MeshVertex& v : mesh_.vertices)

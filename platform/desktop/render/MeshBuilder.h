@@ -26,8 +26,10 @@ struct MeshData {
     glm::vec3 wingHinge{0, 0, 0};  // hinge of the left wing (x > 0); the right one is mirrored
     glm::vec3 boundsCenter{0, 0, 0};
     float boundsRadius = 0;
+    glm::vec3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
     bool flies = false;  // gets a blob shadow and hovers
-    bool ground = false;  // a surface shadows land on (its top is at y = 0 of the model)
+    bool ground = false;  // a surface shadows land on (the top of its bounds)
+    bool round = false;   // a ground whose outline is the ellipse inside its bounds
 };
 
 class MeshBuilder {

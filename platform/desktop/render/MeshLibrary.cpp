@@ -184,12 +184,12 @@ MeshData Wall() {
 
 MeshData Island() {
     MeshBuilder b("island");
-    const Color grass{0.5f, 0.78f, 0.33f, 1}, cliff{0.62f, 0.46f, 0.3f, 1}, sand{0.95f, 0.87f, 0.62f, 1};
+    const Color grass{0.42f, 0.7f, 0.3f, 1}, cliff{0.62f, 0.46f, 0.3f, 1}, sand{0.95f, 0.87f, 0.62f, 1};
     b.Slot(0).Cylinder(Place({0, -0.015f, 0}, {1, 0.03f, 1}), 20);
     b.Slot(2).Cylinder(Place({0, -0.06f, 0}, {1.05f, 0.06f, 1.05f}), 20, 1.0f / 1.05f);
     b.Slot(1).Cylinder(Place({0, -0.29f, 0}, {0.8f, 0.4f, 0.8f}), 20, 1.05f / 0.8f);
     MeshData m = b.Build({grass, cliff, sand});
-    m.ground = true;
+    m.ground = m.round = true;
     return m;
 }
 
@@ -218,7 +218,9 @@ MeshData Leaf() {
     MeshBuilder b("leaf");
     b.Slot(0).Cylinder(Place({0, 0.02f, 0}, {1, 0.04f, 1}), 12);
     b.Slot(1).Box(Place({0, 0.045f, 0.25f}, {0.04f, 0.01f, 0.5f}));
-    return b.Build({{0.32f, 0.7f, 0.36f, 1}, {0.55f, 0.85f, 0.45f, 1}});
+    MeshData m = b.Build({{0.32f, 0.7f, 0.36f, 1}, {0.55f, 0.85f, 0.45f, 1}});
+    m.ground = m.round = true;
+    return m;
 }
 
 const std::map<std::string, std::string>& Aliases() {

@@ -1,0 +1,61 @@
+// The built-in showcase: a small island with hives, flowers, bees and an interface, built in
+// code, shown when the requested scene has no file yet and drawn by the render benchmark.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Fields.h"
+#include "engine/Math.h"
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+// Flies its object round an ellipse, facing along the path, with the Animator's "Fly" set.
+class ShowcaseFlight : public engine::Component {
+public:
+    engine::Vector3 center{0, 1.5f, 0};
+    engine::Vector2 radius{3, 3};
+    float degreesPerSecond = 40;
+    float startDegrees = 0;
+
+    void Reflect(engine::Fields& f) override;
+    void Update() override;
+};
+
+// Every `interval` seconds: plays the object's ParticleSystem, sets the Animator trigger "Hit"
+// and flips its "Stun", as the game's effects will.
+class ShowcasePulse : public engine::Component {
+public:
+    float interval = 2;
+    bool hit = false;
+    bool stun = false;
+
+    void Reflect(engine::Fields& f) override;
+    void Update() override;
+
+private:
+    float clock_ = 0;
+};
+
+// Counts a Text up and sweeps an Image's fill, so the interface shows live values.
+class ShowcaseCounter : public engine::Component {
+public:
+    int start = 1250;
+    float perSecond = 7;
+    float fillPeriod = 6;  // seconds for a fill to go round once; 0 leaves fills alone
+
+    void Reflect(engine::Fields& f) override;
+    void Update() override;
+
+private:
+    float clock_ = 0;
+};
+
+// Builds the showcase into the world: island, hives with honey piles, flower patches, trees and
+// logs, the bear, plots with price labels, a gate wall, bees and wasps, water with lotus leaves,
+// the camera at the gameplay view and an overlay with counters, buttons and meters.
+void BuildShowcase(engine::World& world);
+
+}  // namespace app
