@@ -68,7 +68,21 @@ void MeshBuilder::Sphere(const glm::mat4& m, int subdivisions) {
     for (auto [a, b, c] : f) Triangle(P(a), P(b), P(c));
 }
 
-void MeshBuilder::Cylinder(const glm::mat4& m, int sides, float topScale, int capSlot) {
+void MeshBuilder::Octahedron(const glm::mat4& m) {
+    auto P = [&](float x, float y, float z) { return glm::vec3(m * glm::vec4(x, y, z, 1)); };
+    const float h = 0.5f;
+    glm::vec3 top = P(0, h, 0), bottom = P(0, -h, 0);
+    glm::vec3 ring[4] = {P(0, 0, h), P(h, 0, 0), P(0, 0, -h), P(-h, 0, 0)};
+    for (int i = 0; i < 4; ++i) {
+        glm::vec3 a = ring[i], b = ring[(i + 1) % 4];
+        Triangle(a, b, top);
+        Triangle(b, a, bottom);
+    }
+}
+
+void MeshBuilder::Cylinder(const glm::mat4& m, int sides, float topScale, int capSlot, Caps caps) {
+    bool bottomCap = caps == Caps::Both || caps == Caps::Bottom;
+    bool topCap = caps == Caps::Both || caps == Caps::Top;
     auto P = [&](glm::vec3 p) { return glm::vec3(m * glm::vec4(p, 1)); };
     float sideSlot = slot_;
     for (int i = 0; i < sides; ++i) {
@@ -84,8 +98,8 @@ void MeshBuilder::Cylinder(const glm::mat4& m, int sides, float topScale, int ca
         else
             Triangle(P(b0), P(b1), P(t0));
         if (capSlot >= 0) slot_ = static_cast<float>(capSlot);
-        Triangle(P({0, -0.5f, 0}), P(b1), P(b0));
-        if (topScale > 0) Triangle(P({0, 0.5f, 0}), P(t0), P(t1));
+        if (bottomCap) Triangle(P({0, -0.5f, 0}), P(b1), P(b0));
+        if (topCap && topScale > 0) Triangle(P({0, 0.5f, 0}), P(t0), P(t1));
     }
     slot_ = sideSlot;
 }

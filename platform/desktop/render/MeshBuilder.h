@@ -49,10 +49,15 @@ public:
     // Unit primitives filling the cube [-0.5, 0.5]^3, placed by m.
     void Box(const glm::mat4& m);
     void Sphere(const glm::mat4& m, int subdivisions = 1);  // an icosphere
+    // Which ends of a cylinder get a cap; hidden ends (inside another part) are left open.
+    enum class Caps { Both, Top, Bottom, None };
     // Axis along y; a frustum of top radius topScale * 0.5 (1: cylinder, 0: cone). The caps
     // take capSlot when it is not negative, else the current slot.
-    void Cylinder(const glm::mat4& m, int sides, float topScale = 1, int capSlot = -1);
-    void Cone(const glm::mat4& m, int sides) { Cylinder(m, sides, 0); }
+    void Cylinder(const glm::mat4& m, int sides, float topScale = 1, int capSlot = -1, Caps caps = Caps::Both);
+    void Tube(const glm::mat4& m, int sides, float topScale = 1) { Cylinder(m, sides, topScale, -1, Caps::None); }
+    void Cone(const glm::mat4& m, int sides, Caps caps = Caps::Both) { Cylinder(m, sides, 0, -1, caps); }
+    // Eight faces with corners on the axes at +-0.5: the cheapest rounded-looking solid.
+    void Octahedron(const glm::mat4& m);
     void Triangle(glm::vec3 a, glm::vec3 b, glm::vec3 c);
     void Quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d) { Triangle(a, b, c), Triangle(a, c, d); }
 

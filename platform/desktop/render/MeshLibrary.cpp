@@ -35,7 +35,7 @@ void Wings(MeshBuilder& b, vec3 hinge, vec3 size, float sweep) {
         float s = static_cast<float>(side);
         b.Part(side > 0 ? 1 : 2);
         vec3 c{hinge.x * s + size.x * 0.45f * s, hinge.y + 0.02f, hinge.z - 0.05f};
-        b.Sphere(Place(c, size, {0, sweep * s, 12 * s}), 1);
+        b.Sphere(Place(c, size, {0, sweep * s, 12 * s}), 0);
     }
     b.Part(0);
     b.data().wingHinge = hinge;
@@ -45,12 +45,13 @@ MeshData Bee() {
     MeshBuilder b("bee");
     b.Slot(0).Sphere(Place({0, 0, -0.06f}, {0.62f, 0.58f, 0.8f}), 1);
     b.Slot(1);
-    b.Cylinder(Place({0, 0, -0.04f}, {0.68f, 0.13f, 0.64f}, {90, 0, 0}), 10);
-    b.Cylinder(Place({0, 0, -0.26f}, {0.58f, 0.12f, 0.54f}, {90, 0, 0}), 10);
-    b.Cone(Place({0, 0, -0.5f}, {0.12f, 0.16f, 0.12f}, {-90, 0, 0}), 6);
+    b.Tube(Place({0, 0, -0.04f}, {0.68f, 0.13f, 0.64f}, {90, 0, 0}), 10);  // stripes: ends inside the body
+    b.Tube(Place({0, 0, -0.26f}, {0.58f, 0.12f, 0.54f}, {90, 0, 0}), 10);
+    b.Cone(Place({0, 0, -0.5f}, {0.12f, 0.16f, 0.12f}, {-90, 0, 0}), 6, MeshBuilder::Caps::None);
     b.Sphere(Place({0, 0.04f, 0.38f}, {0.44f, 0.42f, 0.4f}), 1);
     for (float s : {1.0f, -1.0f})
-        b.Cylinder(Place({0.08f * s, 0.3f, 0.5f}, {0.035f, 0.24f, 0.035f}, {35, 0, -20 * s}), 4);
+        b.Cylinder(Place({0.08f * s, 0.3f, 0.5f}, {0.035f, 0.24f, 0.035f}, {35, 0, -20 * s}), 4, 1, -1,
+                   MeshBuilder::Caps::Top);
     b.Slot(3);
     for (float s : {1.0f, -1.0f}) b.Sphere(Place({0.12f * s, 0.1f, 0.54f}, {0.13f, 0.15f, 0.08f}), 0);
     Wings(b, {0.08f, 0.26f, 0}, {0.5f, 0.04f, 0.32f}, 18);
@@ -64,13 +65,14 @@ MeshData Wasp() {
     const Color orange{0.98f, 0.55f, 0.08f, 1}, eye{0.75f, 0.1f, 0.08f, 1};
     b.Slot(0).Sphere(Place({0, -0.04f, -0.3f}, {0.42f, 0.4f, 0.62f}, {-12, 0, 0}), 1);
     b.Slot(1);
-    b.Cylinder(Place({0, -0.02f, -0.22f}, {0.46f, 0.1f, 0.43f}, {78, 0, 0}), 8);
-    b.Cylinder(Place({0, -0.07f, -0.42f}, {0.38f, 0.09f, 0.35f}, {78, 0, 0}), 8);
-    b.Cone(Place({0, -0.13f, -0.66f}, {0.1f, 0.2f, 0.1f}, {-102, 0, 0}), 5);
+    b.Tube(Place({0, -0.02f, -0.22f}, {0.46f, 0.1f, 0.43f}, {78, 0, 0}), 8);
+    b.Tube(Place({0, -0.07f, -0.42f}, {0.38f, 0.09f, 0.35f}, {78, 0, 0}), 8);
+    b.Cone(Place({0, -0.13f, -0.66f}, {0.1f, 0.2f, 0.1f}, {-102, 0, 0}), 5, MeshBuilder::Caps::None);
     b.Sphere(Place({0, 0.02f, 0.1f}, {0.3f, 0.28f, 0.3f}), 1);  // thorax
     b.Slot(0).Sphere(Place({0, 0.05f, 0.36f}, {0.34f, 0.32f, 0.3f}), 1);  // head
     for (float s : {1.0f, -1.0f})
-        b.Slot(1).Cylinder(Place({0.07f * s, 0.28f, 0.44f}, {0.03f, 0.26f, 0.03f}, {40, 0, -25 * s}), 4);
+        b.Slot(1).Cylinder(Place({0.07f * s, 0.28f, 0.44f}, {0.03f, 0.26f, 0.03f}, {40, 0, -25 * s}), 4, 1, -1,
+                           MeshBuilder::Caps::Top);
     b.Slot(3);
     for (float s : {1.0f, -1.0f}) b.Sphere(Place({0.11f * s, 0.1f, 0.46f}, {0.13f, 0.16f, 0.09f}), 0);
     Wings(b, {0.06f, 0.16f, 0.08f}, {0.55f, 0.03f, 0.22f}, 30);
@@ -80,18 +82,19 @@ MeshData Wasp() {
 }
 
 MeshData Flower() {
+    // Kept lean: patches hold hundreds of these, and a software rasteriser pays per triangle.
     MeshBuilder b("flower");
     const Color petal{0.98f, 0.45f, 0.68f, 1}, stem{0.3f, 0.62f, 0.22f, 1}, centre{1.0f, 0.86f, 0.2f, 1};
-    b.Slot(1).Cylinder(Place({0, 0.3f, 0}, {0.07f, 0.6f, 0.07f}), 5);
-    b.Sphere(Place({0.1f, 0.18f, 0}, {0.22f, 0.04f, 0.1f}, {0, 0, 25}), 0);
-    b.Sphere(Place({-0.09f, 0.3f, 0.02f}, {0.2f, 0.04f, 0.09f}, {0, 30, -25}), 0);
+    b.Slot(1).Tube(Place({0, 0.3f, 0}, {0.07f, 0.6f, 0.07f}), 4);
+    b.Octahedron(Place({0.1f, 0.18f, 0}, {0.24f, 0.05f, 0.11f}, {0, 0, 25}));
+    b.Octahedron(Place({-0.09f, 0.32f, 0.02f}, {0.22f, 0.05f, 0.1f}, {0, 30, -25}));
     b.Slot(0);
     for (int i = 0; i < 6; ++i) {
         float a = static_cast<float>(i) * 60.0f;
         float r = a * engine::Deg2Rad;
-        b.Sphere(Place({0.18f * std::sin(r), 0.64f, 0.18f * std::cos(r)}, {0.15f, 0.05f, 0.24f}, {-12, a, 0}), 0);
+        b.Octahedron(Place({0.17f * std::sin(r), 0.64f, 0.17f * std::cos(r)}, {0.17f, 0.07f, 0.28f}, {-12, a, 0}));
     }
-    b.Slot(2).Sphere(Place({0, 0.67f, 0}, {0.2f, 0.1f, 0.2f}), 1);
+    b.Slot(2).Sphere(Place({0, 0.67f, 0}, {0.2f, 0.11f, 0.2f}), 0);
     return b.Build({petal, stem, centre});
 }
 
@@ -114,10 +117,10 @@ MeshData Hive() {
 MeshData HoneyJar() {
     MeshBuilder b("honeyjar");
     const Color honey{1.0f, 0.66f, 0.08f, 1}, lid{0.82f, 0.28f, 0.18f, 1}, label{1.0f, 0.95f, 0.82f, 1};
-    b.Slot(0).Cylinder(Place({0, 0.2f, 0}, {0.38f, 0.4f, 0.38f}), 8);
-    b.Cylinder(Place({0, 0.43f, 0}, {0.38f, 0.06f, 0.38f}), 8, 0.72f);
-    b.Slot(1).Cylinder(Place({0, 0.5f, 0}, {0.3f, 0.09f, 0.3f}), 8);
-    b.Slot(2).Cylinder(Place({0, 0.2f, 0}, {0.395f, 0.15f, 0.395f}), 8);
+    b.Slot(0).Cylinder(Place({0, 0.2f, 0}, {0.38f, 0.4f, 0.38f}), 8, 1, -1, MeshBuilder::Caps::Bottom);
+    b.Cylinder(Place({0, 0.43f, 0}, {0.38f, 0.06f, 0.38f}), 8, 0.72f, -1, MeshBuilder::Caps::None);
+    b.Slot(1).Cylinder(Place({0, 0.5f, 0}, {0.3f, 0.09f, 0.3f}), 8, 1, -1, MeshBuilder::Caps::Top);
+    b.Slot(2).Tube(Place({0, 0.2f, 0}, {0.395f, 0.15f, 0.395f}), 8);
     return b.Build({honey, lid, label});
 }
 
