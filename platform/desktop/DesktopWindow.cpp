@@ -4,9 +4,31 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstdlib>
+#include <cstring>
 
 namespace platform {
+
+namespace {
+
+// Keeps the loaded GL driver (Mesa's *_dri.so or libgallium) resident for the rest of the
+// process. Closing the window would otherwise unload it, and reopening load it again; each
+// unload strands a few of the driver's own allocations, which the leak checker then reports.
+void PinGlDriver() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium")))
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
+}  // namespace
 
 bool DesktopWindow::HasDisplay() {
     const char* x = std::getenv("DISPLAY");
@@ -60,6 +82,7 @@ bool DesktopWindow::TryOpen(const char* driver, const WindowOptions& o, std::str
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
+    PinGlDriver();
     if (epoxy_gl_version() < 33) {
         error = "OpenGL 3.3 is not available (got " + std::to_string(epoxy_gl_version()) + ")";
         Close();
