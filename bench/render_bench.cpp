@@ -50,7 +50,7 @@ Setup& Shared() {
     return s;
 }
 
-void Frames(benchmark::State& state, bool stepWorld) {
+void Frames(benchmark::State& state, bool stepWorld, int samples = 1) {
     Setup& s = Shared();
     if (!s.ok()) {
         state.SkipWithError(("no OpenGL 3.3 offscreen: " + s.error).c_str());
@@ -61,7 +61,10 @@ void Frames(benchmark::State& state, bool stepWorld) {
     engine::Screen::width = kWidth;
     engine::Screen::height = kHeight;
     app::BuildShowcase(world);
-    s.target->Bind();
+    std::unique_ptr<platform::RenderTarget> msaa;
+    if (samples > 1) msaa = platform::RenderTarget::Create(kWidth, kHeight, s.error, samples);
+    auto bind = [&] { msaa ? msaa->Bind() : s.target->Bind(); };
+    bind();
     for (int i = 0; i < 30; ++i) {  // warm up: shaders compiled, buffers sized, particles flowing
         world.Step(1.0f / 60);
         s.renderer->Render(world, kWidth, kHeight, engine::Time::deltaTime);
@@ -71,7 +74,9 @@ void Frames(benchmark::State& state, bool stepWorld) {
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         if (stepWorld) world.Step(1.0f / 60);
+        bind();
         s.renderer->Render(world, kWidth, kHeight, stepWorld ? engine::Time::deltaTime : 0.0f);
+        if (msaa) msaa->BlitTo(0);
         glFinish();
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
@@ -92,10 +97,13 @@ void Frames(benchmark::State& state, bool stepWorld) {
 void BM_ShowcaseFrame(benchmark::State& state) { Frames(state, true); }
 // The same frame without the world step: what the renderer alone costs.
 void BM_ShowcaseRenderOnly(benchmark::State& state) { Frames(state, false); }
+// The frame with 4x multisampling and its resolve, as screenshots (and hardware GPUs) draw it.
+void BM_ShowcaseFrameMsaa4(benchmark::State& state) { Frames(state, true, 4); }
 
 }  // namespace
 
 BENCHMARK(BM_ShowcaseFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_ShowcaseRenderOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ShowcaseFrameMsaa4)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 BENCHMARK_MAIN();

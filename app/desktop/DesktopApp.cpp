@@ -62,8 +62,10 @@ struct Frontend {
 int RenderOffscreen(Frontend& f, engine::World& world, engine::SceneLoader& loader, const Options& o,
                     const std::string& path, int frames) {
     std::string error;
+    // Screenshots are for people to look at: always 4x multisampled, resolved for reading.
     auto target = platform::RenderTarget::Create(o.width, o.height, error);
-    if (!target) {
+    auto msaa = target ? platform::RenderTarget::Create(o.width, o.height, error, 4) : nullptr;
+    if (!target || !msaa) {
         std::fprintf(stderr, "hive-island: %s\n", error.c_str());
         return 3;
     }
@@ -76,10 +78,10 @@ int RenderOffscreen(Frontend& f, engine::World& world, engine::SceneLoader& load
         }
         world.Step(dt);
         SwitchSceneIfAsked(world, loader, f.services);
-        target->Bind();
+        msaa->Bind();
         f.renderer->Render(world, o.width, o.height, engine::Time::deltaTime);
     }
-    target->Bind();
+    msaa->BlitTo(target->framebuffer());
     std::vector<uint8_t> pixels = platform::Renderer::ReadPixels(o.width, o.height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!platform::Renderer::WritePng(path, o.width, o.height, pixels)) {
@@ -97,6 +99,10 @@ int RunWindow(Frontend& f, engine::World& world, engine::SceneLoader& loader) {
     input.SetHaptics(haptics.get());
     platform::Inspector inspector(f.window->sdl(), f.window->glContext());
     platform::FrameLimiter limiter;
+    // A GPU draws 4x multisampled into a target and copies it to the window; a software
+    // rasteriser draws straight into the window, as multisampling would cost it the frame rate.
+    const bool multisample = !platform::Renderer::SoftwareRenderer();
+    std::unique_ptr<platform::RenderTarget> msaa;
     float dt = 1.0f / 60.0f;
     bool paused = false;
     while (true) {
@@ -134,8 +140,23 @@ int RunWindow(Frontend& f, engine::World& world, engine::SceneLoader& loader) {
         world.input() = input.Frame(dw, dh);
         world.Step(dt);
         SwitchSceneIfAsked(world, loader, f.services);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (multisample && (!msaa || msaa->width() != dw || msaa->height() != dh)) {
+            std::string error;
+            msaa = platform::RenderTarget::Create(dw, dh, error, 4);
+        }
+        if (msaa)
+            msaa->Bind();
+        else
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
         f.renderer->Render(world, dw, dh, engine::Time::deltaTime);
+        if (msaa) msaa->BlitTo(0);
+        if (r.screenshot) {
+            // The frame as the game drew it, before the inspector goes over it.
+            std::string path = "hive-island-" + std::to_string(engine::Time::frameCount) + ".png";
+            bool ok = platform::Renderer::WritePng(path, dw, dh, platform::Renderer::ReadPixels(dw, dh));
+            std::fprintf(stderr, ok ? "hive-island: wrote %s\n" : "hive-island: cannot write %s\n",
+                         std::filesystem::absolute(path).string().c_str());
+        }
         inspector.Draw(world, dt, f.renderer->scene().stats(), f.renderer->drawCalls(), f.renderer->scene().light);
         f.window->Swap();
         int fps = engine::Time::targetFrameRate > 0 ? engine::Time::targetFrameRate : 60;

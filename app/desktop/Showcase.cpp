@@ -1,11 +1,15 @@
 // The showcase island, built from the runtime's components.
 #include "app/desktop/Showcase.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
 
 #include "engine/ComponentTypes.h"
+#include "engine/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/behaviours/Spin.h"
@@ -22,6 +26,7 @@
 namespace app {
 
 HIVE_COMPONENT(ShowcaseFlight)
+HIVE_COMPONENT(ShowcasePlayer)
 HIVE_COMPONENT(ShowcasePulse)
 HIVE_COMPONENT(ShowcaseCounter)
 
@@ -47,6 +52,49 @@ void ShowcaseFlight::Update() {
     transform().SetPosition(p);
     transform().SetEulerAngles({0, 90 - std::atan2(v.z, v.x) * engine::Rad2Deg, 0});
     if (auto* animator = gameObject().GetComponent<engine::Animator>()) animator->SetBool("Fly", true);
+}
+
+void ShowcasePlayer::Reflect(engine::Fields& f) {
+    f("speed", speed);
+    f("joystickRadius", joystickRadius);
+    f("islandRadius", islandRadius);
+    f("cameraRig", cameraRig);
+    f("cameraOffset", cameraOffset);
+    f("ring", ring);
+    f("knob", knob);
+}
+
+void ShowcasePlayer::Update() {
+    using engine::Input;
+    Vector2 pointer(Input::mousePosition());
+    if (Input::GetMouseButtonDown(0) && !gameObject().world().ui().IsPointerOverUi()) {
+        steering_ = true;
+        origin_ = pointer;
+    }
+    if (!Input::GetMouseButton(0)) steering_ = false;
+    float radius = joystickRadius * static_cast<float>(std::min(engine::Screen::width, engine::Screen::height));
+    Vector2 offset = steering_ ? pointer - origin_ : Vector2(0, 0);
+    float length = std::sqrt(offset.x * offset.x + offset.y * offset.y);
+    if (length > radius) offset *= radius / length;
+    Vector2 stick = radius > 0 ? offset / radius : Vector2(0, 0);
+
+    // Screen up is forward (+z) for a camera looking along +z.
+    Vector3 p = transform().position() + Vector3(stick.x, 0, stick.y) * speed * engine::Time::deltaTime;
+    Vector2 flat(p.x, p.z);
+    float r = std::sqrt(flat.x * flat.x + flat.y * flat.y);
+    if (r > islandRadius) p.x *= islandRadius / r, p.z *= islandRadius / r;
+    transform().SetPosition(p);
+    if (stick.x != 0 || stick.y != 0)
+        transform().SetEulerAngles({0, 90 - std::atan2(stick.y, stick.x) * engine::Rad2Deg, 0});
+    if (auto* animator = gameObject().GetComponent<engine::Animator>()) animator->SetBool("Fly", true);
+    if (cameraRig) cameraRig->SetPosition(Vector3(p.x, 0, p.z) + cameraOffset);
+
+    if (ring) {
+        ring->SetActive(steering_);
+        if (auto* rt = ring->GetComponent<engine::RectTransform>()) rt->SetScreenPosition(origin_);
+    }
+    if (knob && steering_)
+        if (auto* rt = knob->GetComponent<engine::RectTransform>()) rt->SetScreenPosition(origin_ + offset);
 }
 
 void ShowcasePulse::Reflect(engine::Fields& f) {
@@ -155,7 +203,7 @@ void World3D(engine::World& w) {
 
     GameObject& camera = w.CreateObject("Main Camera");
     camera.tag = "MainCamera";
-    camera.transform().localPosition = {0, 15, -14};
+    camera.transform().localPosition = {0, 14, -11};
     camera.transform().SetLocalEulerAngles({46, 0, 0});
     auto& cam = camera.AddComponent<engine::Camera>();
     cam.fieldOfView = 55;
@@ -225,10 +273,10 @@ void World3D(engine::World& w) {
     }
     for (int i = 0; i < 6; ++i) {
         int row = i < 3 ? 0 : i < 5 ? 1 : 2;
-        float x = 15.5f + 0.38f * static_cast<float>(i - (row == 0 ? 1 : row == 1 ? 3.5f : 5)) * 2;
-        Model(w, "Log" + std::to_string(i), "log", {x, 0.32f * static_cast<float>(row), -4.5f}, {1.5f, 1.5f, 1.5f}, 90);
+        float x = 13.5f + 0.38f * static_cast<float>(i - (row == 0 ? 1 : row == 1 ? 3.5f : 5)) * 2;
+        Model(w, "Log" + std::to_string(i), "log", {x + 0.5f, 0.32f * static_cast<float>(row), 10.5f}, {1.5f, 1.5f, 1.5f}, 90);
     }
-    Model(w, "Bear", "bear", {15, 0, -1}, {1.8f, 1.8f, 1.8f}, -120);
+    Model(w, "Bear", "bear", {13.8f, 0, 6.2f}, {1.8f, 1.8f, 1.8f}, -135);
 
     // Purchase plots with price labels lying on them.
     struct Plot {
@@ -263,7 +311,9 @@ void World3D(engine::World& w) {
     }
 
     // The player's bee, worker bees and two wasps; one wasp is stunned on and off.
-    Bee(w, "Player", "bee", {0, 1.6f, 1.5f}, {2.5f, 1.8f}, 50, 0, 1.3f);
+    GameObject& player = Model(w, "Player", "bee", {0, 1.6f, 1.5f}, {1.3f, 1.3f, 1.3f});
+    player.AddComponent<engine::Animator>();
+    player.AddComponent<ShowcasePlayer>().cameraRig = &w.Find("Main Camera")->transform();
     for (int i = 0; i < 6; ++i) {
         Vector3 c = i % 2 ? Vector3(6, 2.2f, 4) : Vector3(-6, 2.2f, 4);
         Bee(w, "Worker" + std::to_string(i), "bee", c, {4.5f + static_cast<float>(i % 3), 5.5f}, i % 2 ? -38.f : 32.f,
@@ -353,15 +403,21 @@ void Interface(engine::World& w) {
     Picture(w, boost.transform(), "Bolt", "bolt", {0, 0.5f}, {46, 4}, {52, 52});
     Label(w, boost.transform(), "Label", "Speed x2", {0.5f, 0.5f}, {26, 4}, {170, 50}, 32);
 
-    // The floating joystick where the last press was (here: where the keys press it).
+    // The floating joystick, shown where a press starts steering.
     GameObject& stick = w.CreateObject("Joystick", &root);
     Rect(stick, {0, 0}, {180, 170}, {170, 170});
     auto& ring = stick.AddComponent<engine::Image>();
     ring.sprite = "ring";
     ring.color = {1, 1, 1, 0.45f};
     ring.raycastTarget = false;
-    Picture(w, stick.transform(), "Knob", "circle", {0.5f, 0.5f}, {24, 20}, {74, 74}, {1, 1, 1, 0.7f}).raycastTarget =
-        false;
+    auto& knob = Picture(w, stick.transform(), "Knob", "circle", {0.5f, 0.5f}, {0, 0}, {74, 74}, {1, 1, 1, 0.7f});
+    knob.raycastTarget = false;
+    stick.SetActive(false);
+    if (GameObject* player = w.Find("Player")) {
+        auto* steer = player->GetComponent<ShowcasePlayer>();
+        steer->ring = &stick;
+        steer->knob = &knob.gameObject();
+    }
 }
 
 }  // namespace

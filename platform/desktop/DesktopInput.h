@@ -1,7 +1,7 @@
 // Reads SDL events into the runtime's input frame: the mouse or the first touch as the primary
 // pointer (pixels, origin bottom-left), the keys the runtime knows, direction keys and a
 // controller's left stick as the virtual joystick (see VirtualJoystick), and window focus and
-// minimise as application lifecycle notices. Front-end keys (F1, F11, Esc, quit) are reported
+// minimise as application lifecycle notices. Front-end keys (F1, F11, F12, Esc, quit) are reported
 // as one-shot requests.
 #pragma once
 
@@ -24,6 +24,7 @@ public:
         bool toggleFullscreen = false;  // F11
         bool toggleInspector = false;   // F1
         bool escape = false;            // Esc: the settings panel
+        bool screenshot = false;        // F12: save the frame as a PNG
         std::vector<AppLifecycle::Notice> lifecycle;
     };
 

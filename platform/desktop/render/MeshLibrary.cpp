@@ -187,7 +187,7 @@ MeshData Wall() {
 
 MeshData Island() {
     MeshBuilder b("island");
-    const Color grass{0.42f, 0.7f, 0.3f, 1}, cliff{0.62f, 0.46f, 0.3f, 1}, sand{0.95f, 0.87f, 0.62f, 1};
+    const Color grass{0.45f, 0.68f, 0.32f, 1}, cliff{0.62f, 0.46f, 0.3f, 1}, sand{0.95f, 0.87f, 0.62f, 1};
     b.Slot(0).Cylinder(Place({0, -0.015f, 0}, {1, 0.03f, 1}), 20);
     b.Slot(2).Cylinder(Place({0, -0.06f, 0}, {1.05f, 0.06f, 1.05f}), 20, 1.0f / 1.05f);
     b.Slot(1).Cylinder(Place({0, -0.29f, 0}, {0.8f, 0.4f, 0.8f}), 20, 1.05f / 0.8f);

@@ -19,20 +19,25 @@ class World;
 
 namespace platform {
 
-// An offscreen colour and depth target of a fixed size.
+// An offscreen colour and depth target of a fixed size, multisampled when samples > 1.
 class RenderTarget {
 public:
     // Null with the reason in error when the framebuffer is incomplete.
-    static std::unique_ptr<RenderTarget> Create(int width, int height, std::string& error);
+    static std::unique_ptr<RenderTarget> Create(int width, int height, std::string& error, int samples = 1);
     ~RenderTarget();
     void Bind() const;
+    // Copies (and for a multisampled target, resolves) the colour into another framebuffer of
+    // the same size; 0 is the window.
+    void BlitTo(GLuint framebuffer) const;
+    GLuint framebuffer() const { return framebuffer_; }
     int width() const { return width_; }
     int height() const { return height_; }
+    int samples() const { return samples_; }
 
 private:
     RenderTarget() = default;
     GLuint framebuffer_ = 0, color_ = 0, depth_ = 0;
-    int width_ = 0, height_ = 0;
+    int width_ = 0, height_ = 0, samples_ = 1;
 };
 
 class Renderer {
@@ -47,6 +52,9 @@ public:
     static std::vector<uint8_t> ReadPixels(int width, int height);
     // Writes RGBA rows from the top as a PNG; false when the file cannot be written.
     static bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
+
+    // A software rasteriser (llvmpipe and kin): multisampling costs it too much for live frames.
+    static bool SoftwareRenderer();
 
     SceneRenderer& scene() { return *scene_; }
     UiRenderer& ui() { return *ui_; }
