@@ -31,6 +31,7 @@ const char* kUsage =
     "  --dump-objects LIST   comma-separated object paths for the dump (default: every root)\n"
     "  --frame-time S        headless: seconds per frame (default: 1/60)\n"
     "  --content DIR         content folder (default: the one built in)\n"
+    "  --sdk-knobs FILE      knobs of the simulated ad, attribution and social SDKs (docs/sdk.md)\n"
     "  --screenshot FILE     render, write a PNG of the last frame and exit (works with no display)\n"
     "  --frames N            with --screenshot: frames to render first (default: 60)\n"
     "  --size WxH            window or screenshot size in pixels (default: 1280x720)\n"
@@ -91,6 +92,8 @@ int RunCommandLine(int argc, char** argv) {
             ok = value(v) && ParseFloat(v, o.frameTime) && o.frameTime > 0 && o.frameTime <= 1;
         } else if (a == "--content") {
             ok = value(v) && (o.contentDir = v, true);
+        } else if (a == "--sdk-knobs") {
+            ok = value(v) && (o.sdkKnobs = v, true);
         } else if (a == "--screenshot") {
             ok = value(v) && (o.screenshot = v, true);
         } else if (a == "--frames") {

@@ -12,6 +12,8 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/scene/StateDump.h"
+#include "sdk/SdkRuntime.h"
+#include "sdk/services/SimulatedServices.h"
 
 namespace app {
 
@@ -84,12 +86,19 @@ int RunHeadless(const Options& options) {
     std::string scene = scenario.is_object() && scenario.contains("scene") && scenario["scene"].is_string()
                             ? scenario["scene"].get<std::string>()
                             : options.scene;
+    sdk::SdkRuntime::ResetProcessState();
+    sdk::SdkRuntime::BeforeFirstScene();
+    if (!options.sdkKnobs.empty() && !sdk::services::SimulatedServices::ApplyFile(options.sdkKnobs)) {
+        std::fprintf(stderr, "hive-island: cannot apply SDK knobs \"%s\"\n", options.sdkKnobs.c_str());
+        return 2;
+    }
     try {
         loader.LoadScene(scene);
     } catch (const engine::SceneError& e) {
         std::fprintf(stderr, "hive-island: scene refused: %s\n", e.what());
         return 2;
     }
+    sdk::SdkRuntime::AfterFirstScene();
     auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) {
             world.Step(options.frameTime);

@@ -19,6 +19,7 @@ struct Options {
     int width = 1280, height = 720;  // window or screenshot size
     float frameTime = 1.0f / 60.0f;  // headless fixed frame time
     std::string contentDir;          // content folder; empty: the built-in one
+    std::string sdkKnobs;            // JSON file of knobs for the simulated outside SDKs
 };
 
 }  // namespace app

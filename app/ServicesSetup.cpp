@@ -2,6 +2,7 @@
 #include "app/ServicesSetup.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "platform/store/DataPaths.h"
 #include "platform/store/SqliteNotifications.h"
@@ -37,7 +38,10 @@ void SwitchSceneIfAsked(engine::World& world, engine::SceneLoader& loader, Runti
     if (asked.empty()) return;
     std::string name = asked.back();
     asked.clear();
-    while (!world.roots().empty()) world.DestroyImmediate(*world.roots().back());
+    std::vector<engine::GameObject*> doomed;
+    for (engine::GameObject* root : world.roots())
+        if (!root->dontDestroyOnLoad) doomed.push_back(root);
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) world.DestroyImmediate(**it);
     try {
         loader.LoadScene(name);
     } catch (const engine::SceneError& e) {

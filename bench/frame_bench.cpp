@@ -13,18 +13,8 @@
 #include "engine/Tweens.h"
 #include "engine/World.h"
 #include "platform/headless/HeadlessServices.h"
+#include "bench/AllocationCounter.h"
 
-namespace {
-std::atomic<long> allocations{0};
-}
-// Kept out of line: inlined, GCC takes the malloc/free pair for a new/delete mismatch.
-[[gnu::noinline]] void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -100,10 +90,10 @@ void BM_FrameStep(benchmark::State& state) {
         if (i >= kTweening && i < kTweening + kWaiting) go.AddComponent<Waiter>().index = i;
     }
     for (int i = 0; i < 600; ++i) world.Step(kFrame);  // 10 s: chains and waits under way, stores grown
-    long before = allocations.load();
+    long before = bench::allocations.load();
     for (auto _ : state) world.Step(kFrame);
     state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::allocations.load() - before) / static_cast<double>(state.iterations());
     state.counters["tweens"] = static_cast<double>(world.tweens().activeCount());
     state.counters["routines"] = static_cast<double>(world.routines().count());
 }

@@ -11,19 +11,8 @@
 #include "engine/Tweens.h"
 #include "engine/World.h"
 #include "platform/headless/HeadlessServices.h"
+#include "bench/AllocationCounter.h"
 
-// Counts heap allocations so the benchmark can show that a steady frame makes none.
-namespace {
-std::atomic<long> allocations{0};
-}
-// Kept out of line: inlined, GCC takes the malloc/free pair for a new/delete mismatch.
-[[gnu::noinline]] void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -53,14 +42,14 @@ void BM_TweenManager(benchmark::State& state) {
             .SetEase(engine::Ease::OutQuad);
     }
     tweens.Step(kFrame, kFrame);  // the first step reads start values
-    long before = allocations.load();
+    long before = bench::allocations.load();
     for (auto _ : state) {
         tweens.Step(kFrame, kFrame);
         benchmark::DoNotOptimize(values.data());
         benchmark::ClobberMemory();
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::allocations.load() - before) / static_cast<double>(state.iterations());
     state.counters["active"] = static_cast<double>(tweens.activeCount());
 }
 BENCHMARK(BM_TweenManager)->Unit(benchmark::kMicrosecond);
@@ -74,7 +63,7 @@ void BM_Tweeny(benchmark::State& state) {
                              .during(static_cast<uint32_t>(DurationMs(i)))
                              .via(tweeny::easing::quadraticOut));
     std::vector<float> values(kTweens);
-    long before = allocations.load();
+    long before = bench::allocations.load();
     for (auto _ : state) {
         for (size_t i = 0; i < tweens.size(); ++i)
             values[i] = tweens[i].step(static_cast<uint32_t>(kFrameMs));
@@ -82,7 +71,7 @@ void BM_Tweeny(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::allocations.load() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Tweeny)->Unit(benchmark::kMicrosecond);
 

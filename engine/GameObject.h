@@ -19,6 +19,9 @@ public:
     std::string name;
     std::string tag = "Untagged";
     int layer = 0;
+    // A root object with this set is kept when the front end switches scenes (the SDK's
+    // dispatcher and the objects of outside SDKs live for the whole process).
+    bool dontDestroyOnLoad = false;
 
     ~GameObject() override;
 

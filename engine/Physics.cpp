@@ -31,6 +31,7 @@ void Physics::Add(Collider& c) {
     if (nextSerial_ == 0) nextSerial_ = 1;
     c.slot_ = static_cast<uint32_t>(colliders_.size());
     colliders_.push_back(&c);
+    slots_.emplace_back();
     broadPhase_.Add(c.slot_);
 }
 
@@ -41,6 +42,8 @@ void Physics::Remove(Collider& c) {
     colliders_[slot] = colliders_[last];
     colliders_[slot]->slot_ = slot;
     colliders_.pop_back();
+    slots_[slot] = slots_[last];
+    slots_.pop_back();
     broadPhase_.Remove(slot, last);
     // Its pairs end silently: no exit report.
     pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(),
@@ -105,28 +108,70 @@ void Physics::FixedStep(float dt) {
 }
 
 void Physics::FindPairs() {
-    const size_t n = colliders_.size();
-    shapes_.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        shapes_[i] = colliders_[i]->WorldShape();
-        if (!Finite(shapes_[i].min) || !Finite(shapes_[i].max)) {
-            // A broken transform must not upset the sort; such a shape meets nothing.
-            shapes_[i].min = Vector3(kInfinity);
-            shapes_[i].max = Vector3(-kInfinity);
+    const uint32_t n = static_cast<uint32_t>(colliders_.size());
+    size_t changed = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        Collider& c = *colliders_[i];
+        SlotState& slot = slots_[i];
+        Shape shape = c.WorldShape();
+        if (!Finite(shape.min) || !Finite(shape.max)) {
+            // A broken transform must not upset the grid; such a shape meets nothing.
+            shape.min = Vector3(kInfinity);
+            shape.max = Vector3(-kInfinity);
         }
+        Facts facts{&c.gameObject(), c.serial_, c.isTrigger};
+        slot.changed = slot.fresh || !(shape == slot.shape) || !(facts == slot.facts);
+        slot.fresh = false;
+        if (!slot.changed) continue;
+        slot.shape = shape;
+        slot.facts = facts;
+        ++changed;
     }
-    broadPhase_.FindPairs(shapes_, candidates_);
     current_.clear();
-    for (auto [a, b] : candidates_) {
-        Collider* first = colliders_[a];
-        Collider* second = colliders_[b];
-        if (!first->isTrigger && !second->isTrigger) continue;
-        if (&first->gameObject() == &second->gameObject()) continue;
-        if (!shapes_[a].Overlaps(shapes_[b])) continue;
-        if (first->serial_ > second->serial_) std::swap(first, second);
-        current_.push_back({(uint64_t{first->serial_} << 32) | second->serial_, first, second});
+    auto consider = [&](uint32_t i, uint32_t j) {
+        const SlotState& a = slots_[i];
+        const SlotState& b = slots_[j];
+        if ((!a.facts.trigger && !b.facts.trigger) || a.facts.object == b.facts.object) return;
+        if (!a.shape.Overlaps(b.shape)) return;
+        if (a.facts.serial < b.facts.serial)
+            current_.push_back(
+                {(uint64_t{a.facts.serial} << 32) | b.facts.serial, colliders_[i], colliders_[j]});
+        else
+            current_.push_back(
+                {(uint64_t{b.facts.serial} << 32) | a.facts.serial, colliders_[j], colliders_[i]});
+    };
+    auto byKey = [](const Pair& x, const Pair& y) { return x.key < y.key; };
+
+    if (broadPhase_.NeedsRebuild(changed)) {
+        // Much has changed: file everything afresh and pair everything.
+        bounds_.resize(n);
+        for (uint32_t i = 0; i < n; ++i) bounds_[i] = {slots_[i].shape.min, slots_[i].shape.max};
+        broadPhase_.Rebuild(bounds_);
+        broadPhase_.AllPairs(candidates_);
+        for (auto [i, j] : candidates_) consider(i, j);
+        std::sort(current_.begin(), current_.end(), byKey);
+        return;
     }
-    std::sort(current_.begin(), current_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    for (uint32_t i = 0; i < n; ++i)
+        if (slots_[i].changed) broadPhase_.Update(i, {slots_[i].shape.min, slots_[i].shape.max});
+
+    // A pair of colliders that both stand as they were still overlaps as it did.
+    for (const Pair& p : pairs_)
+        if (!slots_[p.first->slot_].changed && !slots_[p.second->slot_].changed) current_.push_back(p);
+    const size_t kept = current_.size();
+    for (uint32_t i = 0; i < n; ++i) {
+        const SlotState& a = slots_[i];
+        if (!a.changed) continue;
+        broadPhase_.Query(i, found_);
+        for (uint32_t j : found_)
+            if (!slots_[j].changed || j > i) consider(i, j);  // a changed j < i found this pair already
+    }
+    // The kept pairs are in key order already; sort the new ones and merge.
+    auto middle = current_.begin() + static_cast<std::ptrdiff_t>(kept);
+    std::sort(middle, current_.end(), byKey);
+    merged_.resize(current_.size());
+    std::merge(current_.begin(), middle, middle, current_.end(), merged_.begin(), byKey);
+    current_.swap(merged_);
 }
 
 bool Physics::StillPaired(const Event& e) {
@@ -152,25 +197,25 @@ void Physics::Send(Report report, Component& to, Collider& other) {
     }
 }
 
+bool Physics::DeliverSide(const Event& e, int side) {
+    for (size_t c = 0;; ++c) {
+        if (!StillPaired(e)) return false;
+        Collider& self = side == 0 ? *e.first : *e.second;
+        Collider& other = side == 0 ? *e.second : *e.first;
+        const auto& components = self.gameObject().components();
+        if (c >= components.size()) return true;
+        if (!components[c]->destroying()) Send(e.report, *components[c], other);
+    }
+}
+
 void Physics::Deliver() {
     if (events_.empty()) return;
     // As in the reference engine, code run by a physics step sees the fixed step as frame time.
     const float frameDelta = Time::deltaTime;
     Time::deltaTime = Time::fixedDeltaTime;
     // Reports may hide, destroy or move objects: each one is checked again just before it goes out.
-    for (size_t k = 0; k < events_.size(); ++k) {
-        const Event& e = events_[k];
-        for (int side = 0; side < 2; ++side) {
-            if (!StillPaired(e)) break;
-            Collider& self = side == 0 ? *e.first : *e.second;
-            Collider& other = side == 0 ? *e.second : *e.first;
-            GameObject& object = self.gameObject();
-            for (size_t c = 0; c < object.components().size() && StillPaired(e); ++c) {
-                Component& to = *object.components()[c];
-                if (!to.destroying()) Send(e.report, to, other);
-            }
-        }
-    }
+    for (size_t k = 0; k < events_.size(); ++k)
+        if (DeliverSide(events_[k], 0)) DeliverSide(events_[k], 1);
     Time::deltaTime = frameDelta;
 }
 

@@ -19,11 +19,14 @@
 namespace engine {
 
 // One per world (World::physics()). Each fixed step moves the rigid bodies by their velocity,
-// finds the overlapping pairs where at least one collider is a trigger, and reports
-// OnTriggerEnter on the first step a pair overlaps, OnTriggerStay on every later one and
-// OnTriggerExit on the first step it no longer does, to every component of both objects,
-// disabled ones included. A collider that is hidden, disabled or destroyed drops its pairs
-// without an exit report. During the reports Time::deltaTime reads the fixed step.
+// then finds the overlapping pairs of colliders on different objects where at least one is a
+// trigger, and reports OnTriggerEnter on the first step a pair overlaps, OnTriggerStay on every
+// later one and OnTriggerExit on the first step it no longer does, to every component of both
+// objects, disabled ones included. Reports go pair by pair in the order the colliders joined,
+// the earlier collider's object first. A collider that is hidden, disabled or destroyed (from
+// the moment Destroy is called) drops its pairs without an exit report; a report whose pair an
+// earlier report of the same step dropped is not sent. During the reports Time::deltaTime reads
+// the fixed step. Touching counts as overlapping.
 class Physics {
 public:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -37,7 +40,8 @@ public:
     void Step(float scaledDt);
 
     // Nearest collider on a layer in layerMask that the ray enters within maxDistance; triggers
-    // count, and a collider the origin lies inside is not hit. Acts on the current world.
+    // count, and a collider the origin lies inside is not hit. Shapes are taken as the transforms
+    // stand at the call. hit is left alone when nothing is hit. Acts on the current world.
     static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = kInfinity,
                         int layerMask = ~0);
     static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = kInfinity, int layerMask = ~0);
@@ -51,6 +55,8 @@ public:
 
     size_t colliderCount() const { return colliders_.size(); }
     size_t rigidbodyCount() const { return bodies_.size(); }
+    // Pairs that overlapped at the last step.
+    size_t pairCount() const { return pairs_.size(); }
 
 private:
     friend class Collider;
@@ -77,19 +83,39 @@ private:
     void FixedStep(float dt);
     void FindPairs();
     void Deliver();
+    // Reports e to every component of one side's object; false once the pair is gone.
+    static bool DeliverSide(const Event& e, int side);
     static bool StillPaired(const Event& e);
     static void Send(Report report, Component& to, Collider& other);
 
+    // Per collider slot, kept from step to step: the shape and facts of the last step, so that
+    // only colliders that changed are paired afresh.
+    struct Facts {
+        const GameObject* object;
+        uint32_t serial;
+        bool trigger;
+        bool operator==(const Facts&) const = default;
+    };
+    struct SlotState {
+        Shape shape;
+        Facts facts{};
+        bool fresh = true;  // joined since the last step
+        bool changed = true;
+    };
+
     std::vector<Collider*> colliders_;  // registered, indexed by Collider::slot_
+    std::vector<SlotState> slots_;      // parallel to colliders_
     std::vector<Rigidbody*> bodies_;
     std::vector<Pair> pairs_;  // sorted by key
     BroadPhase broadPhase_;
     double owed_ = 0;  // scaled seconds not yet stepped
     uint32_t nextSerial_ = 1;
     // Scratch kept between steps so a steady step allocates nothing.
-    std::vector<Shape> shapes_;
+    std::vector<BroadPhase::Bounds> bounds_;
+    std::vector<uint32_t> found_;
     std::vector<std::pair<uint32_t, uint32_t>> candidates_;
     std::vector<Pair> current_;
+    std::vector<Pair> merged_;
     std::vector<Event> events_;
 };
 

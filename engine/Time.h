@@ -11,6 +11,7 @@ struct Time {
     static inline float unscaledTime = 0;
     static inline float realtimeSinceStartup = 0;
     static inline float fixedDeltaTime = 0.02f;  // physics step of scaled time
+    static inline float maximumDeltaTime = 1.0f / 3.0f;  // a longer frame (a stall) counts as this long
     static inline int frameCount = 0;
     static inline int targetFrameRate = -1;  // -1: the platform's default
 };

@@ -32,10 +32,7 @@ void Transform::Detach() {
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
-    if (parent == parent_) {
-        if (parent) SetAsLastSibling();
-        return;
-    }
+    if (parent == parent_) return;  // same parent: place and sibling order stay
     if (parent && parent->IsChildOf(*this)) return;  // would make a cycle
     bool wasActive = owner_->activeInHierarchy();
     Vector3 worldPos = position();

@@ -27,7 +27,7 @@ public:
     Transform* parent() const { return parent_; }
     Transform& root();
     // Reparents; with keepWorld the world position, rotation and scale stay as they were.
-    // The transform becomes the parent's last child.
+    // The transform becomes the parent's last child; the same parent again changes nothing.
     void SetParent(Transform* parent, bool keepWorld = true);
     bool IsChildOf(const Transform& ancestor) const;
 

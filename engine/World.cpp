@@ -238,6 +238,8 @@ void World::RunHooks(FramePhase phase) {
 
 void World::Step(float dt) {
     inFrame_ = true;
+    if (!(dt >= 0)) dt = 0;
+    dt = std::min(dt, Time::maximumDeltaTime);
     Time::unscaledDeltaTime = dt;
     Time::deltaTime = dt * Time::timeScale;
     Time::time += Time::deltaTime;

@@ -19,26 +19,23 @@ void Collider::OnDisable() {
 }
 
 Collider::Placement Collider::WorldPlacement() const {
-    glm::mat4 m = transform().localToWorldMatrix();
-    Placement p;
-    p.center = Vector3(m * glm::vec4(center, 1));
-    Quaternion rotation{1, 0, 0, 0};
-    bool haveRotation = false;
-    for (int i = 0; i < 3; ++i) {
-        Vector3 column(m[i]);
-        float length = glm::length(column);
-        p.scale[i] = length;
-        if (length > 1e-12f) {
-            p.axes[i] = column / length;
-        } else {
-            // A zero scale leaves no direction in the matrix; take it from the rotation.
-            if (!haveRotation) rotation = transform().rotation(), haveRotation = true;
-            Vector3 unit(0);
-            unit[i] = 1;
-            p.axes[i] = rotation * unit;
-        }
+    // Position, rotation and scale composed up the parent chain: far cheaper than the matrix and,
+    // like the transform's lossy scale, it leaves out the skew of scaled, rotated parents.
+    const Transform& t = transform();
+    Vector3 position = t.localPosition + t.localRotation * (t.localScale * center);
+    Quaternion rotation = t.localRotation;
+    Vector3 scale = t.localScale;
+    for (const Transform* p = t.parent(); p; p = p->parent()) {
+        position = p->localPosition + p->localRotation * (p->localScale * position);
+        rotation = p->localRotation * rotation;
+        scale *= p->localScale;
     }
-    return p;
+    glm::mat3 axes = glm::mat3_cast(rotation);
+    Placement placement;
+    placement.center = position;
+    for (int i = 0; i < 3; ++i) placement.axes[i] = axes[i];
+    placement.scale = glm::abs(scale);
+    return placement;
 }
 
 }  // namespace engine

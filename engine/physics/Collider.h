@@ -29,7 +29,7 @@ public:
     bool registered() const { return serial_ != 0; }
 
 protected:
-    // World position of `center`, the object's world axes and the scale along each of them.
+    // World position of `center`, the object's world axes (unit) and its absolute world scale.
     struct Placement {
         Vector3 center;
         Vector3 axes[3];

@@ -24,10 +24,15 @@ void Rigidbody::OnDisable() {
 void Rigidbody::Advance(float dt) {
     if (isKinematic || velocity == Vector3(0)) return;
     Transform& t = transform();
-    if (t.parent())
-        t.SetPosition(t.position() + velocity * dt);
-    else
-        t.localPosition += velocity * dt;
+    Vector3 step = velocity * dt;
+    if (!t.parent()) {
+        t.localPosition += step;
+        return;
+    }
+    // Into the parent's space by its rotation and scale: cheaper than inverting its matrix.
+    Vector3 scale = t.parent()->lossyScale();
+    if (glm::any(glm::lessThan(glm::abs(scale), Vector3(1e-12f)))) return;  // a flattened parent
+    t.localPosition += (glm::inverse(t.parent()->rotation()) * step) / scale;
 }
 
 }  // namespace engine

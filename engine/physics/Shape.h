@@ -20,6 +20,7 @@ struct Shape {
     static Shape Sphere(Vector3 center, float radius);
     static Shape Box(Vector3 center, const Vector3 (&axes)[3], Vector3 halfExtents);
 
+    bool operator==(const Shape&) const = default;
     float radius() const { return halfExtents.x; }
     bool BoundsOverlap(const Shape& o) const {
         return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y &&

@@ -18,6 +18,7 @@ bool MemoryPreferenceStore::HasKey(const std::string& key) { return values_.coun
 std::vector<std::pair<std::string, int>> MemoryPreferenceStore::All() { return {values_.begin(), values_.end()}; }
 
 void RecordingLog::Write(engine::LogLevel level, const std::string& message) {
+    std::lock_guard<std::mutex> lock(mutex_);
     lines.emplace_back(level, message);
     if (echo_) std::fprintf(stderr, "%s\n", message.c_str());
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@ private:
     std::map<std::string, int> values_;
 };
 
-// Keeps every line; optionally echoes them to stderr.
+// Keeps every line; optionally echoes them to stderr. Writes may come from any thread; read
+// `lines` when no writer is running (tests, after the frames).
 class RecordingLog final : public engine::ILog {
 public:
     explicit RecordingLog(bool echo = false) : echo_(echo) {}
@@ -30,6 +32,7 @@ public:
 
 private:
     bool echo_;
+    std::mutex mutex_;
 };
 
 class RecordingAudio final : public engine::IAudio {

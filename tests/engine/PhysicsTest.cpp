@@ -198,7 +198,8 @@ TEST_F(PhysicsStep, FixedStepsFollowScaledTime) {
     const Case cases[] = {
         {1, TestWorld::kFrame, 6, 5},
         {1, 0.1f, 1, 5},
-        {1, 0.5f, 1, 25},
+        {1, 0.3f, 1, 15},
+        {1, 0.5f, 1, 16},  // a stall counts as Time::maximumDeltaTime (1/3 s)
         {0, TestWorld::kFrame, 60, 0},
         {0.5f, TestWorld::kFrame, 12, 5},
         {2, TestWorld::kFrame, 3, 5},

@@ -1,0 +1,329 @@
+// The director: creation, world levels, worker bees, honey piles and payment effects.
+#include "game/core/GamePlay.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/Application.h"
+#include "engine/ComponentTypes.h"
+#include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "engine/Tweens.h"
+#include "engine/World.h"
+#include "game/core/FlatDirection.h"
+#include "game/core/SoundController.h"
+#include "game/enemies/EnemyController.h"
+#include "game/hive/BeeController.h"
+#include "game/hive/FlowerScript.h"
+#include "game/hive/HoneyScript.h"
+#include "game/monetised/RewardScript.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+using engine::PlayerPrefs;
+using engine::Vector3;
+
+namespace {
+
+engine::Transform* ChildOf(engine::Transform* t, int index) {
+    return t && index >= 0 && index < t->childCount() ? &t->GetChild(index) : nullptr;
+}
+
+void ShowChild(const engine::Ref<engine::Transform>& group, int index) {
+    if (engine::Transform* c = ChildOf(group.get(), index)) c->gameObject().SetActive(true);
+}
+
+}  // namespace
+
+void GamePlay::Reflect(engine::Fields& f) {
+    f("honey", honey);
+    f("bee", bee);
+    f("generalBeePrefab", generalBeePrefab);
+    f("trees", trees);
+    f("stones", stones);
+    f("planes", planes);
+    f("borders", borders);
+    f("grounds", grounds);
+    f("worldShop", worldShop);
+    f("openBeehive", openBeehive);
+    f("bridges", bridges);
+    f("newWorldsParent", newWorldsParent);
+    f("walls", walls);
+    f("beeHiveParent", beeHiveParent);
+    f("queensParent", queensParent);
+    f("openQueens", openQueens);
+    f("generalsParent", generalsParent);
+    f("openGeneralsParent", openGeneralsParent);
+    f("orderedHoneysParent", orderedHoneysParent);
+    f("flowerParent", flowerParent);
+    f("beeParent", beeParent);
+    f("shopPlanes", shopPlanes);
+    f("textParent", textParent);
+    f("honeyParent", honeyParent);
+    f("boxHolder", boxHolder);
+    f("player", player);
+    f("homesParent", homesParent);
+    f("generalBeesParent", generalBeesParent);
+    f("booster", booster);
+    f("canvas", canvas);
+    f("tranparentFlowersParent", tranparentFlowersParent);
+    f("confettiParticle", confettiParticle);
+    f("grassOfLotus", grassOfLotus);
+    f("energies", energies);
+    f("woods", woods);
+    f("lotusleafs", lotusleafs);
+    f("energyIndex", energyIndex);
+    f("indexOfHoney", indexOfHoney);
+    f("getHoneyInterval", getHoneyInterval);
+    f("receiveIntegral", receiveIntegral);
+    f("honeyEachAdd", honeyEachAdd);
+    f("honeyEachAddTimer", honeyEachAddTimer);
+    f("speedLevel", speedLevel);
+    f("capacityLevel", capacityLevel);
+    f("powerLevel", powerLevel);
+    f("speedPrice", speedPrice);
+    f("powerPrice", powerPrice);
+    f("capacityPrice", capacityPrice);
+}
+
+void GamePlay::Awake() {
+    if (!instance) instance = this;
+    collectedHoney = 0;
+    textIndex = 0;
+
+    for (int i = 0; i < kPiles; ++i) {
+        orders[static_cast<size_t>(i)].clear();
+        getHoneyPositions[static_cast<size_t>(i)] = ChildOf(ChildOf(orderedHoneysParent.get(), i), 12);
+    }
+    if (indexOfHoney.size() < kPiles) indexOfHoney.resize(kPiles, 0);
+
+    PlayerPrefs::SetInt("Beehive0", 1);
+    PlayerPrefs::SetInt("General0", 1);
+    PlayerPrefs::SetInt("Start2", 1);
+
+    if (engine::Transform* parent = flowerParent.get()) {
+        int k = 0;
+        for (engine::Transform& patch : parent->children()) {
+            flowers.emplace_back(patch.gameObject());
+            auto& script = patch.gameObject().AddComponent<FlowerScript>();
+            script.Initialize();
+            if (k == 4) script.SetLotuses();
+            ++k;
+        }
+    }
+    if (engine::Transform* parent = beeParent.get())
+        for (engine::Transform& b : parent->children()) bees.emplace_back(b.gameObject());
+
+    speedLevel = PlayerPrefs::GetInt("PlayerSpeed1", 1);
+    powerLevel = PlayerPrefs::GetInt("PlayerPower1", 1);
+    capacityLevel = PlayerPrefs::GetInt("PlayerCapacity1", 1);
+    SetNewPrices();
+    if (UIManager* ui = UIManager::instance) {
+        ui->SetWorkerLevel(capacityLevel, powerLevel, speedLevel);
+        ui->SetWorkerPrice(capacityPrice, powerPrice, speedPrice);
+        if (PlayerPrefs::GetInt("OpenedGrounds") > 1 && ui->upgradeButton) ui->upgradeButton->SetActive(true);
+    }
+    CheckGrass(false);
+}
+
+void GamePlay::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void GamePlay::Update() { GetHoney(); }
+
+void GamePlay::SetNewPrices() {
+    // The power of two is truncated to an integer before the multiplication.
+    auto price = [](int level) { return 25 * static_cast<int>(std::pow(2.0f, static_cast<float>(level - 1))); };
+    speedPrice = price(speedLevel);
+    powerPrice = price(powerLevel);
+    capacityPrice = price(capacityLevel);
+}
+
+void GamePlay::SetLevel(int i) {
+    ShowChild(trees, i);
+    ShowChild(stones, i);
+    ShowChild(planes, i);
+    if (i != 6) {
+        if (i == 1) {
+            if (RewardScript* rewards = RewardScript::instance) {
+                rewards->ActivateLotusButton();
+                rewards->ActivateWoodButton();
+            }
+            if (UIManager* ui = UIManager::instance) {
+                ui->ActivateLotus();
+                ui->ActivateWood();
+            }
+        }
+        ShowChild(worldShop, i);
+    }
+    ShowChild(openBeehive, i);
+    ShowChild(borders, i);
+    ShowChild(grounds, i);
+}
+
+void GamePlay::AddBee(int index) {
+    engine::Transform* holder = ChildOf(ChildOf(ChildOf(queensParent.get(), index), 2), 0);
+    if (!holder || !bee) return;
+    beeParent = holder;
+    engine::GameObject& made = gameObject().world().Instantiate(*bee, holder);
+    if (auto* controller = made.GetComponent<BeeController>()) controller->beeID = index;
+    // The first worker bee of a run starts the wasp raids.
+    if (bees.empty() && EnemyController::instance) EnemyController::instance->SetAttack2();
+    bees.emplace_back(made);
+    made.transform().localPosition = {0, 0, 0};
+    made.transform().localScale = {0.06f, 0.06f, 0.06f};
+    UIManager::SetBee(index);
+}
+
+void GamePlay::AwakeBees() {
+    for (auto& b : bees) {
+        BeeController* controller = b ? b->GetComponent<BeeController>() : nullptr;
+        if (controller && controller->empty && controller->isAlive) {
+            controller->empty = false;
+            controller->FindNewFlower();
+        }
+    }
+}
+
+void GamePlay::CheckGrass(bool withAnim) {
+    if (PlayerPrefs::GetInt("Ground4") != 1 || !grassOfLotus) return;
+    grassOfLotus->gameObject().SetActive(true);
+    if (!withAnim) return;
+    for (engine::Transform& leaf : grassOfLotus->children()) {
+        leaf.localScale = {0, 0, 0};
+        engine::Tweens::LocalScale(leaf, {1, 1, 1}, 2);
+    }
+}
+
+// ---- Honey piles ----
+
+engine::GameObject& GamePlay::NewJar(Vector3 pos) {
+    engine::GameObject& jar = gameObject().world().Instantiate(*honey);
+    jar.transform().SetPosition(pos);
+    jar.transform().SetRotation(engine::Quaternion(1, 0, 0, 0));
+    if (honeyParent) jar.transform().SetParent(honeyParent.get(), true);
+    jar.transform().SetLocalEulerAngles({-90, 0, 0});
+    jar.transform().localScale *= 2.0f;
+    return jar;
+}
+
+Vector3 GamePlay::SlotPosition(int pile, int n) const {
+    engine::Transform* slot = ChildOf(ChildOf(orderedHoneysParent.get(), pile), n % kSlotsPerLayer);
+    Vector3 base = slot ? slot->position() : Vector3(0, 0, 0);
+    return base + Vector3(0, 1, 0) * (0.1f * static_cast<float>(n / kSlotsPerLayer));
+}
+
+void GamePlay::CreateEnergy(Vector3 pos, engine::GameObject& currentHome) {
+    int collected = PlayerPrefs::GetInt("CollectedMoneys");
+    if (collected <= 4) PlayerPrefs::SetInt("CollectedMoneys", collected + 1);
+    int index = currentHome.transform().GetSiblingIndex();
+    if (!honey || index < 0 || index >= kPiles) return;
+
+    engine::GameObject& jar = NewJar(pos);
+    size_t pile = static_cast<size_t>(index);
+    orders[pile].emplace_back(jar);
+    Vector3 target = SlotPosition(index, indexOfHoney[pile]);
+    engine::Tweens::Jump(jar.transform(), target, 0.4f, 1, 0.5f);
+    jar.AddComponent<HoneyScript>();
+    indexOfHoney[pile] += 1;
+}
+
+void GamePlay::GetHoney() {
+    if (!player) return;
+    int pile = -1;
+    for (int i = 0; i < kPiles; ++i) {
+        engine::Transform* stand = getHoneyPositions[static_cast<size_t>(i)].get();
+        if (stand && glm::distance(stand->position(), player->position()) < 0.3f) pile = i;
+    }
+    if (pile < 0) {
+        receiveIntegral = 0.05f;
+        getHoneyInterval = 0;
+        return;
+    }
+    // A run may raise honeyEachAdd or reset it to 1, so it is read again before each run.
+    for (int runs = 0; runs < honeyEachAdd; ++runs) AddHoneys(pile);
+}
+
+void GamePlay::AddHoneys(int indexOfPile) {
+    auto& pile = orders[static_cast<size_t>(indexOfPile)];
+    if (pile.empty()) {
+        honeyEachAdd = 1;
+        return;
+    }
+    getHoneyInterval += engine::Time::deltaTime;
+    if (getHoneyInterval > receiveIntegral) {
+        if (receiveIntegral > 0.005f) receiveIntegral -= 0.0015f;
+        if (PlayerPrefs::GetInt("MoneyCollected") == 0) PlayerPrefs::SetInt("MoneyCollected", 1);
+        if (engine::GameObject* top = pile.back().get())
+            if (auto* jar = top->GetComponent<HoneyScript>()) jar->Jump();
+        pile.pop_back();
+        indexOfHoney[static_cast<size_t>(indexOfPile)] -= 1;
+        getHoneyInterval = 0;
+        SoundController::Play(4);
+    }
+    honeyEachAddTimer += engine::Time::deltaTime;
+    if (honeyEachAddTimer > 1.5f) {
+        honeyEachAdd += 1;
+        honeyEachAddTimer = 0;
+    }
+}
+
+// ---- Payment effects and loose jars ----
+
+void GamePlay::Pay(Vector3 stuffPos) { FlyItem(energies, stuffPos); }
+void GamePlay::PayWood(Vector3 stuffPos) { FlyItem(woods, stuffPos); }
+void GamePlay::PayLotusLeaf(Vector3 stuffPos) { FlyItem(lotusleafs, stuffPos); }
+
+void GamePlay::FlyItem(std::vector<engine::Ref<engine::GameObject>>& pool, Vector3 stuffPos) {
+    bool inPool = energyIndex >= 0 && energyIndex < static_cast<int>(pool.size());
+    engine::GameObject* item = inPool ? pool[static_cast<size_t>(energyIndex)].get() : nullptr;
+    if (item) {
+        engine::Transform& t = item->transform();
+        // A reused item still in flight starts over.
+        engine::Tweens::Kill(t);
+        t.localPosition = {0, 0, 0};
+        t.SetLocalEulerAngles({-90, 0, 0});
+        item->SetActive(true);
+        auto randomAngles = [] {
+            return Vector3(engine::Random::Range(0.0f, 360.0f), engine::Random::Range(0.0f, 360.0f),
+                           engine::Random::Range(0.0f, 360.0f));
+        };
+        engine::Tweens::LocalRotate(t, randomAngles(), 0.4f);
+        float rise = engine::Random::Range(0.0f, 1.0f);
+        Vector3 spread{engine::Random::Range(0.0f, 1.0f), 0, engine::Random::Range(0.0f, 1.0f)};
+        Vector3 pop = Vector3(0, 1, 0) * rise + FlatDirection({0, 0, 0}, spread);
+        engine::Ref<engine::GameObject> ref(item);
+        engine::Tweens::LocalMove(t, pop, 0.4f).SetEase(engine::Ease::OutBack).OnComplete([ref, stuffPos, randomAngles] {
+            if (!ref) return;
+            engine::Transform& tr = ref->transform();
+            engine::Tweens::LocalRotate(tr, randomAngles(), 0.4f);
+            engine::Tweens::Move(tr, stuffPos, 0.4f).SetEase(engine::Ease::OutBack).OnComplete([ref] {
+                if (ref) ref->SetActive(false);
+            });
+        });
+    }
+    energyIndex += 1;
+    if (energyIndex >= static_cast<int>(energies.size())) energyIndex = 0;
+    if (item && item->transform().childCount() > 0) item->transform().GetChild(0).localScale = {1, 1, 1};
+}
+
+void GamePlay::CreateEnergy2(Vector3 pos) {
+    if (!honey) return;
+    engine::GameObject& jar = NewJar(pos);
+    Vector3 direction = FlatDirection({0, 0, 0}, {engine::Random::Range(-1.0f, 1.0f), 0, engine::Random::Range(-1.0f, 1.0f)});
+    Vector3 target = pos + direction * 0.25f + Vector3(0, 1, 0) * 0.1f;
+    engine::Ref<engine::GameObject> ref(jar);
+    engine::Tweens::Jump(jar.transform(), target, 0.4f, 1, 0.5f).OnComplete([ref] {
+        if (!ref) return;
+        // Loose jars wait on the ground until the player comes within reach.
+        ref->AddComponent<HoneyScript>().fromEnemy = true;
+    });
+}
+
+HIVE_COMPONENT(GamePlay)
+
+}  // namespace game

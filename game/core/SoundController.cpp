@@ -1,0 +1,32 @@
+// Sound effects by number.
+#include "game/core/SoundController.h"
+
+#include "engine/ComponentTypes.h"
+#include "engine/audio/AudioSource.h"
+
+namespace game {
+
+void SoundController::Awake() {
+    if (!instance) instance = this;
+    isSoundActive = true;
+}
+
+void SoundController::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void SoundController::PlaySound(int index) {
+    if (!isSoundActive) return;
+    // Looked up on every call, as the sources may change with the scene.
+    auto sources = gameObject().GetComponents<engine::AudioSource>();
+    if (index < 0 || index >= static_cast<int>(sources.size())) return;
+    sources[static_cast<size_t>(index)]->Play();
+}
+
+void SoundController::Play(int index) {
+    if (instance) instance->PlaySound(index);
+}
+
+HIVE_COMPONENT(SoundController)
+
+}  // namespace game

@@ -1,0 +1,23 @@
+// The game's seven one-shot sound effects, played by number through the audio sources of one object.
+#pragma once
+
+#include "engine/Component.h"
+
+namespace game {
+
+class SoundController : public engine::Component {
+public:
+    static inline SoundController* instance = nullptr;
+    // Sounds play only while this is true; the ledger load and the sound toggle set it.
+    static inline bool isSoundActive = true;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Restarts the audio source at position index among this object's sources, if sound is on.
+    void PlaySound(int index);
+    // PlaySound on the registered controller; nothing when there is none.
+    static void Play(int index);
+};
+
+}  // namespace game

@@ -1,0 +1,129 @@
+// Flower patches: set-up, opening and regrowth.
+#include "game/hive/FlowerScript.h"
+
+#include "engine/ComponentTypes.h"
+#include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/Tweens.h"
+#include "game/core/GamePlay.h"
+#include "game/hive/FlowerPiece.h"
+
+namespace game {
+
+void FlowerScript::Reflect(engine::Fields& f) {
+    f("isAvailable", isAvailable);
+    f("fillImage", fillImage);
+    f("children", children);
+    f("childrenInitialPositions", childrenInitialPositions);
+    f("transparentFlowers", transparentFlowers);
+    f("lotuses", lotuses);
+    f("isLotus", isLotus);
+}
+
+void FlowerScript::Initialize() {
+    children.clear();
+    childrenInitialPositions.clear();
+    for (engine::Transform& piece : transform().children()) {
+        children.emplace_back(piece.gameObject());
+        piece.gameObject().AddComponent<FlowerPiece>();
+        childrenInitialPositions.push_back(piece.localPosition);
+    }
+    isAvailable = false;
+
+    // The canvas and the see-through copies have one child per patch, at the patch's index.
+    int k = transform().GetSiblingIndex();
+    GamePlay* director = GamePlay::instance;
+    engine::Transform* canvas = director ? director->canvas.get() : nullptr;
+    if (canvas && k < canvas->childCount() && canvas->GetChild(k).childCount() > 0)
+        fillImage = canvas->GetChild(k).GetChild(0).gameObject().GetComponent<engine::Image>();
+    engine::Transform* copies = director ? director->tranparentFlowersParent.get() : nullptr;
+    if (copies && k < copies->childCount()) transparentFlowers = copies->GetChild(k).gameObject();
+}
+
+void FlowerScript::SetLotuses() {
+    isLotus = true;
+    lotuses.assign(kLotusLeaves, {});
+    GamePlay* director = GamePlay::instance;
+    engine::Transform* grass = director ? director->grassOfLotus.get() : nullptr;
+    for (int index = 0; index < kLotusLeaves; ++index) {
+        if (grass && index < grass->childCount())
+            lotuses[static_cast<size_t>(index)] = grass->GetChild(index).gameObject().GetComponent<LotusLeaf>();
+        if (index >= transform().childCount()) continue;
+        if (auto* piece = transform().GetChild(index).gameObject().GetComponent<FlowerPiece>()) {
+            piece->isLotus = true;
+            piece->lotusLeaf = lotuses[static_cast<size_t>(index)];
+        }
+    }
+}
+
+void FlowerScript::OpenPlane() { StartRoutine(ResetPositions()); }
+
+void FlowerScript::WaitToReset() { StartRoutine(Wait()); }
+
+float FlowerScript::RegrowSeconds(size_t pieces) { return pieces <= 50 ? 30.0f : 70.0f; }
+
+float FlowerScript::RegrowScale(int index, size_t pieces, const std::string& name) {
+    if (index == 20) return 1.2f;
+    return index < 16 && pieces >= 50 && name != "Lotus" ? 1.2f : 1.0f;
+}
+
+engine::Routine FlowerScript::Wait() {
+    if (transparentFlowers) transparentFlowers->SetActive(true);
+    // The background image of the fill sits on the fill's parent.
+    engine::Ref<engine::Image> fill = fillImage;
+    auto background = [fill]() -> engine::Image* {
+        engine::Transform* parent = fill ? fill->transform().parent() : nullptr;
+        return parent ? parent->gameObject().GetComponent<engine::Image>() : nullptr;
+    };
+    if (engine::Image* bg = background()) bg->SetEnabled(true);
+    if (fill) {
+        engine::Ref<FlowerScript> self(this);
+        engine::Tweens::Fill(*fill, 1, RegrowSeconds(children.size())).OnComplete([self, fill, background] {
+            if (fill) fill->fillAmount = 0;
+            if (engine::Image* bg = background()) bg->SetEnabled(false);
+            if (self) self->StartRoutine(self->ResetPositions());
+        });
+    }
+    co_await engine::NextFrame{};
+}
+
+engine::Routine FlowerScript::ResetPositions() {
+    isAvailable = false;
+    float s = RegrowScale(transform().GetSiblingIndex(), children.size(), gameObject().name);
+    for (size_t i = 0; i < children.size(); ++i) {
+        engine::GameObject* piece = children[i].get();
+        if (!piece) continue;
+        engine::Transform& t = piece->transform();
+        // A worker bee may still hold the piece.
+        if (t.parent() != &transform()) t.SetParent(&transform(), true);
+        piece->SetActive(true);
+        t.localScale = {0, 0, 0};
+        t.localPosition = childrenInitialPositions[i];
+        t.SetLocalEulerAngles({0, 0, 20});
+        engine::Tweens::LocalScale(t, {s, s, s}, 2);
+    }
+    if (transparentFlowers) transparentFlowers->SetActive(false);
+    ResetLotuses();
+    co_await engine::Seconds{2.2f};
+    for (auto& piece : children) {
+        if (!piece) continue;
+        if (auto* p = piece->GetComponent<FlowerPiece>()) p->occupied = p->taken = false;
+    }
+    isAvailable = true;
+    if (GamePlay::instance) GamePlay::instance->AwakeBees();
+}
+
+void FlowerScript::ResetLotuses() {
+    if (!isLotus) return;
+    for (auto& leaf : lotuses) {
+        if (!leaf) continue;
+        leaf->gameObject().SetActive(true);
+        leaf->canCut = false;
+        leaf->transform().localScale = {0, 0, 0};
+        engine::Tweens::LocalScale(leaf->transform(), {1, 1, 1}, 2);
+    }
+}
+
+HIVE_COMPONENT(FlowerScript)
+
+}  // namespace game

@@ -1,0 +1,48 @@
+// A flower patch: its pieces, whether it is offered to harvesters, and its regrowth once every
+// piece has been taken (a radial fill on the world canvas, then the pieces grow back).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/ui/Image.h"
+#include "game/hive/LotusLeaf.h"
+
+namespace game {
+
+class FlowerScript : public engine::Component {
+public:
+    static constexpr int kLotusLeaves = 100;
+
+    bool isAvailable = false;  // has pieces no harvester has claimed yet
+    engine::Ref<engine::Image> fillImage;
+    std::vector<engine::Ref<engine::GameObject>> children;
+    std::vector<engine::Vector3> childrenInitialPositions;
+    engine::Ref<engine::GameObject> transparentFlowers;
+    std::vector<engine::Ref<LotusLeaf>> lotuses;
+    bool isLotus = false;
+
+    void Reflect(engine::Fields& f) override;
+
+    void Initialize();
+    void SetLotuses();
+    // The ground was bought: the pieces grow in.
+    void OpenPlane();
+    // The last piece was taken: the regrowth countdown starts.
+    void WaitToReset();
+    void ResetLotuses();
+
+    engine::Routine Wait();
+    engine::Routine ResetPositions();
+
+    // Regrowth countdown in seconds for a patch of this many pieces.
+    static float RegrowSeconds(size_t pieces);
+    // Scale the pieces grow back to for a patch at this index, size and name.
+    static float RegrowScale(int index, size_t pieces, const std::string& name);
+};
+
+}  // namespace game

@@ -1,0 +1,78 @@
+// Honey jar flights and loose-jar pick-up.
+#include "game/hive/HoneyScript.h"
+
+#include "engine/ComponentTypes.h"
+#include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/Tweens.h"
+#include "engine/World.h"
+#include "game/core/FlatDirection.h"
+#include "game/core/GamePlay.h"
+#include "game/player/PlayerMotionController.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+using engine::Vector3;
+
+namespace {
+Vector3 RandomAngles() {
+    return {engine::Random::Range(0.0f, 360.0f), engine::Random::Range(0.0f, 360.0f),
+            engine::Random::Range(0.0f, 360.0f)};
+}
+}  // namespace
+
+void HoneyScript::Reflect(engine::Fields& f) {
+    f("boxHolder", boxHolder);
+    f("onGround", onGround);
+    f("fromEnemy", fromEnemy);
+}
+
+void HoneyScript::Awake() {
+    if (GamePlay::instance) boxHolder = GamePlay::instance->boxHolder;
+}
+
+void HoneyScript::Jump() {
+    if (fromEnemy || !onGround) return;
+    GamePlay* director = GamePlay::instance;
+    if (!director || !director->player) return;
+    Fly(0.3f, 0.3f, engine::Ease::OutQuad, director->player->position());
+}
+
+void HoneyScript::Update() {
+    if (!fromEnemy || !onGround) return;
+    PlayerMotionController* player = PlayerMotionController::instance;
+    if (!player) return;
+    Vector3 p = player->transform().position();
+    if (glm::distance(p, transform().position()) < 1.0f) Fly(0.5f, 0.4f, engine::Ease::OutBack, p);
+}
+
+void HoneyScript::Fly(float firstLeg, float secondLeg, engine::Ease ease, Vector3 playerPosition) {
+    engine::Transform& t = transform();
+    engine::Tweens::Kill(t);
+    onGround = false;
+    if (boxHolder) t.SetParent(boxHolder.get(), true);
+    t.SetLocalEulerAngles({-90, 0, 0});
+    t.localScale = {10, 10, 10};
+    GamePlay::collectedHoney += 1;
+
+    // A small hop away from the player, then into the centre of the box.
+    Vector3 away = t.position() - FlatDirection(t.position(), playerPosition) / 15.0f;
+    engine::Tweens::LocalRotate(t, RandomAngles(), firstLeg);
+    engine::Ref<engine::GameObject> jar(gameObject());
+    engine::Tweens::Move(t, away, firstLeg).SetEase(ease).OnComplete([jar, secondLeg, ease] {
+        if (!jar) return;
+        engine::Transform& tr = jar->transform();
+        engine::Tweens::LocalRotate(tr, RandomAngles(), secondLeg);
+        engine::Tweens::LocalMove(tr, {0, 0, 0}, secondLeg).SetEase(ease).OnComplete([jar] {
+            if (!jar) return;
+            UIManager::DecreaseEnergy(-1);
+            jar->world().Destroy(*jar);
+        });
+    });
+}
+
+HIVE_COMPONENT(HoneyScript)
+
+}  // namespace game

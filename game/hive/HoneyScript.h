@@ -1,0 +1,29 @@
+// A honey jar worth one coin: it lies on a pile or loose on the ground until it flies into the
+// box the player carries, where it adds its coin and vanishes.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/Transform.h"
+#include "engine/tween/Ease.h"
+
+namespace game {
+
+class HoneyScript : public engine::Component {
+public:
+    engine::Ref<engine::Transform> boxHolder;  // where the jar flies to
+    bool onGround = true;    // lying, its flight not begun
+    bool fromEnemy = false;  // loose on the ground, picked up by proximity
+
+    void Reflect(engine::Fields& f) override;
+    void Awake() override;
+    void Update() override;
+
+    // A pile jar's flight, started by the cash-out.
+    void Jump();
+
+private:
+    void Fly(float firstLeg, float secondLeg, engine::Ease ease, engine::Vector3 playerPosition);
+};
+
+}  // namespace game

@@ -1,0 +1,106 @@
+// The follow camera.
+#include "game/player/CameraController.h"
+
+#include <algorithm>
+
+#include "engine/ComponentTypes.h"
+#include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/Tweens.h"
+#include "game/player/PlayerMotionController.h"
+
+namespace game {
+
+using engine::Quaternion;
+using engine::Vector3;
+
+namespace {
+
+// Normalised linear blend of rotations along the shorter way, factor clamped to 0..1.
+Quaternion Nlerp(Quaternion a, Quaternion b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    if (glm::dot(a, b) < 0) b = -b;
+    Quaternion q(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t);
+    return glm::normalize(q);
+}
+
+}  // namespace
+
+void CameraController::Reflect(engine::Fields& f) {
+    f("beeKeeper", beeKeeper);
+    f("offset", offset);
+    f("_bears", _bears);
+}
+
+void CameraController::Awake() {
+    halfOffset = offset * 0.5f;
+    if (!instance) instance = this;
+}
+
+void CameraController::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void CameraController::Start() {
+    canControl = true;
+    if (beeKeeper) transform().SetPosition(beeKeeper->position() + offset);
+}
+
+bool CameraController::IsCloseToBear() const {
+    if (!beeKeeper) return false;
+    for (auto& bear : _bears)
+        if (bear && glm::distance(bear->position(), beeKeeper->position()) < 0.8f) return true;
+    return false;
+}
+
+void CameraController::Blend(Vector3 position, float positionRate, float pitch, float rotationRate) {
+    float dt = engine::Time::deltaTime;
+    float t = std::clamp(dt * positionRate, 0.0f, 1.0f);
+    Vector3 p = transform().position();
+    transform().SetPosition(p + (position - p) * t);
+    transform().SetRotation(Nlerp(transform().rotation(), engine::EulerToQuaternion({pitch, 0, 0}), dt * rotationRate));
+}
+
+void CameraController::LateUpdate() {
+    if (!beeKeeper) return;
+    bool nearBear = IsCloseToBear();
+    if (canControl && !nearBear)
+        Blend(beeKeeper->position() + offset, 10, 60, 20);
+    else if (nearBear)
+        Blend(beeKeeper->position() + offset + Vector3(0, -0.5f, -0.5f), 8, 55, 8);
+}
+
+void CameraController::SetCameraPosition(engine::Transform& targetTransform, float movetargettime, float returnTime,
+                                         float delay) {
+    StartRoutine(StartCameraAnim(engine::Ref<engine::Transform>(targetTransform), movetargettime, returnTime, delay));
+}
+
+engine::Routine CameraController::StartCameraAnim(engine::Ref<engine::Transform> targetTransform,
+                                                  float movetargettime, float returnTime, float delay) {
+    canControl = false;
+    beeKeeper = targetTransform;
+    offset = halfOffset;
+    if (targetTransform)
+        engine::Tweens::Move(transform(), targetTransform->position() + offset, movetargettime)
+            .SetEase(engine::Ease::OutQuad);
+    co_await engine::Seconds{movetargettime};
+
+    canControl = true;
+    co_await engine::Seconds{delay};
+
+    if (canControl) {
+        canControl = false;
+        if (PlayerMotionController* player = PlayerMotionController::instance) beeKeeper = player->transform();
+        offset = halfOffset * 2.0f;
+        if (beeKeeper)
+            engine::Tweens::Move(transform(), beeKeeper->position() + offset, returnTime)
+                .SetEase(engine::Ease::OutQuad);
+    }
+    co_await engine::Seconds{returnTime};
+    canControl = true;
+}
+
+HIVE_COMPONENT(CameraController)
+
+}  // namespace game

@@ -1,0 +1,462 @@
+// The player's bee: set-up, steering, the arrow, and harvest and delivery.
+#include "game/player/PlayerMotionController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Application.h"
+#include "engine/ComponentTypes.h"
+#include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Physics.h"
+#include "engine/Time.h"
+#include "engine/Tweens.h"
+#include "engine/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Image.h"
+#include "game/core/FlatDirection.h"
+#include "game/core/GamePlay.h"
+#include "game/core/Haptic.h"
+#include "game/core/SoundController.h"
+#include "game/hive/FlowerPiece.h"
+#include "game/hive/FlowerScript.h"
+#include "game/player/JoystickDisabler.h"
+#include "game/ui/UIManager.h"
+#include "game/world/WorldController.h"
+
+namespace game {
+
+using engine::Input;
+using engine::PlayerPrefs;
+using engine::Time;
+using engine::Vector3;
+
+namespace {
+
+constexpr float kNearestBound = 100;
+const Vector3 kUp{0, 1, 0};
+
+// A screen point as a vector with z = 0, so distances and directions stay on the screen plane.
+Vector3 OnScreen(engine::Vector2 p) { return {p.x, p.y, 0}; }
+Vector3 OnScreen(Vector3 p) { return {p.x, p.y, 0}; }
+
+bool Shown(const engine::Ref<engine::RectTransform>& element) {
+    return element && element->gameObject().activeSelf();
+}
+
+void Show(const engine::Ref<engine::RectTransform>& element, bool shown) {
+    if (element) element->gameObject().SetActive(shown);
+}
+
+}  // namespace
+
+void PlayerMotionController::Reflect(engine::Fields& f) {
+    f("joystick", joystick);
+    f("roll", roll);
+    f("rollerDirection", rollerDirection);
+    f("pixelSize", pixelSize);
+    f("isMotionAvailable", isMotionAvailable);
+    f("obstacleMask", obstacleMask);
+    f("arrow", arrow);
+    f("aim", aim);
+    f("flower", flower);
+    f("beeHive", beeHive);
+    f("queenBee", queenBee);
+    f("collectPlace", collectPlace);
+    f("maxText", maxText);
+    f("reload", reload);
+    f("levelUIPrefab", levelUIPrefab);
+    f("levelUIParent", levelUIParent);
+    f("CurrentEnvironmentIndex", CurrentEnvironmentIndex);
+    f("speedLevel", speedLevel);
+    f("capacityLevel", capacityLevel);
+    f("powerLevel", powerLevel);
+    f("attackLevel", attackLevel);
+    f("playerSpeed", playerSpeed);
+    f("capacity", capacity);
+    f("power", power);
+    f("canCollect", canCollect);
+    f("countOfCollectedFlowers", countOfCollectedFlowers);
+    f("countToCreateEnergy", countToCreateEnergy);
+    f("nearHome", nearHome);
+    f("lotusChopParticle", lotusChopParticle);
+}
+
+void PlayerMotionController::Awake() {
+    if (!instance) instance = this;
+}
+
+void PlayerMotionController::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void PlayerMotionController::Start() {
+    _canFight = true;
+
+    speedLevel = PlayerPrefs::GetInt("PlayerSpeed", 1);
+    capacityLevel = PlayerPrefs::GetInt("PlayerCapacity", 1);
+    powerLevel = PlayerPrefs::GetInt("PlayerPower", 1);
+    attackLevel = PlayerPrefs::GetInt("PlayerAttack", 1);
+    playerSpeed = static_cast<float>(PlayerPrefs::GetInt("PlayerSpeed", 1)) * 0.1f + 0.7f;
+    capacity = PlayerPrefs::GetInt("PlayerCapacity", 1) + 2;
+    power = static_cast<float>(PlayerPrefs::GetInt("PlayerPower", 1)) * 0.2f + 0.8f;
+
+    SetNewPrices();
+    if (UIManager* ui = UIManager::instance) {
+        ui->SetPlayerLevel(capacityLevel, powerLevel, speedLevel, attackLevel);
+        ui->SetPlayerPrice(capacityPrice, powerPrice, speedPrice, attackPrice);
+    }
+
+    canWood = canCutLotus = true;
+    boost = false;
+    Time::targetFrameRate = 60;
+    Input::multiTouchEnabled = false;
+    countOfCollectedFlowers = 0;
+    canCollect = canAttack = true;
+
+    pixelSize = static_cast<float>(engine::Screen::height) / 2960.0f * 200.0f;
+
+    rb = gameObject().GetComponent<engine::Rigidbody>();
+    if (levelUIPrefab) {
+        engine::GameObject& label = gameObject().world().Instantiate(*levelUIPrefab, levelUIParent.get());
+        _levelUI = label.GetComponent<engine::RectTransform>();
+        label.SetActive(false);
+    }
+}
+
+void PlayerMotionController::SetNewPrices() {
+    auto price = [](int level) { return 25 * static_cast<int>(std::pow(2.0f, static_cast<float>(level - 1))); };
+    speedPrice = price(speedLevel);
+    capacityPrice = price(capacityLevel);
+    powerPrice = price(powerLevel);
+    attackPrice = price(attackLevel);
+}
+
+void PlayerMotionController::Update() {
+    // Only the steps below move the character, never physics pushes.
+    if (engine::Rigidbody* body = rb.get()) {
+        Vector3 v = body->velocity;
+        if (glm::dot(v, v) >= 1e-10f) body->velocity = {0, 0, 0};
+    }
+    if (UIManager::panelActive) return;
+
+    FollowOnScreen(_levelUI.get(), 0.6f);
+
+    if (JoystickDisabler::IsJoystickActive && joystick) {
+        if (Input::GetMouseButtonDown(0)) {
+            joystick->gameObject().SetActive(true);
+            joystick->SetScreenPosition({Input::mousePosition().x, Input::mousePosition().y});
+            isMotionAvailable = true;
+        }
+        if (Input::GetMouseButtonUp(0)) {
+            joystick->gameObject().SetActive(false);
+            isMotionAvailable = false;
+        }
+    }
+
+    GetWood();
+    GetLotus();
+    SetArrow();
+    CollectFlower();
+    MoveHome();
+    GiveHome();
+
+    EnableMax();
+    SetJoystickPosition();
+}
+
+void PlayerMotionController::LateUpdate() { SetPlayerDirection(); }
+
+void PlayerMotionController::FollowOnScreen(engine::RectTransform* element, float height) const {
+    engine::Camera* camera = engine::Camera::main();
+    if (!element || !camera) return;
+    Vector3 p = camera->WorldToScreenPoint(transform().position() + kUp * height);
+    element->SetScreenPosition({p.x, p.y});
+}
+
+void PlayerMotionController::EnableMax() {
+    FollowOnScreen(reload.get(), 0.4f);
+    FollowOnScreen(maxText.get(), 0.4f);
+}
+
+void PlayerMotionController::SetJoystickPosition() {
+    if (!Input::GetMouseButton(0) || !joystick) return;
+    Vector3 touch = OnScreen(Input::mousePosition());
+    Vector3 base = OnScreen(joystick->ScreenPosition());
+    Vector3 toTouch = touch - base;
+    float length = glm::length(toTouch);
+    rollerDirection = length > 0.00001f ? toTouch / length : Vector3(0, 0, 0);
+    if (!roll) return;
+    Vector3 goal = length > pixelSize ? base + rollerDirection * pixelSize : touch;
+    Vector3 knob = OnScreen(roll->ScreenPosition());
+    float t = std::clamp(Time::deltaTime * 10.0f, 0.0f, 1.0f);
+    Vector3 moved = knob + (goal - knob) * t;
+    roll->SetScreenPosition({moved.x, moved.y});
+}
+
+void PlayerMotionController::SetPlayerDirection() {
+    if (!isMotionAvailable || !joystick) return;
+    Vector3 touch = OnScreen(Input::mousePosition());
+    Vector3 base = OnScreen(joystick->ScreenPosition());
+    Vector3 toTouch = touch - base;
+    if (glm::dot(toTouch, toTouch) < 1e-10f || !joystick->gameObject().activeSelf()) return;
+
+    // Touch straight up on screen faces world +z, touch to the right faces world +x.
+    float heading = 90.0f - std::atan2(rollerDirection.y, rollerDirection.x) * engine::Rad2Deg;
+    engine::Quaternion target = engine::EulerToQuaternion({0, heading, 0});
+    float t = std::clamp(Time::deltaTime * 10.0f, 0.0f, 1.0f);
+    transform().SetRotation(glm::slerp(transform().rotation(), target, t));
+
+    Vector3 forward = glm::normalize(transform().forward());
+    if (engine::Physics::Raycast(transform().position(), forward, 0.15f, obstacleMask) || UIManager::panelActive)
+        return;
+    float speed = std::min(glm::length(toTouch) / 15.0f, 6.0f) * playerSpeed;
+    transform().Translate(Vector3(0, 0, 1) * (speed * Time::deltaTime * 0.2f));
+}
+
+void PlayerMotionController::SetArrow() {
+    if (UIManager::beeAmount > 0) return;
+    if (PlayerPrefs::GetInt("Start1") == 0) {
+        aim = flower;
+        Show(arrow, true);
+    } else if (PlayerPrefs::GetInt("Start1") == 1 && PlayerPrefs::GetInt("Start2") == 1) {
+        // Once aimed at the queen, the aim stays there.
+        if (aim != queenBee) {
+            if (UIManager::moneyAmount >= 5)
+                aim = queenBee;
+            else
+                aim = Shown(maxText) ? beeHive : flower;
+        }
+    }
+    if (PlayerPrefs::GetInt("CollectedMoneys") >= 5 && PlayerPrefs::GetInt("MoneyCollected") == 0) {
+        aim = collectPlace;
+        Show(arrow, true);
+    }
+    if (!aim || !arrow) return;
+
+    Vector3 me = transform().position();
+    Vector3 target = aim->transform().position();
+    float d = FlatDistance(me, target);
+    if (d < 0.8f) Show(arrow, false);
+    if (d > 0.8f) Show(arrow, true);
+
+    Vector3 direction = FlatDirection(me, target);
+    if (engine::Camera* camera = engine::Camera::main()) {
+        Vector3 p = camera->WorldToScreenPoint(me + direction * 0.4f);
+        arrow->SetScreenPosition({p.x, p.y});
+    }
+    float theta = std::atan2(direction.z, direction.x) * engine::Rad2Deg;
+    arrow->transform().SetLocalEulerAngles({0, 0, theta - 90.0f});
+}
+
+void PlayerMotionController::OnTriggerEnter(engine::Collider& other) {
+    if (!other.gameObject().CompareTag("Environment")) return;
+    // The world group the collider belongs to is its great-grandparent.
+    engine::Transform* t = &other.transform();
+    for (int up = 0; up < 3 && t; ++up) t = t->parent();
+    if (t) CurrentEnvironmentIndex = t->GetSiblingIndex();
+}
+
+// ---- Harvest and delivery ----
+
+engine::Transform* PlayerMotionController::Model() const {
+    return transform().childCount() > 0 ? &transform().GetChild(0) : nullptr;
+}
+
+engine::Transform* PlayerMotionController::Cells() const {
+    engine::Transform* model = Model();
+    return model && model->childCount() > 2 ? &model->GetChild(2) : nullptr;
+}
+
+void PlayerMotionController::CollectFlower() {
+    if (!canCollect) return;
+    GamePlay* director = GamePlay::instance;
+    if (!director) return;
+    Vector3 me = transform().position();
+
+    // Nearest open patch; a later one wins only when strictly nearer.
+    FlowerScript* patch = nullptr;
+    float best = kNearestBound;
+    for (auto& ground : director->flowers) {
+        if (!ground || !ground->activeInHierarchy()) continue;
+        auto* script = ground->GetComponent<FlowerScript>();
+        if (!script || !script->isAvailable) continue;
+        float d = glm::distance(me, ground->transform().position());
+        if (d < best) {
+            best = d;
+            patch = script;
+        }
+    }
+    if (!patch || !patch->gameObject().activeInHierarchy()) return;
+
+    FlowerPiece* piece = nullptr;
+    best = kNearestBound;
+    for (auto& child : patch->children) {
+        if (!child) continue;
+        auto* p = child->GetComponent<FlowerPiece>();
+        if (!p || p->occupied) continue;
+        float d = glm::distance(me, child->transform().position());
+        if (d < best) {
+            best = d;
+            piece = p;
+        }
+    }
+    if (!piece || best >= 0.3f || countOfCollectedFlowers >= capacity) return;
+
+    countOfCollectedFlowers += 1;
+    // A piece from world w is worth w + 1 jars.
+    countToCreateEnergy += patch->transform().GetSiblingIndex() / 4 + 1;
+
+    engine::Ref<engine::GameObject> cell;
+    engine::Transform* cells = Cells();
+    if (cells && countOfCollectedFlowers - 1 < cells->childCount()) {
+        engine::Transform& c = cells->GetChild(countOfCollectedFlowers - 1);
+        c.gameObject().SetActive(true);
+        c.localScale = {0, 0, 0};
+        cell = c.gameObject();
+    }
+
+    float seconds = 0.8f / power;
+    FillAnimation(seconds);
+    engine::Ref<FlowerPiece> pieceRef(piece);
+    engine::Ref<FlowerScript> patchRef(patch);
+    engine::Ref<PlayerMotionController> self(this);
+    // The harvest timer: a scale tween of the patch to its own scale.
+    engine::Tweens::LocalScale(patch->transform(), patch->transform().localScale, seconds)
+        .OnComplete([self, pieceRef, patchRef, cell] {
+            if (self) self->FinishPiece(pieceRef, patchRef, cell);
+        });
+
+    piece->occupied = true;
+    bool anyFree = false;
+    for (auto& child : patch->children)
+        if (auto* p = child ? child->GetComponent<FlowerPiece>() : nullptr; p && !p->occupied) anyFree = true;
+    if (!anyFree) patch->isAvailable = false;
+    canCollect = false;
+}
+
+void PlayerMotionController::FinishPiece(engine::Ref<FlowerPiece> piece, engine::Ref<FlowerScript> patch,
+                                         engine::Ref<engine::GameObject> cell) {
+    SoundController::Play(1);
+    if (!piece) {
+        canCollect = true;
+        return;
+    }
+    if (piece->isLotus) {
+        if (lotusChopParticle) {
+            lotusChopParticle->transform().SetPosition(transform().position());
+            lotusChopParticle->Play();
+        }
+        if (piece->lotusLeaf) piece->lotusLeaf->canCut = true;
+    }
+    if (countOfCollectedFlowers == capacity) {
+        Show(maxText, true);
+        if (WorldController::instance) WorldController::instance->HoneyTutorial();
+    }
+    piece->transform().localScale = {0, 0, 0};
+    if (engine::Transform* model = Model(); model && model->childCount() > 1) model->GetChild(1).localScale = {1, 1, 1};
+
+    engine::Ref<PlayerMotionController> self(this);
+    auto grown = [self, piece, patch] {
+        if (piece) piece->taken = true;
+        if (self) self->canCollect = true;
+        if (!patch) return;
+        bool allTaken = true;
+        for (auto& child : patch->children)
+            if (auto* p = child ? child->GetComponent<FlowerPiece>() : nullptr; p && !p->taken) allTaken = false;
+        if (allTaken) patch->WaitToReset();
+    };
+    if (!cell) {
+        grown();
+        return;
+    }
+
+    // The cell takes the flower's colour: from the third material of a many-coloured flower,
+    // from the only one of a plain one.
+    auto* flowerRenderer = piece->gameObject().GetComponent<engine::MeshRenderer>();
+    engine::Transform& cellT = cell->transform();
+    auto* cellRenderer = cellT.childCount() > 0 ? cellT.GetChild(0).gameObject().GetComponent<engine::MeshRenderer>()
+                                                : nullptr;
+    if (flowerRenderer && cellRenderer) {
+        auto& materials = flowerRenderer->materials();
+        if (materials.size() > 2)
+            cellRenderer->material().SetColor("_BaseColor", materials[2].GetColor("_BaseColor"));
+        else if (materials.size() == 1)
+            cellRenderer->material().SetColor("_BaseColor", materials[0].GetColor("_BaseColor"));
+    }
+    engine::Tweens::LocalScale(cellT, {0.04f, 0.04f, 0.04f}, 0.2f).SetEase(engine::Ease::OutBack).OnComplete(grown);
+}
+
+void PlayerMotionController::FillAnimation(float time) {
+    if (!reload) return;
+    reload->gameObject().SetActive(true);
+    engine::Transform& ring = reload->transform();
+    auto* fill = ring.childCount() > 0 ? ring.GetChild(0).gameObject().GetComponent<engine::Image>() : nullptr;
+    if (!fill) return;
+    engine::Ref<engine::RectTransform> ringRef = reload;
+    engine::Ref<engine::Image> fillRef(fill);
+    engine::Tweens::Fill(*fill, 1, time).OnComplete([ringRef, fillRef] {
+        Haptic::LightImpact();
+        if (ringRef) ringRef->gameObject().SetActive(false);
+        if (fillRef) fillRef->fillAmount = 0;
+    });
+}
+
+void PlayerMotionController::MoveHome() {
+    GamePlay* director = GamePlay::instance;
+    if (!director) return;
+    Vector3 me = transform().position();
+    float best = kNearestBound;
+    engine::GameObject* closest = nullptr;
+    for (auto& home : director->homes) {
+        if (!home) continue;
+        float d = glm::distance(me, home->transform().position());
+        if (d < best) {
+            best = d;
+            closest = home.get();
+        }
+    }
+    closestHome = closest;
+    // Exactly 0.5 leaves the flag as it was.
+    if (best < 0.5f) nearHome = true;
+    if (best > 0.5f) nearHome = false;
+}
+
+void PlayerMotionController::GiveHome() {
+    if (countOfCollectedFlowers < 1 || !nearHome) return;
+    if (engine::Transform* cells = Cells())
+        for (int k = 0; k < countOfCollectedFlowers && k < cells->childCount(); ++k)
+            cells->GetChild(k).gameObject().SetActive(false);
+    GamePlay* director = GamePlay::instance;
+    if (director && closestHome)
+        for (int i = 0; i < countToCreateEnergy; ++i)
+            director->CreateEnergy(closestHome->transform().position(), *closestHome);
+    countToCreateEnergy = 0;
+    countOfCollectedFlowers = 0;
+    Haptic::LightImpact();
+    Show(maxText, false);
+    SoundController::Play(1);
+}
+
+void PlayerMotionController::HideHoneys() { SetHoneysShown(false); }
+void PlayerMotionController::ShowHoneys() { SetHoneysShown(true); }
+
+void PlayerMotionController::SetHoneysShown(bool shown) {
+    if (engine::Transform* cells = Cells())
+        for (int k = 0; k < countOfCollectedFlowers && k < cells->childCount(); ++k)
+            cells->GetChild(k).gameObject().SetActive(shown);
+    if (maxText)
+        if (auto* label = maxText->gameObject().GetComponent<engine::Graphic>()) label->SetEnabled(shown);
+    if (arrow)
+        if (auto* image = arrow->gameObject().GetComponent<engine::Image>()) image->SetEnabled(shown);
+}
+
+void PlayerMotionController::GetWood() {}
+void PlayerMotionController::GetLotus() {}
+
+HIVE_COMPONENT(PlayerMotionController)
+
+}  // namespace game

@@ -1,0 +1,97 @@
+// The player's bee: joystick steering, turning and moving, the guiding arrow, the labels that
+// follow it on screen, and flower harvest and delivery at the hives.
+#pragma once
+
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/RectTransform.h"
+
+namespace game {
+
+class FlowerPiece;
+class FlowerScript;
+
+class PlayerMotionController : public engine::Component {
+public:
+    static inline PlayerMotionController* instance = nullptr;
+
+    // Joystick.
+    engine::Ref<engine::RectTransform> joystick;  // base, shown where a touch begins
+    engine::Ref<engine::RectTransform> roll;      // knob
+    engine::Vector3 rollerDirection{0, 0, 0};
+    float pixelSize = 0;  // knob travel radius in pixels
+    bool isMotionAvailable = false;
+    int obstacleMask = 0;
+    engine::Ref<engine::Rigidbody> rb;
+
+    // Guiding arrow and its targets.
+    engine::Ref<engine::RectTransform> arrow;
+    engine::Ref<engine::GameObject> aim, flower, beeHive, queenBee, collectPlace;
+
+    // Screen labels.
+    engine::Ref<engine::RectTransform> maxText;  // full load
+    engine::Ref<engine::RectTransform> reload;   // progress ring; child 0 is the fill image
+    engine::Ref<engine::RectTransform> _levelUI;
+    engine::Ref<engine::GameObject> levelUIPrefab;
+    engine::Ref<engine::Transform> levelUIParent;
+    int CurrentEnvironmentIndex = 0;
+
+    // Levels and what they give.
+    int speedLevel = 1, capacityLevel = 1, powerLevel = 1, attackLevel = 1;
+    int speedPrice = 25, capacityPrice = 25, powerPrice = 25, attackPrice = 25;
+    float playerSpeed = 0.8f;
+    int capacity = 3;
+    float power = 1;
+
+    // Harvest and delivery.
+    bool canCollect = true;
+    int countOfCollectedFlowers = 0;
+    int countToCreateEnergy = 0;
+    bool nearHome = false;
+    engine::Ref<engine::GameObject> closestHome;
+    engine::Ref<engine::ParticleSystem> lotusChopParticle;
+
+    // Gathering and fighting flags the set-up initialises.
+    bool canWood = true, canCutLotus = true;
+    bool _canFight = true, canAttack = true, boost = false;
+
+    void Reflect(engine::Fields& f) override;
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+
+    void SetNewPrices();
+    void SetArrow();
+    void EnableMax();
+    void SetJoystickPosition();
+    void SetPlayerDirection();
+
+    void CollectFlower();
+    void FillAnimation(float time);
+    void MoveHome();
+    void GiveHome();
+    // Hide or show the carried load and the full-load and arrow images; the count stays.
+    void HideHoneys();
+    void ShowHoneys();
+    // Wood and lotus-leaf gathering; not built yet, so these do nothing.
+    void GetWood();
+    void GetLotus();
+
+private:
+    void FinishPiece(engine::Ref<FlowerPiece> piece, engine::Ref<FlowerScript> patch, engine::Ref<engine::GameObject> cell);
+    void SetHoneysShown(bool shown);
+    engine::Transform* Model() const;
+    engine::Transform* Cells() const;
+    // Moves a screen element to the screen point of the player's position raised by height.
+    void FollowOnScreen(engine::RectTransform* element, float height) const;
+};
+
+}  // namespace game

@@ -1,0 +1,100 @@
+// Creating, showing, hiding and re-creating the banner.
+#include "sdk/Ads/AdTypes/Banner.h"
+
+#include "sdk/Ads/Manager/AdsManager.h"
+#include "sdk/Core/MainThreadDispatcher.h"
+#include "sdk/Core/TidewellLogger.h"
+#include "sdk/Core/TidewellSettings.h"
+#include "sdk/services/HeaderBiddingSdk.h"
+#include "sdk/services/MediationSdk.h"
+
+namespace sdk {
+
+namespace {
+services::MediationSdk& Max() { return services::MediationSdk::Get(); }
+}  // namespace
+
+std::shared_ptr<Banner> Banner::Create() {
+    std::shared_ptr<Banner> b(new Banner());
+    b->Construct();
+    return b;
+}
+
+void Banner::Construct() {
+    const AdSettings* settings = TidewellSettings::AdSettings();
+    adUnitId_ = settings ? settings->AOS_BN_AdUnitID : std::string();
+    TidewellLogger::Info("Createing Banner Ad");
+    loadFailed_ =
+        Max().OnBannerAdLoadFailedEvent.Add(OnMainThread(shared_from_this(), &Banner::OnAdLoadFailed));
+    if (settings && settings->HasAPSKey(AdType::Banner))
+        LoadAPSBanner();
+    else
+        CreateMaxBannerAd();
+}
+
+void Banner::CreateMaxBannerAd() {
+    if (!AdsManager::IsAdTypeActive(AdType::Banner)) return;
+    const AdSettings* settings = TidewellSettings::AdSettings();
+    Max().CreateBanner(_adUnitID(), settings ? settings->bannerPosition : AdSettings{}.bannerPosition);
+    _isBannerCreated = true;
+    if (settings && settings->showBannerOnLoad) Show();
+}
+
+bool Banner::Show() {
+    TidewellLogger::Info("Show Banner");
+    if (!_isBannerCreated) {
+        TidewellLogger::Info("Banner is not created yet");
+        CreateMaxBannerAd();
+    }
+    Max().ShowBanner(_adUnitID());
+    _isBannerDisplayed = true;
+    return true;
+}
+
+void Banner::Hide() {
+    TidewellLogger::Info("Hide Banner");
+    Max().HideBanner(_adUnitID());
+    _isBannerDisplayed = false;
+}
+
+void Banner::LoadAPSBanner() {
+    TidewellLogger::Info("Loading APS Banner");
+    const AdSettings* settings = TidewellSettings::AdSettings();
+    auto request = services::HeaderBiddingSdk::Get().BannerAdRequest(320, 50, settings->AOS_APS_BN_SlotID);
+    std::weak_ptr<Banner> weak = weak_from_this();
+    request.onSuccess = [weak](const services::BidResponse& response) {
+        MainThreadDispatcher::RunOnMainThread([weak, response] {
+            auto self = weak.lock();
+            if (!self) return;
+            Max().SetBannerLocalExtraParameter(self->_adUnitID(),
+                                               services::MediationSdk::kHeaderBiddingResponseKey, response);
+            self->CreateMaxBannerAd();
+        });
+    };
+    request.onFailure = [weak](const services::BidError& error) {
+        MainThreadDispatcher::RunOnMainThread([weak, error] {
+            auto self = weak.lock();
+            if (!self) return;
+            Max().SetBannerLocalExtraParameter(self->_adUnitID(),
+                                               services::MediationSdk::kHeaderBiddingErrorKey, error);
+            self->CreateMaxBannerAd();
+        });
+    };
+    request.LoadAd();
+}
+
+void Banner::OnAdLoadFailed(const std::string&, const services::ErrorInfo& errorInfo) {
+    TidewellLogger::Info(
+        "Banner ad failed to load with error code: " + services::MediationErrorCodeName(errorInfo.code) +
+        ", and message: " + errorInfo.message);
+    CreateMaxBannerAd();
+}
+
+void Banner::Dispose() {
+    Max().OnBannerAdLoadFailedEvent.Remove(loadFailed_);
+    TidewellLogger::Info("Disposing Banner Ad");
+    Hide();
+    Max().DestroyBanner(_adUnitID());
+}
+
+}  // namespace sdk

@@ -1,0 +1,162 @@
+// Loading, interval-limited showing and delayed retries of the interstitial.
+#include "sdk/Ads/AdTypes/Interstitial.h"
+
+#include <algorithm>
+
+#include "engine/Time.h"
+#include "sdk/Ads/Manager/AdsManager.h"
+#include "sdk/Core/Format.h"
+#include "sdk/Core/MainThreadDispatcher.h"
+#include "sdk/Core/TidewellLogger.h"
+#include "sdk/Core/TidewellSettings.h"
+#include "sdk/services/HeaderBiddingSdk.h"
+#include "sdk/services/MediationSdk.h"
+
+namespace sdk {
+
+namespace {
+services::MediationSdk& Max() { return services::MediationSdk::Get(); }
+float Now() { return engine::Time::realtimeSinceStartup; }
+}  // namespace
+
+std::shared_ptr<Interstitial> Interstitial::Create() {
+    std::shared_ptr<Interstitial> i(new Interstitial());
+    i->Construct();
+    return i;
+}
+
+float Interstitial::_interval() const {
+    const AdSettings* s = TidewellSettings::AdSettings();
+    return s ? s->interstitialInterval : AdSettings{}.interstitialInterval;
+}
+
+void Interstitial::Construct() {
+    const AdSettings* settings = TidewellSettings::AdSettings();
+    adUnitId_ = settings ? settings->AOS_IS_AdUnitID : std::string();
+    TidewellLogger::Info("Createing Interstitial Ad");
+    auto self = shared_from_this();
+    loaded_ = Max().OnInterstitialLoadedEvent.Add(OnMainThread(self, &Interstitial::OnAdLoadedEvent));
+    loadFailed_ =
+        Max().OnInterstitialLoadFailedEvent.Add(OnMainThread(self, &Interstitial::OnAdLoadFailedEvent));
+    displayFailed_ = Max().OnInterstitialAdFailedToDisplayEvent.Add(
+        OnMainThread(self, &Interstitial::OnAdDisplayFailedEvent));
+    hidden_ = Max().OnInterstitialHiddenEvent.Add(OnMainThread(self, &Interstitial::OnAdHiddenEvent));
+    hiddenReset_ = Max().OnInterstitialHiddenEvent.Add(OnMainThread(self, &Interstitial::ResetTimer));
+    if (settings && settings->resetTimerOnRewarded) {
+        rewardedHidden_ = Max().OnRewardedAdHiddenEvent.Add(OnMainThread(self, &Interstitial::ResetTimer));
+        rewardedReward_ = Max().OnRewardedAdReceivedRewardEvent.Add(
+            OnMainThread(self, &Interstitial::ResetTimerForRewarded));
+    }
+    if (settings && settings->HasAPSKey(AdType::Interstitial))
+        LoadAPSInterstitial();
+    else
+        LoadInterstitialAd();
+}
+
+bool Interstitial::IsReady() { return Max().IsInterstitialReady(_adUnitID()); }
+
+void Interstitial::LoadInterstitialAd() {
+    if (AdsManager::IsAdTypeActive(AdType::Interstitial) && !IsReady()) Max().LoadInterstitial(_adUnitID());
+}
+
+void Interstitial::LoadAPSInterstitial() {
+    TidewellLogger::Info("Loading APS Interstitial");
+    const AdSettings* settings = TidewellSettings::AdSettings();
+    auto request = services::HeaderBiddingSdk::Get().VideoAdRequest(320, 480, settings->AOS_APS_IS_SlotID);
+    std::weak_ptr<Interstitial> weak = weak_from_this();
+    request.onSuccess = [weak](const services::BidResponse& response) {
+        MainThreadDispatcher::RunOnMainThread([weak, response] {
+            auto self = weak.lock();
+            if (!self) return;
+            Max().SetInterstitialLocalExtraParameter(
+                self->_adUnitID(), services::MediationSdk::kHeaderBiddingResponseKey, response);
+            self->LoadInterstitialAd();
+        });
+    };
+    request.onFailure = [weak](const services::BidError& error) {
+        MainThreadDispatcher::RunOnMainThread([weak, error] {
+            auto self = weak.lock();
+            if (!self) return;
+            Max().SetInterstitialLocalExtraParameter(self->_adUnitID(),
+                                                     services::MediationSdk::kHeaderBiddingErrorKey, error);
+            self->LoadInterstitialAd();
+        });
+    };
+    request.LoadAd();
+}
+
+bool Interstitial::Show() {
+    if (!IsReady()) {
+        TidewellLogger::Info("Interstitial ad is not loaded yet");
+        LoadInterstitialAd();
+        return false;
+    }
+    float now = Now();
+    if (now >= _lastInterstitialTimestamp + _interval()) {
+        OnBeforeShow.Invoke();
+        TidewellLogger::Info("Show Interstitial");
+        Max().ShowInterstitial(_adUnitID());
+        return true;
+    }
+    TidewellLogger::Info("You are trying to show interstitial ad too frequently.\nPlease wait " +
+                         Format::Float(_lastInterstitialTimestamp + _interval() - now) +
+                         " seconds before showing another Interstitial");
+    return false;
+}
+
+float Interstitial::GetTimeUntilNextInterstitial() const {
+    return _lastInterstitialTimestamp + _interval() - Now();
+}
+
+void Interstitial::OnAdLoadedEvent(const std::string&, const services::AdInfo& adInfo) {
+    _retryAttempt = 0;
+    TidewellLogger::Debug("Interstitial ad loaded");
+    TidewellLogger::Debug(adInfo.ToString());
+}
+
+void Interstitial::OnAdLoadFailedEvent(const std::string&, const services::ErrorInfo&) {
+    _retryAttempt = std::min(_retryAttempt + 1, MaxRetryCount);
+    TryLoadingAfterDelay(static_cast<float>(_retryAttempt) * RetryInterval);
+}
+
+void Interstitial::TryLoadingAfterDelay(float delay) {
+    MainThreadDispatcher::Instance().StartRoutine(LoadAfterDelay(weak_from_this(), delay));
+}
+
+engine::Routine Interstitial::LoadAfterDelay(std::weak_ptr<Interstitial> self, float delay) {
+    co_await engine::RealSeconds{delay};
+    if (auto s = self.lock()) s->LoadInterstitialAd();
+}
+
+void Interstitial::OnAdDisplayFailedEvent(const std::string&, const services::ErrorInfo&,
+                                          const services::AdInfo&) {
+    OnAfterShow.Invoke();
+    LoadInterstitialAd();
+}
+
+void Interstitial::OnAdHiddenEvent(const std::string&, const services::AdInfo&) {
+    OnAfterShow.Invoke();
+    LoadInterstitialAd();
+}
+
+void Interstitial::ResetTimer(const std::string&, const services::AdInfo&) {
+    _lastInterstitialTimestamp = Now();
+}
+
+void Interstitial::ResetTimerForRewarded(const std::string&, const services::Reward&,
+                                         const services::AdInfo&) {
+    _lastInterstitialTimestamp = Now();
+}
+
+void Interstitial::Dispose() {
+    TidewellLogger::Info("Disposing Interstitial Ad");
+    Max().OnInterstitialLoadedEvent.Remove(loaded_);
+    Max().OnInterstitialLoadFailedEvent.Remove(loadFailed_);
+    Max().OnInterstitialAdFailedToDisplayEvent.Remove(displayFailed_);
+    Max().OnInterstitialHiddenEvent.Remove(hidden_);
+    Max().OnInterstitialHiddenEvent.Remove(hiddenReset_);
+    Max().OnRewardedAdHiddenEvent.Remove(rewardedHidden_);
+    Max().OnRewardedAdReceivedRewardEvent.Remove(rewardedReward_);
+}
+
+}  // namespace sdk

@@ -1,0 +1,131 @@
+// Loading, showing, reward delivery and delayed retries of the rewarded advertisement.
+#include "sdk/Ads/AdTypes/Rewarded.h"
+
+#include <algorithm>
+
+#include "sdk/Core/MainThreadDispatcher.h"
+#include "sdk/Core/TidewellLogger.h"
+#include "sdk/Core/TidewellSettings.h"
+#include "sdk/services/HeaderBiddingSdk.h"
+#include "sdk/services/MediationSdk.h"
+
+namespace sdk {
+
+namespace {
+services::MediationSdk& Max() { return services::MediationSdk::Get(); }
+}  // namespace
+
+std::shared_ptr<Rewarded> Rewarded::Create() {
+    std::shared_ptr<Rewarded> r(new Rewarded());
+    r->Construct();
+    return r;
+}
+
+void Rewarded::Construct() {
+    const AdSettings* settings = TidewellSettings::AdSettings();
+    adUnitId_ = settings ? settings->AOS_RV_AdUnitID : std::string();
+    TidewellLogger::Info("Createing Rewarded Ad");
+    auto self = shared_from_this();
+    loaded_ = Max().OnRewardedAdLoadedEvent.Add(OnMainThread(self, &Rewarded::OnAdLoadedEvent));
+    loadFailed_ = Max().OnRewardedAdLoadFailedEvent.Add(OnMainThread(self, &Rewarded::OnAdLoadFailedEvent));
+    displayFailed_ =
+        Max().OnRewardedAdFailedToDisplayEvent.Add(OnMainThread(self, &Rewarded::OnAdDisplayFailedEvent));
+    displayed_ = Max().OnRewardedAdDisplayedEvent.Add(OnMainThread(self, &Rewarded::OnAdDisplayedEvent));
+    hidden_ = Max().OnRewardedAdHiddenEvent.Add(OnMainThread(self, &Rewarded::OnAdHiddenEvent));
+    reward_ =
+        Max().OnRewardedAdReceivedRewardEvent.Add(OnMainThread(self, &Rewarded::OnAdReceivedRewardEvent));
+    if (settings && settings->HasAPSKey(AdType::Rewarded))
+        LoadAPSRewarded();
+    else
+        LoadRewardedAd();
+}
+
+bool Rewarded::IsReady() { return Max().IsRewardedAdReady(_adUnitID()); }
+
+void Rewarded::LoadRewardedAd() {
+    if (!IsReady()) Max().LoadRewardedAd(_adUnitID());
+}
+
+void Rewarded::LoadAPSRewarded() {
+    TidewellLogger::Info("Loading APS Rewarded Ad");
+    const AdSettings* settings = TidewellSettings::AdSettings();
+    auto request = services::HeaderBiddingSdk::Get().VideoAdRequest(320, 480, settings->AOS_APS_RV_SlotID);
+    std::weak_ptr<Rewarded> weak = weak_from_this();
+    request.onSuccess = [weak](const services::BidResponse& response) {
+        MainThreadDispatcher::RunOnMainThread([weak, response] {
+            auto self = weak.lock();
+            if (!self) return;
+            Max().SetRewardedAdLocalExtraParameter(
+                self->_adUnitID(), services::MediationSdk::kHeaderBiddingResponseKey, response);
+            self->LoadRewardedAd();
+        });
+    };
+    request.onFailure = [weak](const services::BidError& error) {
+        MainThreadDispatcher::RunOnMainThread([weak, error] {
+            auto self = weak.lock();
+            if (!self) return;
+            Max().SetRewardedAdLocalExtraParameter(self->_adUnitID(),
+                                                   services::MediationSdk::kHeaderBiddingErrorKey, error);
+            self->LoadRewardedAd();
+        });
+    };
+    request.LoadAd();
+}
+
+bool Rewarded::Show() {
+    bool ready = IsReady();
+    if (ready) {
+        OnBeforeShow.Invoke();
+        TidewellLogger::Info("Show Rewarded");
+        Max().ShowRewardedAd(_adUnitID());
+    } else {
+        TidewellLogger::Info("Rewarded ad is not loaded yet");
+        LoadRewardedAd();
+    }
+    return ready;
+}
+
+void Rewarded::OnAdLoadedEvent(const std::string&, const services::AdInfo&) { _retryAttempt = 0; }
+
+void Rewarded::OnAdLoadFailedEvent(const std::string&, const services::ErrorInfo&) {
+    _retryAttempt = std::min(_retryAttempt + 1, MaxRetryCount);
+    MainThreadDispatcher::Instance().StartRoutine(
+        LoadAfterDelay(weak_from_this(), static_cast<float>(_retryAttempt) * RetryInterval));
+}
+
+engine::Routine Rewarded::LoadAfterDelay(std::weak_ptr<Rewarded> self, float delay) {
+    co_await engine::RealSeconds{delay};
+    if (auto s = self.lock()) s->LoadRewardedAd();
+}
+
+void Rewarded::OnAdDisplayFailedEvent(const std::string&, const services::ErrorInfo&,
+                                      const services::AdInfo&) {
+    OnAfterShow.Invoke();
+    LoadRewardedAd();
+}
+
+void Rewarded::OnAdDisplayedEvent(const std::string&, const services::AdInfo&) {}
+
+void Rewarded::OnAdHiddenEvent(const std::string&, const services::AdInfo&) {
+    OnAfterShow.Invoke();
+    LoadRewardedAd();
+}
+
+void Rewarded::OnAdReceivedRewardEvent(const std::string&, const services::Reward&, const services::AdInfo&) {
+    // Taken before it runs: a callback that asks for the next reward keeps that new one pending.
+    std::function<void()> reward = std::move(_onRewarded);
+    _onRewarded = nullptr;
+    if (reward) reward();
+}
+
+void Rewarded::Dispose() {
+    TidewellLogger::Info("Disposing Rewarded Ad");
+    Max().OnRewardedAdLoadedEvent.Remove(loaded_);
+    Max().OnRewardedAdLoadFailedEvent.Remove(loadFailed_);
+    Max().OnRewardedAdFailedToDisplayEvent.Remove(displayFailed_);
+    Max().OnRewardedAdDisplayedEvent.Remove(displayed_);
+    Max().OnRewardedAdHiddenEvent.Remove(hidden_);
+    Max().OnRewardedAdReceivedRewardEvent.Remove(reward_);
+}
+
+}  // namespace sdk

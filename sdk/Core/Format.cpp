@@ -1,0 +1,24 @@
+// Text forms of floats, booleans and redacted identifiers.
+#include "sdk/Core/Format.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace sdk {
+
+std::string Format::Float(float value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (ec != std::errc()) return "0";
+    return std::string(buffer, end);
+}
+
+std::string Format::Bool(bool value) { return value ? "True" : "False"; }
+
+std::string Format::Redacted(const std::string& identifier) {
+    return identifier.empty() ? "<not set>" : "<set>";
+}
+
+}  // namespace sdk

@@ -1,0 +1,26 @@
+// Reports every mediation ad-revenue payment to the attribution SDK, and sends milestone events
+// at the 5th and 10th rewarded and interstitial report of a run.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "sdk/services/MediationTypes.h"
+
+namespace sdk {
+
+class SingularAdDataSender {
+public:
+    // The mediation service's platform name as the attribution SDK expects it.
+    static constexpr const char* kAdPlatform = "AppLovin";
+    static constexpr const char* kCurrency = "USD";
+
+    static inline std::atomic<int32_t> IS_COUNT{0};
+    static inline std::atomic<int32_t> RV_COUNT{0};
+
+    static void SendAdData(const std::string& adUnitID, const services::AdInfo& adInfo);
+    static void ResetProcessState() { IS_COUNT = RV_COUNT = 0; }
+};
+
+}  // namespace sdk

@@ -1,0 +1,44 @@
+// The SDK bootstrap: starts the mediation SDK once per process, and when it is ready the social
+// and attribution SDKs, the revenue hooks and the ads manager, on the main thread.
+#pragma once
+
+#include <atomic>
+
+#include "engine/Routine.h"
+#include "sdk/Core/Event.h"
+#include "sdk/Core/InitializationStatus.h"
+#include "sdk/services/MediationTypes.h"
+
+namespace sdk {
+
+class TideWell {
+public:
+    static constexpr const char* Version = "3.1.1";
+    static constexpr const char* kAttributionObjectName = "SingularSDK";
+
+    // Written on the main thread only.
+    static inline std::atomic<InitializationStatus> initializationStatus{
+        InitializationStatus::NotInitialized};
+    // Raised once when start-up completes, then cleared.
+    static inline Event<> OnTidewellInitialized;
+
+    static bool isInitialized() { return initializationStatus == InitializationStatus::Initialized; }
+    // Manual start, for settings with initializeOnLaunch false.
+    static void Initialize();
+    // The start hook after the first scene's objects have been created.
+    static void AfterSceneLoad();
+    // Back to a fresh process (tests and scenario runs).
+    static void ResetProcessState();
+
+private:
+    static engine::Routine InitializeAfterDelay();
+    static void InitializeImpl();
+    static void InitializeMaxSdk();
+    static void OnMaxSdkInitialized(const services::SdkConfiguration& configuration);
+    static void InitializeFacebook();
+    static void InitializeSingularSDK();
+    static void Continue();
+    static void InitializeAdsManager();
+};
+
+}  // namespace sdk

@@ -1,0 +1,63 @@
+// Level filtering and prefixes of the SDK log.
+#include "sdk/Core/TidewellLogger.h"
+
+#include <mutex>
+
+#include "engine/Application.h"
+#include "sdk/Core/TidewellSettings.h"
+
+namespace sdk {
+
+namespace {
+// SDK lines may come from several threads; one at a time keeps them whole.
+std::mutex& WriteMutex() {
+    static std::mutex m;
+    return m;
+}
+
+bool Enabled(LogLevel needed) {
+    return static_cast<int32_t>(TidewellSettings::GetLogLevel()) >= static_cast<int32_t>(needed);
+}
+
+void Write(engine::LogLevel channel, const std::string& line) {
+    std::lock_guard lock(WriteMutex());
+    switch (channel) {
+        case engine::LogLevel::Error:
+            engine::Log::Error(line);
+            break;
+        case engine::LogLevel::Warning:
+            engine::Log::Warning(line);
+            break;
+        case engine::LogLevel::Info:
+            engine::Log::Info(line);
+            break;
+    }
+}
+}  // namespace
+
+void TidewellLogger::Error(const std::string& message) {
+    if (Enabled(LogLevel::Error))
+        Write(engine::LogLevel::Error, std::string(TIDEWELL_TAG) + ERROR_TAG + " " + message);
+}
+
+void TidewellLogger::ErrorObject(const std::string& text) {
+    if (Enabled(LogLevel::Error))
+        Write(engine::LogLevel::Error, std::string(TIDEWELL_TAG) + ERROR_TAG + " " + text);
+}
+
+void TidewellLogger::Warn(const std::string& message) {
+    if (Enabled(LogLevel::Warning))
+        Write(engine::LogLevel::Warning, std::string(TIDEWELL_TAG) + WARN_TAG + " " + message);
+}
+
+void TidewellLogger::Info(const std::string& message) {
+    if (Enabled(LogLevel::Info))
+        Write(engine::LogLevel::Info, std::string(TIDEWELL_TAG) + INFO_TAG + " " + message);
+}
+
+void TidewellLogger::Debug(const std::string& message) {
+    if (Enabled(LogLevel::Debug))
+        Write(engine::LogLevel::Info, std::string(TIDEWELL_TAG) + DEBUG_TAG + " " + message);
+}
+
+}  // namespace sdk

@@ -1,0 +1,53 @@
+// Reading the TCF consent values from the device preferences.
+#include "sdk/Privacy/Privacy.h"
+
+#include "engine/World.h"
+#include "sdk/Core/TidewellLogger.h"
+
+namespace sdk {
+
+namespace {
+engine::IDevicePreferences* Preferences() {
+    if (!engine::World::HasCurrent()) return nullptr;
+    return engine::World::Current().services().devicePrefs.get();
+}
+}  // namespace
+
+int32_t Privacy::IS_GDPR_APPLICABLE() {
+    engine::IDevicePreferences* prefs = Preferences();
+    if (!prefs) return 0;
+    switch (prefs->KindOf(kGdprAppliesKey)) {
+        case engine::IDevicePreferences::Kind::Int:
+            return prefs->GetInt(kGdprAppliesKey);
+        case engine::IDevicePreferences::Kind::String:
+            TidewellLogger::Warn(std::string(kGdprAppliesKey) +
+                                 " is stored as text, not as a number; reading 0");
+            return 0;
+        case engine::IDevicePreferences::Kind::Missing:
+            return 0;
+    }
+    return 0;
+}
+
+std::string Privacy::TCString() {
+    engine::IDevicePreferences* prefs = Preferences();
+    if (!prefs) return "";
+    switch (prefs->KindOf(kTcStringKey)) {
+        case engine::IDevicePreferences::Kind::String:
+            return prefs->GetString(kTcStringKey);
+        case engine::IDevicePreferences::Kind::Int:
+            TidewellLogger::Warn(std::string(kTcStringKey) +
+                                 " is stored as a number, not as text; reading it as empty");
+            return "";
+        case engine::IDevicePreferences::Kind::Missing:
+            return "";
+    }
+    return "";
+}
+
+void Privacy::ResetProcessState() {
+    CCPA_STRING.clear();
+    HAS_ATT_CONSENT = true;
+}
+
+}  // namespace sdk

@@ -1,0 +1,57 @@
+// The worker loop of the simulated background callback thread.
+#include "sdk/services/CallbackThread.h"
+
+namespace sdk::services {
+
+CallbackThread::~CallbackThread() { Stop(); }
+
+void CallbackThread::Post(std::function<void()> callback) {
+    std::lock_guard lock(mutex_);
+    if (!thread_.joinable()) {
+        stop_ = false;
+        thread_ = std::thread([this] { Run(); });
+        workerId_ = thread_.get_id();
+    }
+    queue_.push_back(std::move(callback));
+    wake_.notify_one();
+}
+
+void CallbackThread::WaitIdle() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+}
+
+void CallbackThread::Stop() {
+    {
+        std::lock_guard lock(mutex_);
+        if (!thread_.joinable()) return;
+        stop_ = true;
+        wake_.notify_one();
+    }
+    thread_.join();
+    std::lock_guard lock(mutex_);
+    thread_ = std::thread();
+    workerId_ = std::thread::id();
+}
+
+void CallbackThread::Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+        if (queue_.empty()) return;  // stopping, and everything posted has run
+        auto callback = std::move(queue_.front());
+        queue_.pop_front();
+        busy_ = true;
+        lock.unlock();
+        try {
+            callback();
+        } catch (...) {
+            // An outside SDK's thread must not take the process down with a handler's error.
+        }
+        lock.lock();
+        busy_ = false;
+        if (queue_.empty()) idle_.notify_all();
+    }
+}
+
+}  // namespace sdk::services

@@ -1,0 +1,75 @@
+// Knob files and resets of the simulated outside SDKs.
+#include "sdk/services/SimulatedServices.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/Application.h"
+#include "engine/World.h"
+#include "sdk/services/AttributionSdk.h"
+#include "sdk/services/HeaderBiddingSdk.h"
+#include "sdk/services/InGameAdSdk.h"
+#include "sdk/services/MediatedNetworkSdk.h"
+#include "sdk/services/MediationSdk.h"
+#include "sdk/services/SimScheduler.h"
+#include "sdk/services/SocialSdk.h"
+
+namespace sdk::services {
+
+namespace {
+void Report(const std::string& m) { engine::Log::Error(m); }
+
+template <class Sdk>
+void ApplySection(JsonReader& root, const char* name, Sdk& sdk) {
+    if (auto r = root.Object(name)) {
+        auto knobs = sdk.knobs();
+        knobs.Read(*r);
+        sdk.SetKnobs(knobs);
+    }
+}
+}  // namespace
+
+bool SimulatedServices::ApplyJson(const std::string& text, const std::string& source) {
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        Report(source + ": simulation settings must be a JSON object");
+        return false;
+    }
+    JsonReader root(j, source, Report);
+    ApplySection(root, "mediation", MediationSdk::Get());
+    ApplySection(root, "headerBidding", HeaderBiddingSdk::Get());
+    ApplySection(root, "social", SocialSdk::Get());
+    ApplySection(root, "mediatedNetwork", MediatedNetworkSdk::Get());
+    root.ReportUnknown({"$comment"});
+    return true;
+}
+
+bool SimulatedServices::ApplyFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Report("Simulation settings file " + path + " cannot be read");
+        return false;
+    }
+    std::ostringstream s;
+    s << in.rdbuf();
+    return ApplyJson(s.str(), path);
+}
+
+bool SimulatedServices::ApplyPackaged() {
+    if (!engine::World::HasCurrent() || !engine::World::Current().services().resources) return true;
+    auto text = engine::World::Current().services().resources->Load("sdk", kResourcePath);
+    return !text || ApplyJson(*text, std::string("sdk/") + kResourcePath);
+}
+
+void SimulatedServices::ResetAll() {
+    SimScheduler::Instance().Reset();
+    MediationSdk::Get().Reset();
+    HeaderBiddingSdk::Get().Reset();
+    SocialSdk::Get().Reset();
+    MediatedNetworkSdk::Get().Reset();
+    InGameAdSdk::Get().Reset();
+    AttributionSdk::Reset();
+}
+
+}  // namespace sdk::services

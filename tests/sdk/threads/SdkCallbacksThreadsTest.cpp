@@ -1,0 +1,94 @@
+// The SDK with outside SDKs that call back on a background thread: start-up, reward and
+// after-show events reach the game on the main thread, once each; the logger from threads.
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "../SdkFixture.h"
+#include "sdk/Core/MainThreadDispatcher.h"
+#include "sdk/Core/TidewellLogger.h"
+#include "sdk/services/HeaderBiddingSdk.h"
+#include "sdk/services/SimulatedServices.h"
+#include "sdk/services/SocialSdk.h"
+
+using namespace sdk;
+using namespace sdk_test;
+
+namespace {
+
+TEST(SdkCallbackThreads, EverythingTheGameSeesRunsOnTheMainThread) {
+    World w;
+    w.ads().AOS_APS_AppID = "TEST-APS-APP";
+    w.ads().AOS_APS_RV_SlotID = "TEST-APS-RV-SLOT";
+    ASSERT_TRUE(services::SimulatedServices::ApplyJson(R"({
+        "mediation": {"callbackThread": "background", "adDuration": 3},
+        "headerBidding": {"callbackThread": "background"},
+        "social": {"callbackThread": "background"}})",
+                                                       "threads"));
+    std::atomic<int> offMain{0};
+    auto check = [&] {
+        if (!MainThreadDispatcher::IsMainThread()) ++offMain;
+    };
+    int paid = 0, afterRewarded = 0, loaded = 0, afterInterstitial = 0;
+    TideWell::OnTidewellInitialized.Add(check);
+    AdsManager::OnRewardedAdLoaded.Add([&] {
+        check();
+        ++loaded;
+    });
+    AdsManager::OnAfterRewarded.Add([&] {
+        check();
+        ++afterRewarded;
+    });
+    AdsManager::OnAfterInterstitial.Add([&] {
+        check();
+        ++afterInterstitial;
+    });
+    ASSERT_TRUE(w.StartAndCreateFormats());
+    EXPECT_EQ(services::SocialSdk::Get().calls().Count("ActivateApp"), 1);
+    ASSERT_TRUE(w.RunUntil([] { return AdsManager::IsRewardedReady(); }));
+    ASSERT_TRUE(w.RunUntil([&] { return loaded == 1; }));
+    ASSERT_TRUE(AdsManager::ShowRewarded([&] {
+        check();
+        ++paid;
+    }));
+    w.Advance(5);
+    w.AdvanceTo(AdsManager::interstitial()->lastInterstitialTimestamp() + 30);
+    ASSERT_TRUE(w.RunUntil([] { return AdsManager::IsInterstitialReady(); }));
+    ASSERT_TRUE(AdsManager::ShowInterstitial());
+    w.Advance(5);
+    EXPECT_EQ(paid, 1);
+    EXPECT_EQ(afterRewarded, 1);
+    EXPECT_EQ(afterInterstitial, 1);
+    EXPECT_GE(loaded, 2);
+    EXPECT_EQ(offMain, 0);
+}
+
+// A log back end that may be written from several threads.
+struct LockedLog final : engine::ILog {
+    void Write(engine::LogLevel, const std::string& message) override {
+        std::lock_guard lock(mutex);
+        lines.push_back(message);
+    }
+    std::mutex mutex;
+    std::vector<std::string> lines;
+};
+
+TEST(SdkCallbackThreads, TheLoggerMayBeCalledFromAnyThreadWhileTheLevelChanges) {
+    platform::HeadlessServices headless(HIVE_SDK_TEST_CONTENT);
+    engine::Services s = headless.Get();
+    auto log = std::make_shared<LockedLog>();
+    s.log = log;
+    engine::World world(s);
+    SdkRuntime::ResetProcessState();
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 3; ++t)
+        writers.emplace_back([] {
+            for (int i = 0; i < 300; ++i) TidewellLogger::Warn("w");
+        });
+    for (int i = 0; i < 300; ++i) TidewellSettings::SetLogLevel(i % 2 ? LogLevel::Warning : LogLevel::None);
+    for (auto& t : writers) t.join();
+    for (auto& line : log->lines) EXPECT_EQ(line, "[TIDEWELL][WARN] w");
+    SdkRuntime::ResetProcessState();
+}
+
+}  // namespace
