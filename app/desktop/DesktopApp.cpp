@@ -1,0 +1,230 @@
+// The desktop loop: events, a frame of the world, rendering, the inspector, pacing.
+#include "app/desktop/DesktopApp.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "app/ServicesSetup.h"
+#include "app/desktop/Showcase.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/SceneLoader.h"
+#include "platform/desktop/ControllerHaptics.h"
+#include "platform/desktop/DesktopAudio.h"
+#include "platform/desktop/DesktopInput.h"
+#include "platform/desktop/DesktopWindow.h"
+#include "platform/desktop/FrameLimiter.h"
+#include "platform/desktop/Inspector.h"
+#include "platform/desktop/SdlUrlOpener.h"
+#include "platform/desktop/render/Renderer.h"
+
+namespace app {
+
+namespace {
+
+std::function<void()>& EscapeHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
+// Loads the scene, or builds the showcase when the scene has no file yet; false on a bad file.
+bool LoadScene(engine::World& world, engine::SceneLoader& loader, const std::string& contentDir,
+               const std::string& name) {
+    std::filesystem::path file = std::filesystem::path(contentDir) / "scenes" / (name + ".json");
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        std::fprintf(stderr, "hive-island: no scene file %s yet; showing the built-in showcase\n", file.string().c_str());
+        BuildShowcase(world);
+        return true;
+    }
+    try {
+        loader.LoadScene(name);
+    } catch (const engine::SceneError& e) {
+        std::fprintf(stderr, "hive-island: scene refused: %s\n", e.what());
+        return false;
+    }
+    return true;
+}
+
+struct Frontend {
+    RuntimeServices services;
+    std::unique_ptr<platform::DesktopWindow> window;
+    std::unique_ptr<platform::Renderer> renderer;
+};
+
+int RenderOffscreen(Frontend& f, engine::World& world, engine::SceneLoader& loader, const Options& o,
+                    const std::string& path, int frames) {
+    std::string error;
+    // Screenshots are for people to look at: always 4x multisampled, resolved for reading.
+    auto target = platform::RenderTarget::Create(o.width, o.height, error);
+    auto msaa = target ? platform::RenderTarget::Create(o.width, o.height, error, 4) : nullptr;
+    if (!target || !msaa) {
+        std::fprintf(stderr, "hive-island: %s\n", error.c_str());
+        return 3;
+    }
+    engine::Screen::width = o.width;
+    engine::Screen::height = o.height;
+    const float dt = 1.0f / 60.0f;  // a fixed step, so the same frames give the same picture
+    for (int i = 0; i < frames; ++i) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+        world.Step(dt);
+        SwitchSceneIfAsked(world, loader, f.services);
+        msaa->Bind();
+        f.renderer->Render(world, o.width, o.height, engine::Time::deltaTime);
+    }
+    msaa->BlitTo(target->framebuffer());
+    std::vector<uint8_t> pixels = platform::Renderer::ReadPixels(o.width, o.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!platform::Renderer::WritePng(path, o.width, o.height, pixels)) {
+        std::fprintf(stderr, "hive-island: cannot write %s\n", path.c_str());
+        return 3;
+    }
+    std::fprintf(stderr, "hive-island: wrote %s (%dx%d, frame %d)\n", path.c_str(), o.width, o.height,
+                 engine::Time::frameCount);
+    return 0;
+}
+
+int RunWindow(Frontend& f, engine::World& world, engine::SceneLoader& loader) {
+    platform::DesktopInput input;
+    auto haptics = std::dynamic_pointer_cast<platform::ControllerHaptics>(f.services.engine.haptics);
+    input.SetHaptics(haptics.get());
+    platform::Inspector inspector(f.window->sdl(), f.window->glContext());
+    platform::FrameLimiter limiter;
+    // A GPU draws 4x multisampled into a target and copies it to the window; a software
+    // rasteriser draws straight into the window, as multisampling would cost it the frame rate.
+    const bool multisample = !platform::Renderer::SoftwareRenderer();
+    std::unique_ptr<platform::RenderTarget> msaa;
+    float dt = 1.0f / 60.0f;
+    bool paused = false;
+    while (true) {
+        int ww, wh, dw, dh;
+        f.window->WindowSize(ww, wh);
+        f.window->DrawableSize(dw, dh);
+        input.SetPointerCaptured(inspector.WantsPointer());
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            inspector.ProcessEvent(e);
+            input.Handle(e, ww, wh, dw, dh);
+        }
+        platform::DesktopInput::Requests r = input.TakeRequests();
+        if (r.quit) break;
+        if (r.toggleFullscreen) f.window->ToggleFullscreen();
+        if (r.toggleInspector) inspector.Toggle();
+        if (r.escape && EscapeHandler()) EscapeHandler()();
+        for (const auto& n : r.lifecycle) {
+            using K = platform::AppLifecycle::Notice::Kind;
+            if (n.kind == K::Pause) {
+                paused = n.value;
+                world.ApplicationPause(n.value);
+            } else {
+                world.ApplicationFocus(n.value);
+            }
+        }
+        if (paused) {
+            // Minimised: no frames, as a phone runs none for an app in the background.
+            SDL_WaitEventTimeout(nullptr, 100);
+            limiter.Wait(0);
+            continue;
+        }
+        engine::Screen::width = std::max(dw, 1);
+        engine::Screen::height = std::max(dh, 1);
+        world.input() = input.Frame(dw, dh);
+        world.Step(dt);
+        SwitchSceneIfAsked(world, loader, f.services);
+        if (multisample && (!msaa || msaa->width() != dw || msaa->height() != dh)) {
+            std::string error;
+            msaa = platform::RenderTarget::Create(dw, dh, error, 4);
+        }
+        if (msaa)
+            msaa->Bind();
+        else
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        f.renderer->Render(world, dw, dh, engine::Time::deltaTime);
+        if (msaa) msaa->BlitTo(0);
+        if (r.screenshot) {
+            // The frame as the game drew it, before the inspector goes over it.
+            std::string path = "hive-island-" + std::to_string(engine::Time::frameCount) + ".png";
+            bool ok = platform::Renderer::WritePng(path, dw, dh, platform::Renderer::ReadPixels(dw, dh));
+            std::fprintf(stderr, ok ? "hive-island: wrote %s\n" : "hive-island: cannot write %s\n",
+                         std::filesystem::absolute(path).string().c_str());
+        }
+        inspector.Draw(world, dt, f.renderer->scene().stats(), f.renderer->drawCalls(), f.renderer->scene().light);
+        f.window->Swap();
+        int fps = engine::Time::targetFrameRate > 0 ? engine::Time::targetFrameRate : 60;
+        // A long stall (a dragged window, a debugger) must not become one giant game step.
+        dt = static_cast<float>(std::min(limiter.Wait(fps), 0.1));
+    }
+    return 0;
+}
+
+}  // namespace
+
+void SetEscapeHandler(std::function<void()> handler) { EscapeHandler() = std::move(handler); }
+
+int RunDesktop(const Options& options) {
+    Options o = options;
+    std::string shot = o.screenshot;
+    int frames = o.frames;
+    const char* forced = std::getenv("SDL_VIDEODRIVER");
+    if (shot.empty() && !platform::DesktopWindow::HasDisplay() && !(forced && *forced)) {
+        shot = kDemoScreenshot;
+        frames = kDemoFrames;
+        std::string where = std::filesystem::absolute(shot).string();
+        std::printf("hive-island: no display (DISPLAY and WAYLAND_DISPLAY are unset); running a %d-frame demo "
+                    "offscreen and writing %s\n",
+                    frames, where.c_str());
+        std::fflush(stdout);
+    }
+    bool offscreen = !shot.empty();
+
+    Frontend f;
+    f.services = MakeServices(o, /*echoLog=*/true);
+    if (!f.services.ok) return 2;
+    platform::WindowOptions wo;
+    wo.width = o.width;
+    wo.height = o.height;
+    wo.hidden = offscreen;
+    std::string error;
+    f.window = platform::DesktopWindow::Open(wo, error);
+    if (!f.window) {
+        std::fprintf(stderr, "hive-island: cannot open a window with OpenGL 3.3: %s\n", error.c_str());
+        return 3;
+    }
+    auto log = f.services.engine.log;
+    std::string sounds = (std::filesystem::path(f.services.contentDir) / "sounds").string();
+    f.services.engine.audio = std::make_shared<platform::DesktopAudio>(sounds, log);
+    f.services.engine.haptics = std::make_shared<platform::ControllerHaptics>();
+    f.services.engine.urls = std::make_shared<platform::SdlUrlOpener>();
+    f.renderer = platform::Renderer::Create(f.services.contentDir, log, error);
+    if (!f.renderer) {
+        std::fprintf(stderr, "hive-island: renderer: %s\n", error.c_str());
+        return 3;
+    }
+
+    int code = 0;
+    {
+        engine::World world(f.services.engine);
+        engine::Random::InitState(o.seed);
+        engine::Screen::width = o.width;
+        engine::Screen::height = o.height;
+        engine::SceneLoader loader(world, f.services.contentDir);
+        if (!LoadScene(world, loader, f.services.contentDir, o.scene)) return 2;
+        code = offscreen ? RenderOffscreen(f, world, loader, o, shot, frames) : RunWindow(f, world, loader);
+    }
+    f.renderer.reset();
+    f.services.engine.audio.reset();
+    f.services.engine.haptics.reset();
+    f.window.reset();
+    return code;
+}
+
+}  // namespace app

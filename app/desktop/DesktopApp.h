@@ -1,0 +1,27 @@
+// The desktop front end: plays the game in a window, or renders frames offscreen for
+// screenshots when asked or when there is no display.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/Options.h"
+
+namespace app {
+
+// Runs the game in a window until it is closed. With --screenshot it renders options.frames
+// frames at a fixed 1/60 s offscreen and writes the last as a PNG. With no display it says so
+// in one line, runs a short demo offscreen and writes a screenshot it names. A scene with no
+// file yet shows the built-in showcase. Returns the exit code: 0 success, 2 a bad scene, 3 no
+// window or renderer could be made (the reason is printed).
+int RunDesktop(const Options& options);
+
+// What Esc does (the settings panel, once it exists); the key also reaches the game as
+// engine::Key::Escape. Pass nothing to clear.
+void SetEscapeHandler(std::function<void()> handler);
+
+// The file the no-display demo writes, and how many frames it runs.
+inline constexpr const char* kDemoScreenshot = "hive-island-demo.png";
+inline constexpr int kDemoFrames = 300;
+
+}  // namespace app

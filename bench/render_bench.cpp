@@ -1,0 +1,109 @@
+// Frame time of the desktop renderer on the showcase island at 1280 x 720 with the camera at its
+// gameplay view: one world step plus the full frame (scene, world canvases, overlay), with
+// glFinish so the GPU's work is inside each timing. Reports the median and 90th percentile.
+//
+//   build/default/bench/render_bench                      # every core
+//   taskset -c 0,1 build/default/bench/render_bench       # two cores
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "app/desktop/Showcase.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/render/Screen.h"
+#include "platform/desktop/DesktopWindow.h"
+#include "platform/desktop/render/Renderer.h"
+#include "platform/headless/HeadlessServices.h"
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+
+struct Setup {
+    std::unique_ptr<platform::DesktopWindow> window;
+    std::unique_ptr<platform::Renderer> renderer;
+    std::unique_ptr<platform::RenderTarget> target;
+    std::string error;
+
+    Setup() {
+        platform::WindowOptions o;
+        o.width = kWidth;
+        o.height = kHeight;
+        o.hidden = true;
+        o.vsync = false;
+        window = platform::DesktopWindow::Open(o, error);
+        if (!window) return;
+        renderer = platform::Renderer::Create(HIVE_CONTENT_DIR, nullptr, error);
+        if (renderer) target = platform::RenderTarget::Create(kWidth, kHeight, error);
+    }
+    bool ok() const { return target != nullptr; }
+};
+
+Setup& Shared() {
+    static Setup s;
+    return s;
+}
+
+void Frames(benchmark::State& state, bool stepWorld, int samples = 1) {
+    Setup& s = Shared();
+    if (!s.ok()) {
+        state.SkipWithError(("no OpenGL 3.3 offscreen: " + s.error).c_str());
+        return;
+    }
+    platform::HeadlessServices services;
+    engine::World world(services.Get());
+    engine::Screen::width = kWidth;
+    engine::Screen::height = kHeight;
+    app::BuildShowcase(world);
+    std::unique_ptr<platform::RenderTarget> msaa;
+    if (samples > 1) msaa = platform::RenderTarget::Create(kWidth, kHeight, s.error, samples);
+    auto bind = [&] { msaa ? msaa->Bind() : s.target->Bind(); };
+    bind();
+    for (int i = 0; i < 30; ++i) {  // warm up: shaders compiled, buffers sized, particles flowing
+        world.Step(1.0f / 60);
+        s.renderer->Render(world, kWidth, kHeight, engine::Time::deltaTime);
+    }
+    glFinish();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        if (stepWorld) world.Step(1.0f / 60);
+        bind();
+        s.renderer->Render(world, kWidth, kHeight, stepWorld ? engine::Time::deltaTime : 0.0f);
+        if (msaa) msaa->BlitTo(0);
+        glFinish();
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        ms.push_back(seconds * 1000);
+    }
+    std::sort(ms.begin(), ms.end());
+    if (!ms.empty()) {
+        state.counters["median_ms"] = ms[ms.size() / 2];
+        state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
+    }
+    const platform::SceneStats& st = s.renderer->scene().stats();
+    state.counters["drawn"] = st.drawn;
+    state.counters["culled"] = st.culled;
+    state.counters["draw_calls"] = s.renderer->drawCalls();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void BM_ShowcaseFrame(benchmark::State& state) { Frames(state, true); }
+// The same frame without the world step: what the renderer alone costs.
+void BM_ShowcaseRenderOnly(benchmark::State& state) { Frames(state, false); }
+// The frame with 4x multisampling and its resolve, as screenshots (and hardware GPUs) draw it.
+void BM_ShowcaseFrameMsaa4(benchmark::State& state) { Frames(state, true, 4); }
+
+}  // namespace
+
+BENCHMARK(BM_ShowcaseFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_ShowcaseRenderOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ShowcaseFrameMsaa4)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,56 @@
+// Reads SDL events into the runtime's input frame: the mouse or the first touch as the primary
+// pointer (pixels, origin bottom-left), the keys the runtime knows, direction keys and a
+// controller's left stick as the virtual joystick (see VirtualJoystick), and window focus and
+// minimise as application lifecycle notices. Front-end keys (F1, F11, F12, Esc, quit) are reported
+// as one-shot requests.
+#pragma once
+
+#include <vector>
+
+#include "engine/Input.h"
+#include "platform/desktop/AppLifecycle.h"
+#include "platform/desktop/VirtualJoystick.h"
+
+union SDL_Event;
+
+namespace platform {
+
+class ControllerHaptics;
+
+class DesktopInput {
+public:
+    struct Requests {
+        bool quit = false;
+        bool toggleFullscreen = false;  // F11
+        bool toggleInspector = false;   // F1
+        bool escape = false;            // Esc: the settings panel
+        bool screenshot = false;        // F12: save the frame as a PNG
+        std::vector<AppLifecycle::Notice> lifecycle;
+    };
+
+    // Feeds one SDL event; window and drawable sizes convert the pointer to pixels.
+    void Handle(const SDL_Event& event, int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
+    // Ignore the mouse while the inspector has it (so clicks on its panels do not steer).
+    void SetPointerCaptured(bool captured) { captured_ = captured; }
+    // The frame for the runtime, once per frame after the events; clears the requests.
+    engine::InputFrame Frame(int drawableWidth, int drawableHeight);
+    Requests TakeRequests();
+    const Requests& requests() const { return requests_; }
+
+    void SetHaptics(ControllerHaptics* haptics) { haptics_ = haptics; }
+    VirtualJoystick& joystick() { return joystick_; }
+
+private:
+    VirtualJoystick joystick_;
+    AppLifecycle lifecycle_;
+    Requests requests_;
+    ControllerHaptics* haptics_ = nullptr;
+    std::array<bool, static_cast<size_t>(engine::Key::Count)> keys_{};
+    bool mouseHeld_ = false;
+    engine::Vector2 mouse_{0, 0};
+    long long touchFinger_ = -1;  // the finger that is the primary pointer, or -1
+    engine::Vector2 stick_{0, 0};
+    bool captured_ = false;
+};
+
+}  // namespace platform

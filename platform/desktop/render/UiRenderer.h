@@ -1,0 +1,89 @@
+// Draws the interface: images (sprites, nine-slice panels, linear and radial fills, colour and
+// alpha) and text (signed-distance glyphs with optional outline) of every canvas, world-space
+// canvases in the scene with its depth and overlay canvases on top, in the runtime's draw order.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "engine/Math.h"
+#include "engine/Services.h"
+#include "engine/ui/UiLayout.h"
+#include "platform/desktop/render/Font.h"
+#include "platform/desktop/render/ShaderProgram.h"
+#include "platform/desktop/render/SpriteAtlas.h"
+
+namespace engine {
+class World;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace platform {
+
+class UiRenderer {
+public:
+    // Loads sprites from <contentDir>/sprites and fonts from <contentDir>/fonts; needs a
+    // current GL context. Null with the reason in error when the default font or shaders fail.
+    static std::unique_ptr<UiRenderer> Create(const std::string& contentDir, std::shared_ptr<engine::ILog> log,
+                                              std::string& error);
+    ~UiRenderer();
+
+    // World-space canvases, depth-tested against the scene already drawn.
+    void RenderWorld(engine::World& world, const glm::mat4& viewProjection);
+    // Overlay canvases over everything, in pixels of a width x height framebuffer.
+    void RenderOverlay(engine::World& world, int width, int height);
+
+    int drawCalls() const { return drawCalls_; }
+    const SpriteAtlas& sprites() const { return *atlas_; }
+    // The default font (DejaVu Sans Bold).
+    static constexpr const char* kDefaultFont = "DejaVuSans-Bold.ttf";
+
+private:
+    UiRenderer() = default;
+    struct Vertex {
+        glm::vec3 position;
+        glm::vec2 uv;
+        glm::vec4 color;   // premultiplied
+        glm::vec2 params;  // x: 0 sprite, 1 text; y: the text's distance threshold
+    };
+    struct LoadedFont {
+        std::unique_ptr<Font> font;
+        GLuint texture = 0;
+    };
+    struct Batch {
+        GLuint fontTexture;
+        size_t first, count;
+    };
+    bool Init(const std::string& contentDir, std::string& error);
+    void Collect(engine::World& world, bool worldSpace);
+    void AddImage(const engine::Image& image, const engine::UiLayout& layout);
+    void AddText(const engine::Text& text, const engine::UiLayout& layout);
+    void AddQuad(const engine::UiLayout& layout, glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1,
+                 glm::vec4 color, glm::vec2 params, GLuint font);
+    void AddSliced(const engine::UiLayout& layout, const SpriteAtlas::Sprite& sprite, glm::vec2 lo, glm::vec2 hi,
+                   glm::vec4 color);
+    void Push(const Vertex& v, GLuint font);
+    LoadedFont& FontNamed(const std::string& name);
+    void Draw(const glm::mat4& matrix, bool depthTest);
+    void Warn(const std::string& message);
+
+    std::string fontsDir_;
+    std::shared_ptr<engine::ILog> log_;
+    std::unique_ptr<SpriteAtlas> atlas_;
+    std::map<std::string, LoadedFont> fonts_;
+    std::set<std::string> warned_;
+    ShaderProgram shader_;
+    GLuint vao_ = 0, buffer_ = 0, atlasTexture_ = 0;
+    size_t capacity_ = 0;
+    std::vector<Vertex> vertices_;
+    std::vector<Batch> batches_;
+    int drawCalls_ = 0;
+};
+
+}  // namespace platform

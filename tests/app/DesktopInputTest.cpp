@@ -1,0 +1,192 @@
+// Desktop input: window-to-runtime pointer mapping, keys as the virtual joystick, SDL event
+// translation and the pause/focus notices of window events.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/Input.h"
+#include "platform/desktop/AppLifecycle.h"
+#include "platform/desktop/DesktopInput.h"
+#include "platform/desktop/PointerMapping.h"
+#include "platform/desktop/VirtualJoystick.h"
+
+using engine::Key;
+using engine::Vector2;
+using platform::AppLifecycle;
+using platform::PointerMapping;
+using platform::VirtualJoystick;
+
+namespace {
+
+engine::InputFrame Keys(std::initializer_list<Key> held) {
+    engine::InputFrame f;
+    for (Key k : held) f.keys[static_cast<size_t>(k)] = true;
+    return f;
+}
+
+}  // namespace
+
+TEST(PointerMapping, FlipsTopLeftWindowCoordinatesToBottomLeftPixels) {
+    struct Case {
+        float x, y;
+        int ww, wh, dw, dh;
+        Vector2 expected;
+    } cases[] = {
+        {0, 0, 1280, 720, 1280, 720, {0, 719}},         // top-left pixel
+        {1279, 719, 1280, 720, 1280, 720, {1279, 0}},   // bottom-right pixel
+        {640, 360, 1280, 720, 1280, 720, {640, 359}},
+        {320, 180, 640, 360, 1280, 720, {640, 359}},    // high-DPI: window units are 2 pixels
+        {-5, 900, 1280, 720, 1280, 720, {0, 0}},        // outside the window: clamped to the edge
+    };
+    for (const Case& c : cases) {
+        Vector2 p = PointerMapping::FromWindow(c.x, c.y, c.ww, c.wh, c.dw, c.dh);
+        EXPECT_FLOAT_EQ(p.x, c.expected.x) << c.x << "," << c.y;
+        EXPECT_FLOAT_EQ(p.y, c.expected.y) << c.x << "," << c.y;
+    }
+    Vector2 touch = PointerMapping::FromTouch(0.25f, 0.0f, 800, 600);
+    EXPECT_FLOAT_EQ(touch.x, 200);
+    EXPECT_FLOAT_EQ(touch.y, 599);
+}
+
+TEST(VirtualJoystick, DirectionKeysGiveUnitDirectionsWithYUp) {
+    const float d = 0.70710678f;
+    struct Case {
+        std::initializer_list<Key> keys;
+        Vector2 expected;
+    } cases[] = {
+        {{Key::W}, {0, 1}},           {{Key::Up}, {0, 1}},         {{Key::S}, {0, -1}},
+        {{Key::Down}, {0, -1}},       {{Key::D}, {1, 0}},          {{Key::Right}, {1, 0}},
+        {{Key::A}, {-1, 0}},          {{Key::Left}, {-1, 0}},      {{Key::W, Key::D}, {d, d}},
+        {{Key::S, Key::Left}, {-d, -d}}, {{Key::W, Key::S}, {0, 0}}, {{Key::W, Key::Up}, {0, 1}},
+        {{}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        Vector2 v = VirtualJoystick::KeyDirection(Keys(c.keys));
+        EXPECT_NEAR(v.x, c.expected.x, 1e-5f);
+        EXPECT_NEAR(v.y, c.expected.y, 1e-5f);
+    }
+}
+
+TEST(VirtualJoystick, AHeldKeyPressesAtTheAnchorThenDragsTowardsItsDirection) {
+    VirtualJoystick j;
+    VirtualJoystick::Pointer mouse{false, {5, 5}};
+    const int w = 1280, h = 720;
+    Vector2 anchor{0.5f * w, 0.3f * h};
+    float reach = 0.2f * h;
+
+    auto first = j.Step(mouse, {1, 0}, true, w, h);
+    EXPECT_TRUE(first.held);
+    EXPECT_EQ(first.position, anchor);  // the joystick takes its origin here
+    auto second = j.Step(mouse, {1, 0}, true, w, h);
+    EXPECT_TRUE(second.held);
+    EXPECT_NEAR(second.position.x, anchor.x + reach, 1e-3f);
+    EXPECT_NEAR(second.position.y, anchor.y, 1e-3f);
+    auto turned = j.Step(mouse, {0, -1}, true, w, h);  // another key: same press, new direction
+    EXPECT_NEAR(turned.position.y, anchor.y - reach, 1e-3f);
+    EXPECT_FALSE(j.Step(mouse, {0, 0}, false, w, h).held);
+
+    // Through the runtime's input: one press edge, then the drag, then one release edge.
+    engine::Input::Reset();
+    VirtualJoystick k;
+    std::vector<VirtualJoystick::Pointer> frames = {k.Step(mouse, {0, 1}, true, w, h), k.Step(mouse, {0, 1}, true, w, h),
+                                                    k.Step(mouse, {0, 0}, false, w, h)};
+    std::vector<std::tuple<bool, bool, bool>> edges;
+    for (auto& p : frames) {
+        engine::InputFrame f;
+        f.pointerHeld = p.held;
+        f.pointer = p.position;
+        engine::Input::Apply(f);
+        edges.emplace_back(engine::Input::GetMouseButtonDown(0), engine::Input::GetMouseButton(0),
+                           engine::Input::GetMouseButtonUp(0));
+    }
+    EXPECT_EQ(edges[0], std::make_tuple(true, true, false));
+    EXPECT_EQ(edges[1], std::make_tuple(false, true, false));
+    EXPECT_EQ(edges[2], std::make_tuple(false, false, true));
+    engine::Input::Reset();
+}
+
+TEST(VirtualJoystick, TheMouseWinsAndSwitchingSourcesPassesThroughAReleasedFrame) {
+    VirtualJoystick j;
+    const int w = 800, h = 600;
+    VirtualJoystick::Pointer up{false, {10, 10}}, down{true, {100, 200}};
+    EXPECT_TRUE(j.Step(up, {0, 1}, true, w, h).held);  // keys press
+    auto released = j.Step(down, {0, 1}, true, w, h);  // mouse goes down while a key is held
+    EXPECT_FALSE(released.held);
+    auto mouse = j.Step(down, {0, 1}, true, w, h);
+    EXPECT_TRUE(mouse.held);
+    EXPECT_EQ(mouse.position, down.position);
+    EXPECT_FALSE(j.Step(up, {0, 1}, true, w, h).held);  // mouse up with the key still held
+    auto again = j.Step(up, {0, 1}, true, w, h);
+    EXPECT_TRUE(again.held);
+    EXPECT_EQ(again.position, Vector2(0.5f * w, 0.3f * h));  // a fresh press at the anchor
+}
+
+TEST(AppLifecycle, WindowEventsBecomeFocusAndPauseNoticesInPhoneOrder) {
+    using E = AppLifecycle::Event;
+    using N = AppLifecycle::Notice;
+    using K = N::Kind;
+    AppLifecycle a;
+    EXPECT_EQ(a.On(E::Minimised), (std::vector<N>{{K::Focus, false}, {K::Pause, true}}));
+    EXPECT_EQ(a.On(E::Minimised), std::vector<N>{});  // repeated: nothing new
+    EXPECT_EQ(a.On(E::Restored), (std::vector<N>{{K::Pause, false}}));
+    EXPECT_EQ(a.On(E::FocusGained), (std::vector<N>{{K::Focus, true}}));
+    EXPECT_EQ(a.On(E::FocusLost), (std::vector<N>{{K::Focus, false}}));
+    EXPECT_EQ(a.On(E::FocusGained), (std::vector<N>{{K::Focus, true}}));
+    // A window manager that gives focus back without "restored" still unpauses first.
+    a.On(E::Minimised);
+    EXPECT_EQ(a.On(E::FocusGained), (std::vector<N>{{K::Pause, false}, {K::Focus, true}}));
+}
+
+TEST(DesktopInput, TranslatesSdlEventsIntoTheRuntimeFrame) {
+    platform::DesktopInput input;
+    const int w = 1280, h = 720;
+    auto feed = [&](SDL_Event e) { input.Handle(e, w, h, w, h); };
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 10;
+    press.button.y = 20;
+    feed(press);
+    engine::InputFrame f = input.Frame(w, h);
+    EXPECT_TRUE(f.pointerHeld);
+    EXPECT_EQ(f.pointer, Vector2(10, 699));
+
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 30;
+    motion.motion.y = 0;
+    feed(motion);
+    EXPECT_EQ(input.Frame(w, h).pointer, Vector2(30, 719));
+
+    SDL_Event copy = press;  // SDL's mouse copy of a touch is ignored
+    copy.type = SDL_MOUSEBUTTONUP;
+    copy.button.which = SDL_TOUCH_MOUSEID;
+    feed(copy);
+    EXPECT_TRUE(input.Frame(w, h).pointerHeld);
+    SDL_Event release = press;
+    release.type = SDL_MOUSEBUTTONUP;
+    feed(release);
+    EXPECT_FALSE(input.Frame(w, h).pointerHeld);
+
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = SDL_SCANCODE_F11;
+    feed(key);
+    key.key.keysym.scancode = SDL_SCANCODE_A;
+    feed(key);
+    f = input.Frame(w, h);
+    EXPECT_TRUE(f.keys[static_cast<size_t>(Key::A)]);
+    EXPECT_TRUE(f.pointerHeld);  // the virtual joystick's press
+    EXPECT_TRUE(input.TakeRequests().toggleFullscreen);
+    EXPECT_FALSE(input.TakeRequests().toggleFullscreen);  // requests are one-shot
+
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    feed(focus);
+    EXPECT_FALSE(input.Frame(w, h).keys[static_cast<size_t>(Key::A)]);  // keys let go while away
+    auto requests = input.TakeRequests();
+    ASSERT_EQ(requests.lifecycle.size(), 1u);
+    EXPECT_EQ(requests.lifecycle[0], (AppLifecycle::Notice{AppLifecycle::Notice::Kind::Focus, false}));
+}

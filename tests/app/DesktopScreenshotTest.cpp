@@ -1,0 +1,151 @@
+// Screenshots through the desktop front end: a fixture scene rendered offscreen to a PNG of the
+// asked size, with the scene and a known widget where they should be; and the no-display demo.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "app/Options.h"
+#include "app/desktop/DesktopApp.h"
+#include "platform/desktop/DesktopWindow.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A red box filling the middle of the view, a magenta square 60 px wide whose centre is 70 px
+// in from the bottom-left corner, and a label.
+const char* kFixture = R"({"objects": [
+  {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -6],
+   "components": [{"type": "Camera", "fields": {"backgroundColor": [0.1, 0.2, 0.6]}}]},
+  {"name": "Box", "scale": [3, 3, 3],
+   "components": [{"type": "MeshRenderer", "fields": {"mesh": "box", "colors": [[1, 0, 0]]}}]},
+  {"name": "Canvas", "components": [{"type": "Canvas"}],
+   "children": [
+     {"name": "Swatch", "components": [
+        {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0],
+          "anchoredPosition": [70, 70], "sizeDelta": [60, 60]}},
+        {"type": "Image", "fields": {"color": [1, 0, 1, 1]}}]},
+     {"name": "Label", "components": [
+        {"type": "RectTransform", "fields": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
+          "anchoredPosition": [0, -30], "sizeDelta": [300, 50]}},
+        {"type": "Text", "fields": {"text": "Hive Island", "fontSize": 32}}]}
+   ]}
+]})";
+
+struct Png {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    const uint8_t* At(int x, int yFromBottom) const {
+        return &rgba[static_cast<size_t>(((height - 1 - yFromBottom) * width + x) * 4)];
+    }
+};
+
+Png Read(const fs::path& p) {
+    Png png;
+    int n = 0;
+    unsigned char* data = stbi_load(p.string().c_str(), &png.width, &png.height, &n, 4);
+    if (!data) return png;
+    png.rgba.assign(data, data + static_cast<size_t>(png.width) * png.height * 4);
+    stbi_image_free(data);
+    return png;
+}
+
+// A content folder with the fixture scene and the real fonts and sprites.
+fs::path FixtureContent(const fs::path& root) {
+    fs::create_directories(root / "scenes");
+    std::ofstream(root / "scenes" / "fixture.json") << kFixture;
+    for (const char* dir : {"fonts", "sprites"}) fs::create_directory_symlink(fs::path(HIVE_CONTENT_DIR) / dir, root / dir);
+    return root;
+}
+
+// Offscreen GL may be missing on a machine (no Mesa drivers); the tests then skip, saying why.
+std::string GlUnavailable() {
+    platform::WindowOptions o;
+    o.width = 64;
+    o.height = 64;
+    o.hidden = true;
+    std::string error;
+    return platform::DesktopWindow::Open(o, error) ? std::string() : error;
+}
+
+class DesktopScreenshot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("hive-shot-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        if (std::string why = GlUnavailable(); !why.empty()) GTEST_SKIP() << "no OpenGL 3.3 offscreen: " << why;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    app::Options Options() {
+        app::Options o;
+        o.contentDir = FixtureContent(dir_ / "content").string();
+        o.prefs = (dir_ / "prefs.sqlite3").string();
+        return o;
+    }
+    fs::path dir_;
+};
+
+}  // namespace
+
+TEST_F(DesktopScreenshot, WritesAPngOfTheAskedSizeWithTheSceneAndTheWidgetInPlace) {
+    app::Options o = Options();
+    o.scene = "fixture";
+    o.screenshot = (dir_ / "shot.png").string();
+    o.frames = 3;
+    o.width = 320;
+    o.height = 200;
+    ASSERT_EQ(app::RunDesktop(o), 0);
+    Png png = Read(o.screenshot);
+    ASSERT_EQ(png.width, 320);
+    ASSERT_EQ(png.height, 200);
+
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i < png.rgba.size(); i += 4)
+        colours.insert(png.rgba[i] << 16 | png.rgba[i + 1] << 8 | png.rgba[i + 2]);
+    EXPECT_GT(colours.size(), 20u) << "the frame is (nearly) blank";
+
+    const uint8_t* swatch = png.At(70, 70);
+    EXPECT_GE(swatch[0], 250);
+    EXPECT_LE(swatch[1], 5);
+    EXPECT_GE(swatch[2], 250);
+    const uint8_t* beside = png.At(70, 110);  // 10 px above the swatch: the sky
+    EXPECT_FALSE(beside[0] > 200 && beside[2] > 200 && beside[1] < 50);
+    const uint8_t* box = png.At(160, 100);  // the lit red box in the middle
+    EXPECT_GT(box[0], 100);
+    EXPECT_LT(box[1], 40);
+    EXPECT_LT(box[2], 40);
+    const uint8_t* corner = png.At(310, 190);  // above the box: sky, bluish
+    EXPECT_GT(corner[2], corner[0]);
+}
+
+TEST_F(DesktopScreenshot, WithNoDisplayRunsTheDemoOffscreenAndNamesItsScreenshot) {
+    app::Options o = Options();
+    o.scene = "fixture";
+    o.width = 160;
+    o.height = 96;
+    const char* display = std::getenv("DISPLAY");
+    std::string saved = display ? display : "";
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    fs::path cwd = fs::current_path();
+    fs::current_path(dir_);
+    testing::internal::CaptureStdout();
+    int code = app::RunDesktop(o);
+    std::string out = testing::internal::GetCapturedStdout();
+    fs::current_path(cwd);
+    if (!saved.empty()) ::setenv("DISPLAY", saved.c_str(), 1);
+    ASSERT_EQ(code, 0);
+    fs::path shot = dir_ / app::kDemoScreenshot;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    EXPECT_NE(out.find("no display"), std::string::npos) << out;
+    EXPECT_NE(out.find(shot.filename().string()), std::string::npos) << out;
+    Png png = Read(shot);
+    EXPECT_EQ(png.width, 160);
+    EXPECT_EQ(png.height, 96);
+}
