@@ -10,6 +10,7 @@
 
 #ifdef HIVE_HAS_DESKTOP
 #include "app/desktop/DesktopApp.h"
+#include "game/ui/UIManager.h"
 #endif
 
 namespace app {
@@ -113,6 +114,15 @@ int RunCommandLine(int argc, char** argv) {
     }
     if (o.headless) return RunHeadless(o);
 #ifdef HIVE_HAS_DESKTOP
+    // Esc opens the settings panel, or closes it when it is open.
+    SetEscapeHandler([] {
+        game::UIManager* ui = game::UIManager::instance;
+        if (!ui) return;
+        if (ui->settingsPanel && ui->settingsPanel->activeSelf())
+            ui->OnClickClose();
+        else if (!game::UIManager::panelActive)
+            ui->OnClickSettings();
+    });
     return RunDesktop(o);
 #else
     std::fprintf(stderr, "hive-island: this build has no window front end; use --headless\n");
