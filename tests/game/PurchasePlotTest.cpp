@@ -148,6 +148,31 @@ TEST(PurchasePlot, LotusPlotsRingOncePerStep) {
     EXPECT_EQ(w.SoundsPlayed(4), 3);
 }
 
+TEST(PurchasePlot, CoinAndWoodRingForEveryUnitUpToTheOneThatCompletesThePrice) {
+    // A 5-unit plot with 20 units in hand: steps of 1, 2 and then 2 of 3 complete it.
+    struct Case {
+        bool wood, lotus;
+        int rings;
+    };
+    const Case cases[] = {{false, false, 5}, {true, false, 5}, {false, true, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "wood " << c.wood << " lotus " << c.lotus);
+        IslandWorld w;
+        w.AddPatch({3, 0, 6}, 4).SetActive(false);
+        ShopPlane& plot = w.AddGroundPlot(0, 5, kPlotAt, "1");
+        plot.isWood = c.wood;
+        plot.isLotus = c.lotus;
+        w.services.prefs->SetInt("Money", 20);
+        w.services.prefs->SetInt("Wood", 20);
+        w.services.prefs->SetInt("LotusLeaf", 20);
+        w.Begin();
+        w.StandOn(plot);
+        w.Advance(1);
+        EXPECT_EQ(PlayerPrefs::GetInt("Ground0"), 1);
+        EXPECT_EQ(w.SoundsPlayed(4), c.rings);
+    }
+}
+
 TEST(PurchasePlot, BeforeTheFirstGroundOnlyTheTaggedPlotAndLotusPlotsTakePayment) {
     struct Case {
         const char* tag;
