@@ -10,6 +10,7 @@
 
 #ifdef HIVE_HAS_DESKTOP
 #include "app/desktop/DesktopApp.h"
+#include "engine/Input.h"
 #include "game/ui/UIManager.h"
 #endif
 
@@ -114,10 +115,11 @@ int RunCommandLine(int argc, char** argv) {
     }
     if (o.headless) return RunHeadless(o);
 #ifdef HIVE_HAS_DESKTOP
-    // Esc opens the settings panel, or closes it when it is open.
+    // Esc opens the settings panel, or closes it when it is open. Not while the bee is being
+    // steered: the joystick would miss the release and keep the bee walking after the panel.
     SetEscapeHandler([] {
         game::UIManager* ui = game::UIManager::instance;
-        if (!ui) return;
+        if (!ui || engine::Input::GetMouseButton(0)) return;
         if (ui->settingsPanel && ui->settingsPanel->activeSelf())
             ui->OnClickClose();
         else if (!game::UIManager::panelActive)
