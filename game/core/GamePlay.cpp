@@ -281,6 +281,8 @@ void GamePlay::PayWood(Vector3 stuffPos) { FlyItem(woods, stuffPos); }
 void GamePlay::PayLotusLeaf(Vector3 stuffPos) { FlyItem(lotusleafs, stuffPos); }
 
 void GamePlay::FlyItem(std::vector<engine::Ref<engine::GameObject>>& pool, Vector3 stuffPos) {
+    // A log or leaf pool shorter than the coin pool leaves the cursor's slot empty: no item flies
+    // for that tick, but the shared cursor still moves on.
     bool inPool = energyIndex >= 0 && energyIndex < static_cast<int>(pool.size());
     engine::GameObject* item = inPool ? pool[static_cast<size_t>(energyIndex)].get() : nullptr;
     if (item) {
