@@ -293,8 +293,9 @@ void GamePlay::FlyItem(std::vector<engine::Ref<engine::GameObject>>& pool, Vecto
         t.SetLocalEulerAngles({-90, 0, 0});
         item->SetActive(true);
         auto randomAngles = [] {
-            return Vector3(engine::Random::Range(0.0f, 360.0f), engine::Random::Range(0.0f, 360.0f),
-                           engine::Random::Range(0.0f, 360.0f));
+            // Braces fix the order of the three draws, so seeded runs replay alike on any compiler.
+            return Vector3{engine::Random::Range(0.0f, 360.0f), engine::Random::Range(0.0f, 360.0f),
+                           engine::Random::Range(0.0f, 360.0f)};
         };
         engine::Tweens::LocalRotate(t, randomAngles(), 0.4f);
         float rise = engine::Random::Range(0.0f, 1.0f);
