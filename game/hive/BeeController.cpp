@@ -115,6 +115,7 @@ void BeeController::FindNewFlower() {
             }
         }
     }
+    // A patch still offered but with no free piece in reach is treated as no patch, not a crash.
     if (!piece) {
         empty = true;
         // An empty bee turns round to wait; a loaded one waits where it is.
@@ -212,6 +213,7 @@ void BeeController::GoHome() {
     Vector3 target = home.transform().position();
     TurnTo({30, FacingAngle(me, target), 0}, 0.3f);
     Vector3 stop = target - FlatDirection(me, target) * 0.4f;
+    // A bee already within 0.4 of home arrives at once rather than with a negative duration.
     float seconds = std::max(0.0f, (glm::distance(me, target) - 0.4f) / speed);
     engine::Ref<BeeController> self(this);
     engine::Ref<engine::GameObject> homeRef(home);

@@ -475,17 +475,22 @@ void PlayerMotionController::Boost() {
     capacity *= 2;
     playerSpeed *= 1.3f;
     power *= 2;
-    StartRoutine(EndBoost());
+    // The undo runs on the interface manager's object: a routine of the player would die with an
+    // arena drop-out (the player object is hidden) and leave the boost on for good.
+    Component* owner = UIManager::instance ? static_cast<Component*>(UIManager::instance) : this;
+    owner->StartRoutine(EndBoost(engine::Ref<PlayerMotionController>(this)));
 }
 
-engine::Routine PlayerMotionController::EndBoost() {
+engine::Routine PlayerMotionController::EndBoost(engine::Ref<PlayerMotionController> player) {
     co_await engine::Seconds{60};
-    capacity /= 2;
-    boost = false;
-    playerSpeed /= 1.3f;
-    power /= 2;
-    if (hatBoost) hatBoost->SetActive(false);
-    if (scarfBoost) scarfBoost->SetActive(false);
+    if (!player) co_return;
+    PlayerMotionController& p = *player;
+    p.capacity /= 2;
+    p.boost = false;
+    p.playerSpeed /= 1.3f;
+    p.power /= 2;
+    if (p.hatBoost) p.hatBoost->SetActive(false);
+    if (p.scarfBoost) p.scarfBoost->SetActive(false);
 }
 
 void PlayerMotionController::Upgrade(int price, const std::string& key, std::function<void()> effect) {

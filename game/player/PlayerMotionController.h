@@ -100,7 +100,7 @@ public:
     void UpgradeAttack();
 
 private:
-    engine::Routine EndBoost();
+    static engine::Routine EndBoost(engine::Ref<PlayerMotionController> player);
     // The upgrade pattern: pay and apply, or apply after a rewarded ad, or nothing.
     void Upgrade(int price, const std::string& key, std::function<void()> effect);
     // Stored level, prices and the panel after an upgrade's effect.

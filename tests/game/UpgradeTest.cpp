@@ -192,3 +192,19 @@ TEST(Boost, RaisesSpeedCapacityAndPowerForSixtySecondsWithTheCostume) {
     EXPECT_EQ(p.capacity, 3);
     EXPECT_NEAR(p.power, 1.0f, 1e-5f);
 }
+
+TEST(Boost, EndsOnTimeEvenWhileThePlayerIsHidden) {
+    // The arena hides the player when it drops out; the boost must still run out.
+    Shop s;
+    auto& p = s.player();
+    p.Boost();
+    s.w.Advance(10);
+    s.w.player->SetActive(false);
+    s.w.Advance(55);
+    s.w.player->SetActive(true);
+    s.w.Frames(1);
+    EXPECT_FALSE(p.boost);
+    EXPECT_NEAR(p.playerSpeed, 0.8f, 1e-5f);
+    EXPECT_EQ(p.capacity, 3);
+    EXPECT_NEAR(p.power, 1.0f, 1e-5f);
+}
