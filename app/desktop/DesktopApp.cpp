@@ -40,7 +40,8 @@ bool LoadScene(engine::World& world, engine::SceneLoader& loader, const std::str
     std::filesystem::path file = std::filesystem::path(contentDir) / "scenes" / (name + ".json");
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
-        std::fprintf(stderr, "hive-island: no scene file %s yet; showing the built-in showcase\n", file.string().c_str());
+        std::fprintf(stderr, "hive-island: no scene file %s yet; showing the built-in showcase\n",
+                     file.string().c_str());
         BuildShowcase(world);
         return true;
     }
@@ -157,7 +158,8 @@ int RunWindow(Frontend& f, engine::World& world, engine::SceneLoader& loader) {
             std::fprintf(stderr, ok ? "hive-island: wrote %s\n" : "hive-island: cannot write %s\n",
                          std::filesystem::absolute(path).string().c_str());
         }
-        inspector.Draw(world, dt, f.renderer->scene().stats(), f.renderer->drawCalls(), f.renderer->scene().light);
+        inspector.Draw(world, dt, f.renderer->scene().stats(), f.renderer->drawCalls(),
+                       f.renderer->scene().light);
         f.window->Swap();
         int fps = engine::Time::targetFrameRate > 0 ? engine::Time::targetFrameRate : 60;
         // A long stall (a dragged window, a debugger) must not become one giant game step.
@@ -193,8 +195,9 @@ int RunDesktop(const Options& options) {
         shot = kDemoScreenshot;
         frames = kDemoFrames;
         std::printf("hive-island: %s; running a %d-frame demo offscreen and writing %s\n",
-                    platform::DesktopWindow::HasDisplay() ? "the display gives no OpenGL 3.3 window"
-                                                          : "no display (DISPLAY and WAYLAND_DISPLAY are unset)",
+                    platform::DesktopWindow::HasDisplay()
+                        ? "the display gives no OpenGL 3.3 window"
+                        : "no display (DISPLAY and WAYLAND_DISPLAY are unset)",
                     frames, std::filesystem::absolute(shot).string().c_str());
         std::fflush(stdout);
     }
@@ -218,7 +221,8 @@ int RunDesktop(const Options& options) {
         if (!LoadScene(world, loader, f.services.contentDir, o.scene))
             code = 2;
         else
-            code = offscreen ? RenderOffscreen(f, world, loader, o, shot, frames) : RunWindow(f, world, loader);
+            code =
+                offscreen ? RenderOffscreen(f, world, loader, o, shot, frames) : RunWindow(f, world, loader);
     }
     f.renderer.reset();
     f.services.engine.audio.reset();
