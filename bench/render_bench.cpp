@@ -1,5 +1,6 @@
-// Frame time of the desktop renderer on the showcase island at 1280 x 720 with the camera at its
-// gameplay view: one world step plus the full frame (scene, world canvases, overlay), with
+// Frame time of the desktop renderer at 1280 x 720 with the camera at its gameplay view, on the
+// game scene (content/scenes/game.json, its follow camera on the player) and on the built-in
+// showcase island: one world step plus the full frame (scene, world canvases, overlay), with
 // glFinish so the GPU's work is inside each timing. Reports the median and 90th percentile.
 //
 //   build/default/bench/render_bench                      # every core
@@ -17,6 +18,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/render/Screen.h"
+#include "engine/scene/SceneLoader.h"
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/desktop/render/Renderer.h"
 #include "platform/headless/HeadlessServices.h"
@@ -50,7 +52,9 @@ Setup& Shared() {
     return s;
 }
 
-void Frames(benchmark::State& state, bool stepWorld, int samples = 1) {
+enum class Scene { Showcase, Game };
+
+void Frames(benchmark::State& state, bool stepWorld, int samples = 1, Scene scene = Scene::Showcase) {
     Setup& s = Shared();
     if (!s.ok()) {
         state.SkipWithError(("no OpenGL 3.3 offscreen: " + s.error).c_str());
@@ -60,7 +64,17 @@ void Frames(benchmark::State& state, bool stepWorld, int samples = 1) {
     engine::World world(services.Get());
     engine::Screen::width = kWidth;
     engine::Screen::height = kHeight;
-    app::BuildShowcase(world);
+    if (scene == Scene::Game) {
+        engine::SceneLoader loader(world, HIVE_CONTENT_DIR);
+        try {
+            loader.LoadScene("game");
+        } catch (const engine::SceneError& e) {
+            state.SkipWithError(e.what());
+            return;
+        }
+    } else {
+        app::BuildShowcase(world);
+    }
     std::unique_ptr<platform::RenderTarget> msaa;
     if (samples > 1) msaa = platform::RenderTarget::Create(kWidth, kHeight, s.error, samples);
     auto bind = [&] { msaa ? msaa->Bind() : s.target->Bind(); };
@@ -94,6 +108,7 @@ void Frames(benchmark::State& state, bool stepWorld, int samples = 1) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void BM_GameFrame(benchmark::State& state) { Frames(state, true, 1, Scene::Game); }
 void BM_ShowcaseFrame(benchmark::State& state) { Frames(state, true); }
 // The same frame without the world step: what the renderer alone costs.
 void BM_ShowcaseRenderOnly(benchmark::State& state) { Frames(state, false); }
@@ -102,6 +117,7 @@ void BM_ShowcaseFrameMsaa4(benchmark::State& state) { Frames(state, true, 4); }
 
 }  // namespace
 
+BENCHMARK(BM_GameFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_ShowcaseFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_ShowcaseRenderOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ShowcaseFrameMsaa4)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);

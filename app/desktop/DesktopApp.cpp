@@ -40,7 +40,8 @@ bool LoadScene(engine::World& world, engine::SceneLoader& loader, const std::str
     std::filesystem::path file = std::filesystem::path(contentDir) / "scenes" / (name + ".json");
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
-        std::fprintf(stderr, "hive-island: no scene file %s yet; showing the built-in showcase\n", file.string().c_str());
+        std::fprintf(stderr, "hive-island: no scene file %s yet; showing the built-in showcase\n",
+                     file.string().c_str());
         BuildShowcase(world);
         return true;
     }
@@ -157,7 +158,8 @@ int RunWindow(Frontend& f, engine::World& world, engine::SceneLoader& loader) {
             std::fprintf(stderr, ok ? "hive-island: wrote %s\n" : "hive-island: cannot write %s\n",
                          std::filesystem::absolute(path).string().c_str());
         }
-        inspector.Draw(world, dt, f.renderer->scene().stats(), f.renderer->drawCalls(), f.renderer->scene().light);
+        inspector.Draw(world, dt, f.renderer->scene().stats(), f.renderer->drawCalls(),
+                       f.renderer->scene().light);
         f.window->Swap();
         int fps = engine::Time::targetFrameRate > 0 ? engine::Time::targetFrameRate : 60;
         // A long stall (a dragged window, a debugger) must not become one giant game step.
@@ -171,20 +173,9 @@ int RunWindow(Frontend& f, engine::World& world, engine::SceneLoader& loader) {
 void SetEscapeHandler(std::function<void()> handler) { EscapeHandler() = std::move(handler); }
 
 int RunDesktop(const Options& options) {
-    Options o = options;
+    const Options& o = options;
     std::string shot = o.screenshot;
     int frames = o.frames;
-    const char* forced = std::getenv("SDL_VIDEODRIVER");
-    if (shot.empty() && !platform::DesktopWindow::HasDisplay() && !(forced && *forced)) {
-        shot = kDemoScreenshot;
-        frames = kDemoFrames;
-        std::string where = std::filesystem::absolute(shot).string();
-        std::printf("hive-island: no display (DISPLAY and WAYLAND_DISPLAY are unset); running a %d-frame demo "
-                    "offscreen and writing %s\n",
-                    frames, where.c_str());
-        std::fflush(stdout);
-    }
-    bool offscreen = !shot.empty();
 
     Frontend f;
     f.services = MakeServices(o, /*echoLog=*/true);
@@ -192,38 +183,52 @@ int RunDesktop(const Options& options) {
     platform::WindowOptions wo;
     wo.width = o.width;
     wo.height = o.height;
-    wo.hidden = offscreen;
+    wo.hidden = !shot.empty() || !platform::DesktopWindow::HasDisplay();
     std::string error;
     f.window = platform::DesktopWindow::Open(wo, error);
     if (!f.window) {
         std::fprintf(stderr, "hive-island: cannot open a window with OpenGL 3.3: %s\n", error.c_str());
         return 3;
     }
+    if (shot.empty() && f.window->offscreen()) {
+        // Nothing can be seen: play a short demo offscreen and leave a picture of it.
+        shot = kDemoScreenshot;
+        frames = kDemoFrames;
+        std::printf("hive-island: %s; running a %d-frame demo offscreen and writing %s\n",
+                    platform::DesktopWindow::HasDisplay()
+                        ? "the display gives no OpenGL 3.3 window"
+                        : "no display (DISPLAY and WAYLAND_DISPLAY are unset)",
+                    frames, std::filesystem::absolute(shot).string().c_str());
+        std::fflush(stdout);
+    }
+    bool offscreen = !shot.empty();
     auto log = f.services.engine.log;
     std::string sounds = (std::filesystem::path(f.services.contentDir) / "sounds").string();
     f.services.engine.audio = std::make_shared<platform::DesktopAudio>(sounds, log);
     f.services.engine.haptics = std::make_shared<platform::ControllerHaptics>();
     f.services.engine.urls = std::make_shared<platform::SdlUrlOpener>();
     f.renderer = platform::Renderer::Create(f.services.contentDir, log, error);
+    int code = 0;
     if (!f.renderer) {
         std::fprintf(stderr, "hive-island: renderer: %s\n", error.c_str());
-        return 3;
-    }
-
-    int code = 0;
-    {
+        code = 3;
+    } else {
         engine::World world(f.services.engine);
         engine::Random::InitState(o.seed);
         engine::Screen::width = o.width;
         engine::Screen::height = o.height;
         engine::SceneLoader loader(world, f.services.contentDir);
-        if (!LoadScene(world, loader, f.services.contentDir, o.scene)) return 2;
-        code = offscreen ? RenderOffscreen(f, world, loader, o, shot, frames) : RunWindow(f, world, loader);
+        if (!LoadScene(world, loader, f.services.contentDir, o.scene))
+            code = 2;
+        else
+            code =
+                offscreen ? RenderOffscreen(f, world, loader, o, shot, frames) : RunWindow(f, world, loader);
     }
     f.renderer.reset();
     f.services.engine.audio.reset();
     f.services.engine.haptics.reset();
     f.window.reset();
+    SDL_Quit();  // also closes SDL's D-Bus connections, which only a full quit does
     return code;
 }
 

@@ -6,10 +6,12 @@
 #include <random>
 #include <string>
 
+#include "app/desktop/ShowcaseCounter.h"
+#include "app/desktop/ShowcaseFlight.h"
+#include "app/desktop/ShowcasePlayer.h"
+#include "app/desktop/ShowcasePulse.h"
 #include "engine/ComponentTypes.h"
 #include "engine/Input.h"
-#include "engine/render/Screen.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/behaviours/Spin.h"
@@ -17,125 +19,21 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 
 namespace app {
-
-HIVE_COMPONENT(ShowcaseFlight)
-HIVE_COMPONENT(ShowcasePlayer)
-HIVE_COMPONENT(ShowcasePulse)
-HIVE_COMPONENT(ShowcaseCounter)
 
 using engine::Color;
 using engine::GameObject;
 using engine::Transform;
 using engine::Vector2;
 using engine::Vector3;
-
-void ShowcaseFlight::Reflect(engine::Fields& f) {
-    f("center", center);
-    f("radius", radius);
-    f("degreesPerSecond", degreesPerSecond);
-    f("startDegrees", startDegrees);
-}
-
-void ShowcaseFlight::Update() {
-    float a = (startDegrees + degreesPerSecond * engine::Time::time) * engine::Deg2Rad;
-    Vector3 p = center + Vector3(radius.x * std::cos(a), 0, radius.y * std::sin(a));
-    // The velocity's direction, as a facing angle (a yaw of 0 faces +z).
-    float sign = degreesPerSecond >= 0 ? 1.0f : -1.0f;
-    Vector3 v{-radius.x * std::sin(a) * sign, 0, radius.y * std::cos(a) * sign};
-    transform().SetPosition(p);
-    transform().SetEulerAngles({0, 90 - std::atan2(v.z, v.x) * engine::Rad2Deg, 0});
-    if (auto* animator = gameObject().GetComponent<engine::Animator>()) animator->SetBool("Fly", true);
-}
-
-void ShowcasePlayer::Reflect(engine::Fields& f) {
-    f("speed", speed);
-    f("joystickRadius", joystickRadius);
-    f("islandRadius", islandRadius);
-    f("cameraRig", cameraRig);
-    f("cameraOffset", cameraOffset);
-    f("ring", ring);
-    f("knob", knob);
-}
-
-void ShowcasePlayer::Update() {
-    using engine::Input;
-    Vector2 pointer(Input::mousePosition());
-    if (Input::GetMouseButtonDown(0) && !gameObject().world().ui().IsPointerOverUi()) {
-        steering_ = true;
-        origin_ = pointer;
-    }
-    if (!Input::GetMouseButton(0)) steering_ = false;
-    float radius = joystickRadius * static_cast<float>(std::min(engine::Screen::width, engine::Screen::height));
-    Vector2 offset = steering_ ? pointer - origin_ : Vector2(0, 0);
-    float length = std::sqrt(offset.x * offset.x + offset.y * offset.y);
-    if (length > radius) offset *= radius / length;
-    Vector2 stick = radius > 0 ? offset / radius : Vector2(0, 0);
-
-    // Screen up is forward (+z) for a camera looking along +z.
-    Vector3 p = transform().position() + Vector3(stick.x, 0, stick.y) * speed * engine::Time::deltaTime;
-    Vector2 flat(p.x, p.z);
-    float r = std::sqrt(flat.x * flat.x + flat.y * flat.y);
-    if (r > islandRadius) p.x *= islandRadius / r, p.z *= islandRadius / r;
-    transform().SetPosition(p);
-    if (stick.x != 0 || stick.y != 0)
-        transform().SetEulerAngles({0, 90 - std::atan2(stick.y, stick.x) * engine::Rad2Deg, 0});
-    if (auto* animator = gameObject().GetComponent<engine::Animator>()) animator->SetBool("Fly", true);
-    if (cameraRig) cameraRig->SetPosition(Vector3(p.x, 0, p.z) + cameraOffset);
-
-    if (ring) {
-        ring->SetActive(steering_);
-        if (auto* rt = ring->GetComponent<engine::RectTransform>()) rt->SetScreenPosition(origin_);
-    }
-    if (knob && steering_)
-        if (auto* rt = knob->GetComponent<engine::RectTransform>()) rt->SetScreenPosition(origin_ + offset);
-}
-
-void ShowcasePulse::Reflect(engine::Fields& f) {
-    f("interval", interval);
-    f("hit", hit);
-    f("stun", stun);
-}
-
-void ShowcasePulse::Update() {
-    clock_ += engine::Time::deltaTime;
-    if (clock_ < interval) return;
-    clock_ -= interval;
-    if (auto* p = gameObject().GetComponentInChildren<engine::ParticleSystem>()) p->Play();
-    if (auto* a = gameObject().GetComponent<engine::Animator>()) {
-        if (hit) a->SetTrigger("Hit");
-        if (stun) a->SetBool("Stun", !a->GetBool("Stun"));
-    }
-}
-
-void ShowcaseCounter::Reflect(engine::Fields& f) {
-    f("start", start);
-    f("perSecond", perSecond);
-    f("fillPeriod", fillPeriod);
-}
-
-void ShowcaseCounter::Update() {
-    clock_ += engine::Time::deltaTime;
-    if (auto* text = gameObject().GetComponent<engine::Text>()) {
-        int value = start + static_cast<int>(clock_ * perSecond);
-        std::string digits = std::to_string(value), grouped;
-        for (size_t i = 0; i < digits.size(); ++i) {
-            if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
-            grouped += digits[i];
-        }
-        text->text = grouped;
-    }
-    if (fillPeriod > 0)
-        for (auto* image : gameObject().GetComponentsInChildren<engine::Image>())
-            if (image->fillMethod != engine::Image::FillMethod::None)
-                image->fillAmount = std::fmod(clock_ / fillPeriod, 1.0f);
-}
 
 namespace {
 
@@ -149,9 +47,12 @@ GameObject& Model(engine::World& w, const std::string& name, const std::string& 
     return go;
 }
 
-void Colors(GameObject& go, std::vector<Color> colors) { go.GetComponent<engine::MeshRenderer>()->colors = colors; }
+void Colors(GameObject& go, std::vector<Color> colors) {
+    go.GetComponent<engine::MeshRenderer>()->colors = colors;
+}
 
-engine::RectTransform& Rect(GameObject& go, Vector2 anchor, Vector2 position, Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
+engine::RectTransform& Rect(GameObject& go, Vector2 anchor, Vector2 position, Vector2 size,
+                            Vector2 pivot = {0.5f, 0.5f}) {
     auto& r = go.AddComponent<engine::RectTransform>();
     r.anchorMin = r.anchorMax = anchor;
     r.anchoredPosition = position;
@@ -160,8 +61,9 @@ engine::RectTransform& Rect(GameObject& go, Vector2 anchor, Vector2 position, Ve
     return r;
 }
 
-engine::Image& Picture(engine::World& w, Transform& parent, const std::string& name, const std::string& sprite,
-                       Vector2 anchor, Vector2 position, Vector2 size, Color color = {}) {
+engine::Image& Picture(engine::World& w, Transform& parent, const std::string& name,
+                       const std::string& sprite, Vector2 anchor, Vector2 position, Vector2 size,
+                       Color color = {}) {
     GameObject& go = w.CreateObject(name, &parent);
     Rect(go, anchor, position, size);
     auto& image = go.AddComponent<engine::Image>();
@@ -185,8 +87,8 @@ engine::Text& Label(engine::World& w, Transform& parent, const std::string& name
     return t;
 }
 
-GameObject& Bee(engine::World& w, const std::string& name, const std::string& mesh, Vector3 center, Vector2 radius,
-                float speed, float start, float scale) {
+GameObject& Bee(engine::World& w, const std::string& name, const std::string& mesh, Vector3 center,
+                Vector2 radius, float speed, float start, float scale) {
     GameObject& go = Model(w, name, mesh, center, {scale, scale, scale});
     go.AddComponent<engine::Animator>();
     auto& flight = go.AddComponent<ShowcaseFlight>();
@@ -214,8 +116,9 @@ void World3D(engine::World& w) {
     for (int i = 0; i < 9; ++i) {
         float a = static_cast<float>(i) * 40.0f + 10, r = 28.5f + 2.5f * unit(random);
         float s = 1.6f + unit(random);
-        Model(w, "Lotus" + std::to_string(i), "leaf", {r * std::sin(a * engine::Deg2Rad), -0.43f, r * std::cos(a * engine::Deg2Rad)},
-              {s, 1, s}, turn(random));
+        Model(w, "Lotus" + std::to_string(i), "leaf",
+              {r * std::sin(a * engine::Deg2Rad), -0.43f, r * std::cos(a * engine::Deg2Rad)}, {s, 1, s},
+              turn(random));
     }
 
     // Three hives at the back, each with its honey pile in front.
@@ -268,13 +171,16 @@ void World3D(engine::World& w) {
     // Trees round the rim, a log pile, the bear trader.
     const float treeAngles[] = {-100, -75, -50, 55, 80, 105, 130, 160, -160, -130};
     for (size_t i = 0; i < std::size(treeAngles); ++i) {
-        float a = treeAngles[i] * engine::Deg2Rad, r = 19.5f + 2 * unit(random), s = 1.7f + 0.6f * unit(random);
-        Model(w, "Tree" + std::to_string(i), "tree", {r * std::sin(a), 0, r * std::cos(a)}, {s, s, s}, turn(random));
+        float a = treeAngles[i] * engine::Deg2Rad, r = 19.5f + 2 * unit(random),
+              s = 1.7f + 0.6f * unit(random);
+        Model(w, "Tree" + std::to_string(i), "tree", {r * std::sin(a), 0, r * std::cos(a)}, {s, s, s},
+              turn(random));
     }
     for (int i = 0; i < 6; ++i) {
         int row = i < 3 ? 0 : i < 5 ? 1 : 2;
         float x = 13.5f + 0.38f * static_cast<float>(i - (row == 0 ? 1 : row == 1 ? 3.5f : 5)) * 2;
-        Model(w, "Log" + std::to_string(i), "log", {x + 0.5f, 0.32f * static_cast<float>(row), 10.5f}, {1.5f, 1.5f, 1.5f}, 90);
+        Model(w, "Log" + std::to_string(i), "log", {x + 0.5f, 0.32f * static_cast<float>(row), 10.5f},
+              {1.5f, 1.5f, 1.5f}, 90);
     }
     Model(w, "Bear", "bear", {13.8f, 0, 6.2f}, {1.8f, 1.8f, 1.8f}, -135);
 
@@ -289,7 +195,8 @@ void World3D(engine::World& w) {
         GameObject& plot = Model(w, "Plot" + std::to_string(i), "plot", plots[i].at, {3.2f, 1, 3.2f});
         GameObject& canvasObject = w.CreateObject("Price", &plot.transform());
         canvasObject.transform().localPosition = {0, 0.13f, 0};
-        canvasObject.transform().localScale = {0.028f / 3.2f, 0.028f / 3.2f, 0.028f};  // undo the plot's scale
+        canvasObject.transform().localScale = {0.028f / 3.2f, 0.028f / 3.2f,
+                                               0.028f};  // undo the plot's scale
         canvasObject.transform().SetLocalEulerAngles({90, 0, 0});
         auto& canvas = canvasObject.AddComponent<engine::Canvas>();
         canvas.renderMode = engine::Canvas::RenderMode::WorldSpace;
@@ -316,8 +223,8 @@ void World3D(engine::World& w) {
     player.AddComponent<ShowcasePlayer>().cameraRig = &w.Find("Main Camera")->transform();
     for (int i = 0; i < 6; ++i) {
         Vector3 c = i % 2 ? Vector3(6, 2.2f, 4) : Vector3(-6, 2.2f, 4);
-        Bee(w, "Worker" + std::to_string(i), "bee", c, {4.5f + static_cast<float>(i % 3), 5.5f}, i % 2 ? -38.f : 32.f,
-            static_cast<float>(i) * 70, 0.8f);
+        Bee(w, "Worker" + std::to_string(i), "bee", c, {4.5f + static_cast<float>(i % 3), 5.5f},
+            i % 2 ? -38.f : 32.f, static_cast<float>(i) * 70, 0.8f);
     }
     GameObject& wasp = Bee(w, "Wasp0", "wasp", {9, 2.6f, 12}, {2.5f, 1.5f}, 70, 0, 1.1f);
     auto& pulse = wasp.AddComponent<ShowcasePulse>();
@@ -329,8 +236,9 @@ void World3D(engine::World& w) {
     stun.interval = 2.5f;
     stun.stun = true;
     for (int i = 0; i < 3; ++i) {
-        GameObject& coin = Model(w, "Coin" + std::to_string(i), "coin", {-8.5f + 0.9f * static_cast<float>(i), 3.0f, 7},
-                                 {1.2f, 1.2f, 1.2f}, static_cast<float>(i) * 40);
+        GameObject& coin =
+            Model(w, "Coin" + std::to_string(i), "coin", {-8.5f + 0.9f * static_cast<float>(i), 3.0f, 7},
+                  {1.2f, 1.2f, 1.2f}, static_cast<float>(i) * 40);
         coin.AddComponent<engine::Spin>().degreesPerSecond = {0, 120, 0};
     }
 }
@@ -367,7 +275,8 @@ void Interface(engine::World& w) {
     Rect(progress, {0.5f, 1}, {0, -40}, {300, 30});
     progress.AddComponent<engine::Image>().sprite = "bar";
     progress.GetComponent<engine::Image>()->color = panel;
-    auto& bar = Picture(w, progress.transform(), "Fill", "bar", {0.5f, 0.5f}, {0, 0}, {292, 22}, {1, 0.78f, 0.2f, 1});
+    auto& bar =
+        Picture(w, progress.transform(), "Fill", "bar", {0.5f, 0.5f}, {0, 0}, {292, 22}, {1, 0.78f, 0.2f, 1});
     bar.fillMethod = engine::Image::FillMethod::Horizontal;
     bar.fillAmount = 0.62f;
     Label(w, progress.transform(), "Title", "World 1", {0.5f, 0.5f}, {0, -34}, {300, 34}, 24);
@@ -385,7 +294,8 @@ void Interface(engine::World& w) {
     auto& meterBg = meter.AddComponent<engine::Image>();
     meterBg.sprite = "circle";
     meterBg.color = panel;
-    auto& meterFill = Picture(w, meter.transform(), "Fill", "ring", {0.5f, 0.5f}, {0, 0}, {70, 70}, {1, 0.8f, 0.2f, 1});
+    auto& meterFill =
+        Picture(w, meter.transform(), "Fill", "ring", {0.5f, 0.5f}, {0, 0}, {70, 70}, {1, 0.8f, 0.2f, 1});
     meterFill.fillMethod = engine::Image::FillMethod::Radial360;
     meterFill.fillOrigin = 2;
     meterFill.fillAmount = 0.3f;
@@ -410,7 +320,8 @@ void Interface(engine::World& w) {
     ring.sprite = "ring";
     ring.color = {1, 1, 1, 0.45f};
     ring.raycastTarget = false;
-    auto& knob = Picture(w, stick.transform(), "Knob", "circle", {0.5f, 0.5f}, {0, 0}, {74, 74}, {1, 1, 1, 0.7f});
+    auto& knob =
+        Picture(w, stick.transform(), "Knob", "circle", {0.5f, 0.5f}, {0, 0}, {74, 74}, {1, 1, 1, 0.7f});
     knob.raycastTarget = false;
     stick.SetActive(false);
     if (GameObject* player = w.Find("Player")) {

@@ -3,7 +3,6 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -34,10 +33,12 @@ DesktopAudio::DesktopAudio(std::string soundsDir, std::shared_ptr<engine::ILog> 
     if (TryOpen(driver.empty() ? nullptr : driver.c_str())) return;
     std::string reason = SDL_GetError();
     if (TryOpen("dummy")) {
-        Write(engine::LogLevel::Warning, "audio: no output device (" + reason + "); sounds play on the dummy driver");
+        Write(engine::LogLevel::Warning,
+              "audio: no output device (" + reason + "); sounds play on the dummy driver");
         return;
     }
-    Write(engine::LogLevel::Warning, "audio: no output device and no dummy driver (" + reason + "); sounds are off");
+    Write(engine::LogLevel::Warning,
+          "audio: no output device and no dummy driver (" + reason + "); sounds are off");
 }
 
 DesktopAudio::~DesktopAudio() {

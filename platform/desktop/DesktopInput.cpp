@@ -15,19 +15,32 @@ namespace {
 int KeyOf(SDL_Scancode s) {
     using engine::Key;
     switch (s) {
-        case SDL_SCANCODE_W: return static_cast<int>(Key::W);
-        case SDL_SCANCODE_A: return static_cast<int>(Key::A);
-        case SDL_SCANCODE_S: return static_cast<int>(Key::S);
-        case SDL_SCANCODE_D: return static_cast<int>(Key::D);
-        case SDL_SCANCODE_UP: return static_cast<int>(Key::Up);
-        case SDL_SCANCODE_DOWN: return static_cast<int>(Key::Down);
-        case SDL_SCANCODE_LEFT: return static_cast<int>(Key::Left);
-        case SDL_SCANCODE_RIGHT: return static_cast<int>(Key::Right);
-        case SDL_SCANCODE_ESCAPE: return static_cast<int>(Key::Escape);
-        case SDL_SCANCODE_SPACE: return static_cast<int>(Key::Space);
-        case SDL_SCANCODE_F1: return static_cast<int>(Key::F1);
-        case SDL_SCANCODE_F11: return static_cast<int>(Key::F11);
-        default: return -1;
+        case SDL_SCANCODE_W:
+            return static_cast<int>(Key::W);
+        case SDL_SCANCODE_A:
+            return static_cast<int>(Key::A);
+        case SDL_SCANCODE_S:
+            return static_cast<int>(Key::S);
+        case SDL_SCANCODE_D:
+            return static_cast<int>(Key::D);
+        case SDL_SCANCODE_UP:
+            return static_cast<int>(Key::Up);
+        case SDL_SCANCODE_DOWN:
+            return static_cast<int>(Key::Down);
+        case SDL_SCANCODE_LEFT:
+            return static_cast<int>(Key::Left);
+        case SDL_SCANCODE_RIGHT:
+            return static_cast<int>(Key::Right);
+        case SDL_SCANCODE_ESCAPE:
+            return static_cast<int>(Key::Escape);
+        case SDL_SCANCODE_SPACE:
+            return static_cast<int>(Key::Space);
+        case SDL_SCANCODE_F1:
+            return static_cast<int>(Key::F1);
+        case SDL_SCANCODE_F11:
+            return static_cast<int>(Key::F11);
+        default:
+            return -1;
     }
 }
 
@@ -65,13 +78,13 @@ void DesktopInput::Handle(const SDL_Event& e, int ww, int wh, int dw, int dh) {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             if (e.type == SDL_MOUSEBUTTONDOWN && captured_) break;
             mouseHeld_ = e.type == SDL_MOUSEBUTTONDOWN;
-            mouse_ = PointerMapping::FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y), ww, wh,
-                                                dw, dh);
+            mouse_ = PointerMapping::FromWindow(static_cast<float>(e.button.x),
+                                                static_cast<float>(e.button.y), ww, wh, dw, dh);
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            mouse_ = PointerMapping::FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), ww, wh,
-                                                dw, dh);
+            mouse_ = PointerMapping::FromWindow(static_cast<float>(e.motion.x),
+                                                static_cast<float>(e.motion.y), ww, wh, dw, dh);
             break;
         case SDL_FINGERDOWN:
             if (touchFinger_ < 0 && !captured_) {
@@ -109,15 +122,22 @@ void DesktopInput::Handle(const SDL_Event& e, int ww, int wh, int dw, int dh) {
                 for (const auto& n : lifecycle_.On(ev)) requests_.lifecycle.push_back(n);
             };
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_GAINED: notify(E::FocusGained); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    notify(E::FocusGained);
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     notify(E::FocusLost);
                     // Keys released while away never arrive; do not leave the bee running.
                     keys_.fill(false);
                     break;
-                case SDL_WINDOWEVENT_MINIMIZED: notify(E::Minimised); break;
-                case SDL_WINDOWEVENT_RESTORED: notify(E::Restored); break;
-                default: break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    notify(E::Minimised);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    notify(E::Restored);
+                    break;
+                default:
+                    break;
             }
             break;
         }

@@ -29,7 +29,8 @@ public:
     };
 
     // Feeds one SDL event; window and drawable sizes convert the pointer to pixels.
-    void Handle(const SDL_Event& event, int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
+    void Handle(const SDL_Event& event, int windowWidth, int windowHeight, int drawableWidth,
+                int drawableHeight);
     // Ignore the mouse while the inspector has it (so clicks on its panels do not steer).
     void SetPointerCaptured(bool captured) { captured_ = captured; }
     // The frame for the runtime, once per frame after the events; clears the requests.

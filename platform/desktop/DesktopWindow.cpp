@@ -2,9 +2,8 @@
 #include "platform/desktop/DesktopWindow.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
-
 #include <dlfcn.h>
+#include <epoxy/gl.h>
 #include <link.h>
 
 #include <cstdlib>
@@ -73,8 +72,8 @@ bool DesktopWindow::TryOpen(const char* driver, const WindowOptions& o, std::str
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
-    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                               flags);
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                               o.height, flags);
     if (window_) context_ = SDL_GL_CreateContext(window_);
     if (!window_ || !context_) {
         error = std::string(window_ ? "OpenGL 3.3 context: " : "window: ") + SDL_GetError();
@@ -91,8 +90,7 @@ bool DesktopWindow::TryOpen(const char* driver, const WindowOptions& o, std::str
     const char* name = SDL_GetCurrentVideoDriver();
     driver_ = name ? name : "";
     // Adaptive vsync first, then plain; the offscreen driver has neither.
-    vsync_ = o.vsync && !offscreen() &&
-             (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
+    vsync_ = o.vsync && !offscreen() && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
     if (!vsync_) SDL_GL_SetSwapInterval(0);
     return true;
 }

@@ -2,10 +2,10 @@
 #include "platform/desktop/Inspector.h"
 
 #include <SDL.h>
-#include <imgui.h>
-#include <imgui_stdlib.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+#include <imgui_stdlib.h>
 
 #include <algorithm>
 #include <string>
@@ -144,7 +144,8 @@ void Inspector::DrawSelected(engine::World&) {
         bool enabled = c->enabled();
         if (ImGui::Checkbox("##enabled", &enabled)) c->SetEnabled(enabled);
         ImGui::SameLine();
-        if (ImGui::CollapsingHeader(engine::ComponentTypes::NameOf(*c).c_str(), ImGuiTreeNodeFlags_DefaultOpen))
+        if (ImGui::CollapsingHeader(engine::ComponentTypes::NameOf(*c).c_str(),
+                                    ImGuiTreeNodeFlags_DefaultOpen))
             c->Reflect(editor);
         ImGui::PopID();
     }
@@ -162,7 +163,8 @@ void Inspector::Draw(engine::World& world, float frameSeconds, const SceneStats&
     ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(340, 620), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Inspector (F1)")) {
-        ImGui::Text("frame %.2f ms (%.0f fps)", frameSeconds * 1000.0f, frameSeconds > 0 ? 1.0f / frameSeconds : 0.0f);
+        ImGui::Text("frame %.2f ms (%.0f fps)", frameSeconds * 1000.0f,
+                    frameSeconds > 0 ? 1.0f / frameSeconds : 0.0f);
         ImGui::PlotLines("##frames", frameTimes_.data(), static_cast<int>(frameTimes_.size()),
                          static_cast<int>(frameIndex_ % frameTimes_.size()), "ms", 0, 40, ImVec2(-1, 40));
         ImGui::SliderFloat("time scale", &engine::Time::timeScale, 0, 4);

@@ -37,7 +37,8 @@ public:
     bool visible() const { return visible_; }
 
     // Builds and draws the inspector over the frame; frameSeconds is the last frame's time.
-    void Draw(engine::World& world, float frameSeconds, const SceneStats& stats, int drawCalls, LightSettings& light);
+    void Draw(engine::World& world, float frameSeconds, const SceneStats& stats, int drawCalls,
+              LightSettings& light);
 
 private:
     void DrawTree(engine::GameObject& object);

@@ -19,8 +19,8 @@ engine::Vector2 VirtualJoystick::KeyDirection(const engine::InputFrame& f) {
     return len > 0 ? d / len : d;
 }
 
-VirtualJoystick::Pointer VirtualJoystick::Step(const Pointer& real, engine::Vector2 direction, bool directionHeld,
-                                               int screenWidth, int screenHeight) {
+VirtualJoystick::Pointer VirtualJoystick::Step(const Pointer& real, engine::Vector2 direction,
+                                               bool directionHeld, int screenWidth, int screenHeight) {
     Source wanted = real.held ? Source::Real : directionHeld ? Source::Virtual : Source::None;
     if (wanted != source_) {
         // Leaving a held source for another held one: report one released frame first.

@@ -33,11 +33,11 @@ TEST(PointerMapping, FlipsTopLeftWindowCoordinatesToBottomLeftPixels) {
         int ww, wh, dw, dh;
         Vector2 expected;
     } cases[] = {
-        {0, 0, 1280, 720, 1280, 720, {0, 719}},         // top-left pixel
-        {1279, 719, 1280, 720, 1280, 720, {1279, 0}},   // bottom-right pixel
+        {0, 0, 1280, 720, 1280, 720, {0, 719}},        // top-left pixel
+        {1279, 719, 1280, 720, 1280, 720, {1279, 0}},  // bottom-right pixel
         {640, 360, 1280, 720, 1280, 720, {640, 359}},
-        {320, 180, 640, 360, 1280, 720, {640, 359}},    // high-DPI: window units are 2 pixels
-        {-5, 900, 1280, 720, 1280, 720, {0, 0}},        // outside the window: clamped to the edge
+        {320, 180, 640, 360, 1280, 720, {640, 359}},  // high-DPI: window units are 2 pixels
+        {-5, 900, 1280, 720, 1280, 720, {0, 0}},      // outside the window: clamped to the edge
     };
     for (const Case& c : cases) {
         Vector2 p = PointerMapping::FromWindow(c.x, c.y, c.ww, c.wh, c.dw, c.dh);
@@ -55,10 +55,18 @@ TEST(VirtualJoystick, DirectionKeysGiveUnitDirectionsWithYUp) {
         std::initializer_list<Key> keys;
         Vector2 expected;
     } cases[] = {
-        {{Key::W}, {0, 1}},           {{Key::Up}, {0, 1}},         {{Key::S}, {0, -1}},
-        {{Key::Down}, {0, -1}},       {{Key::D}, {1, 0}},          {{Key::Right}, {1, 0}},
-        {{Key::A}, {-1, 0}},          {{Key::Left}, {-1, 0}},      {{Key::W, Key::D}, {d, d}},
-        {{Key::S, Key::Left}, {-d, -d}}, {{Key::W, Key::S}, {0, 0}}, {{Key::W, Key::Up}, {0, 1}},
+        {{Key::W}, {0, 1}},
+        {{Key::Up}, {0, 1}},
+        {{Key::S}, {0, -1}},
+        {{Key::Down}, {0, -1}},
+        {{Key::D}, {1, 0}},
+        {{Key::Right}, {1, 0}},
+        {{Key::A}, {-1, 0}},
+        {{Key::Left}, {-1, 0}},
+        {{Key::W, Key::D}, {d, d}},
+        {{Key::S, Key::Left}, {-d, -d}},
+        {{Key::W, Key::S}, {0, 0}},
+        {{Key::W, Key::Up}, {0, 1}},
         {{}, {0, 0}},
     };
     for (const Case& c : cases) {
@@ -89,7 +97,8 @@ TEST(VirtualJoystick, AHeldKeyPressesAtTheAnchorThenDragsTowardsItsDirection) {
     // Through the runtime's input: one press edge, then the drag, then one release edge.
     engine::Input::Reset();
     VirtualJoystick k;
-    std::vector<VirtualJoystick::Pointer> frames = {k.Step(mouse, {0, 1}, true, w, h), k.Step(mouse, {0, 1}, true, w, h),
+    std::vector<VirtualJoystick::Pointer> frames = {k.Step(mouse, {0, 1}, true, w, h),
+                                                    k.Step(mouse, {0, 1}, true, w, h),
                                                     k.Step(mouse, {0, 0}, false, w, h)};
     std::vector<std::tuple<bool, bool, bool>> edges;
     for (auto& p : frames) {

@@ -17,6 +17,7 @@
 #include "platform/desktop/render/MeshLibrary.h"
 #include "platform/desktop/render/ParticleField.h"
 #include "platform/desktop/render/SpriteAtlas.h"
+#include "platform/desktop/render/TextLayout.h"
 #include "support/TestWorld.h"
 
 using platform::MeshLibrary;
@@ -27,7 +28,9 @@ namespace {
 float SignedVolume(const platform::MeshData& m) {
     float v = 0;
     for (size_t i = 0; i + 2 < m.vertices.size(); i += 3)
-        v += glm::dot(m.vertices[i].position, glm::cross(m.vertices[i + 1].position, m.vertices[i + 2].position)) / 6;
+        v += glm::dot(m.vertices[i].position,
+                      glm::cross(m.vertices[i + 1].position, m.vertices[i + 2].position)) /
+             6;
     return v;
 }
 
@@ -40,15 +43,17 @@ const platform::MeshData& Mesh(const char* name) {
 }  // namespace
 
 TEST(MeshLibrary, EveryModelIsBuiltFacingOutwardsAndFoundByLooseNames) {
-    const char* models[] = {"sphere", "box",  "cylinder", "cone", "particle", "bee",   "wasp", "flower", "hive",
-                            "honeyjar", "tree", "log",   "bear", "plot",     "wall", "island", "coin", "leaf"};
+    const char* models[] = {"sphere", "box",    "cylinder", "cone",     "particle", "bee",
+                            "wasp",   "flower", "hive",     "honeyjar", "tree",     "log",
+                            "bear",   "plot",   "wall",     "island",   "coin",     "leaf"};
     for (const char* name : models) {
         const platform::MeshData& m = Mesh(name);
         ASSERT_FALSE(m.vertices.empty()) << name;
         EXPECT_EQ(m.vertices.size() % 3, 0u) << name;
         EXPECT_GT(SignedVolume(m), 0.0f) << name << " has faces wound inwards";
         EXPECT_GT(m.boundsRadius, 0.0f) << name;
-        for (const auto& v : m.vertices) ASSERT_LT(static_cast<size_t>(v.slot), m.defaultColors.size()) << name;
+        for (const auto& v : m.vertices)
+            ASSERT_LT(static_cast<size_t>(v.slot), m.defaultColors.size()) << name;
     }
     // The primitives fill the unit cube: each holds a little less than its smooth solid.
     const std::pair<const char*, float> solids[] = {
@@ -88,10 +93,10 @@ TEST(Frustum, KeepsSpheresThatReachTheViewAndDropsTheRest) {
         float radius;
         bool visible;
     } cases[] = {
-        {{0, 0, -10}, 1, true},     {{0, 0, 10}, 1, false},     // in front, behind
-        {{0, 0, -150}, 1, false},   {{0, 0, -100.5f}, 1, true},  // past the far plane, touching it
-        {{40, 0, -10}, 1, false},   {{40, 0, -10}, 30, true},   // off to the side, big enough to reach
-        {{0, 0, -0.3f}, 0.2f, true},  {{0, 0, 0.5f}, 0.3f, false},  // across the near plane, just behind it
+        {{0, 0, -10}, 1, true},      {{0, 0, 10}, 1, false},       // in front, behind
+        {{0, 0, -150}, 1, false},    {{0, 0, -100.5f}, 1, true},   // past the far plane, touching it
+        {{40, 0, -10}, 1, false},    {{40, 0, -10}, 30, true},     // off to the side, big enough to reach
+        {{0, 0, -0.3f}, 0.2f, true}, {{0, 0, 0.5f}, 0.3f, false},  // across the near plane, just behind it
     };
     for (const Case& c : cases)
         EXPECT_EQ(f.Intersects(c.center, c.radius), c.visible) << c.center.x << " " << c.center.z;
@@ -181,7 +186,8 @@ class TextLayoutTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         std::string error;
-        font_ = platform::Font::Load(std::string(HIVE_CONTENT_DIR) + "/fonts/DejaVuSans-Bold.ttf", error).release();
+        font_ = platform::Font::Load(std::string(HIVE_CONTENT_DIR) + "/fonts/DejaVuSans-Bold.ttf", error)
+                    .release();
         ASSERT_NE(font_, nullptr) << error;
     }
     static void TearDownTestSuite() { delete font_; }
@@ -226,7 +232,8 @@ TEST_F(TextLayoutTest, AlignsInsideTheRectangle) {
 
 TEST_F(TextLayoutTest, BreaksLinesAtNewlinesAndWrapsAtSpaces) {
     EXPECT_TRUE(platform::TextLayout::Layout(*font_, "", 20, {0, 0, 100, 100}, {0, 1}).empty());
-    EXPECT_EQ(Bounds(platform::TextLayout::Layout(*font_, "one\ntwo", 20, {0, 0, 300, 100}, {0, 1})).rows, 2u);
+    EXPECT_EQ(Bounds(platform::TextLayout::Layout(*font_, "one\ntwo", 20, {0, 0, 300, 100}, {0, 1})).rows,
+              2u);
     EXPECT_EQ(Bounds(platform::TextLayout::Layout(*font_, "one two", 20, {0, 0, 300, 100}, {0, 1})).rows, 1u);
     const engine::Rect narrow{0, 0, 90, 300};
     auto wrapped = platform::TextLayout::Layout(*font_, "one two three four five", 20, narrow, {0, 1});
@@ -239,11 +246,11 @@ TEST_F(TextLayoutTest, BreaksLinesAtNewlinesAndWrapsAtSpaces) {
 TEST(TextLayout, DecodesUtf8AndReplacesBrokenBytes) {
     using V = std::vector<uint32_t>;
     EXPECT_EQ(platform::TextLayout::Decode("Ab"), (V{'A', 'b'}));
-    EXPECT_EQ(platform::TextLayout::Decode("\xC3\xA9"), (V{0xE9}));                // é
-    EXPECT_EQ(platform::TextLayout::Decode("\xE2\x82\xAC!"), (V{0x20AC, '!'}));    // €!
-    EXPECT_EQ(platform::TextLayout::Decode("\xF0\x9F\x90\x9D"), (V{0x1F41D}));     // bee
-    EXPECT_EQ(platform::TextLayout::Decode("\xC3"), (V{0xFFFD}));                  // cut short
-    EXPECT_EQ(platform::TextLayout::Decode("\xC3x"), (V{0xFFFD, 'x'}));            // bad continuation
+    EXPECT_EQ(platform::TextLayout::Decode("\xC3\xA9"), (V{0xE9}));              // é
+    EXPECT_EQ(platform::TextLayout::Decode("\xE2\x82\xAC!"), (V{0x20AC, '!'}));  // €!
+    EXPECT_EQ(platform::TextLayout::Decode("\xF0\x9F\x90\x9D"), (V{0x1F41D}));   // bee
+    EXPECT_EQ(platform::TextLayout::Decode("\xC3"), (V{0xFFFD}));                // cut short
+    EXPECT_EQ(platform::TextLayout::Decode("\xC3x"), (V{0xFFFD, 'x'}));          // bad continuation
     EXPECT_EQ(platform::TextLayout::Decode("\xFFz"), (V{0xFFFD, 'z'}));
 }
 
@@ -251,8 +258,9 @@ TEST(SpriteAtlas, LoadsTheContentSpritesPremultipliedWithTheirBorders) {
     std::string warnings;
     auto atlas = platform::SpriteAtlas::Load(std::string(HIVE_CONTENT_DIR) + "/sprites", warnings);
     EXPECT_TRUE(warnings.empty()) << warnings;
-    for (const char* name : {"circle", "ring", "rounded", "panel", "button", "bar", "coin", "honey", "wood", "leaf",
-                             "bee", "lock", "arrow", "finger", "gear", "close", "play", "star", "bolt", "video"})
+    for (const char* name :
+         {"circle", "ring", "rounded", "panel",  "button", "bar",   "coin", "honey", "wood", "leaf",
+          "bee",    "lock", "arrow",   "finger", "gear",   "close", "play", "star",  "bolt", "video"})
         EXPECT_NE(atlas->Find(name), nullptr) << name;
     EXPECT_EQ(atlas->Find("sprites/coin.png"), atlas->Find("coin"));
     EXPECT_EQ(atlas->Find("no-such-sprite"), nullptr);
@@ -263,7 +271,8 @@ TEST(SpriteAtlas, LoadsTheContentSpritesPremultipliedWithTheirBorders) {
     EXPECT_FALSE(atlas->Find("coin")->sliced());
     const auto& px = atlas->pixels();
     for (size_t i = 0; i < px.size(); i += 4)
-        ASSERT_TRUE(px[i] <= px[i + 3] && px[i + 1] <= px[i + 3] && px[i + 2] <= px[i + 3]) << "pixel " << i / 4;
+        ASSERT_TRUE(px[i] <= px[i + 3] && px[i + 1] <= px[i + 3] && px[i + 2] <= px[i + 3])
+            << "pixel " << i / 4;
 
     auto empty = platform::SpriteAtlas::Load("/no/such/folder", warnings);
     EXPECT_TRUE(empty->Names().empty());

@@ -59,7 +59,8 @@ Png Read(const fs::path& p) {
 fs::path FixtureContent(const fs::path& root) {
     fs::create_directories(root / "scenes");
     std::ofstream(root / "scenes" / "fixture.json") << kFixture;
-    for (const char* dir : {"fonts", "sprites"}) fs::create_directory_symlink(fs::path(HIVE_CONTENT_DIR) / dir, root / dir);
+    for (const char* dir : {"fonts", "sprites"})
+        fs::create_directory_symlink(fs::path(HIVE_CONTENT_DIR) / dir, root / dir);
     return root;
 }
 
@@ -79,7 +80,8 @@ protected:
         dir_ = fs::temp_directory_path() / ("hive-shot-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        if (std::string why = GlUnavailable(); !why.empty()) GTEST_SKIP() << "no OpenGL 3.3 offscreen: " << why;
+        if (std::string why = GlUnavailable(); !why.empty())
+            GTEST_SKIP() << "no OpenGL 3.3 offscreen: " << why;
     }
     void TearDown() override { fs::remove_all(dir_); }
     app::Options Options() {

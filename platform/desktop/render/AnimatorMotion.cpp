@@ -54,7 +54,8 @@ AnimatorMotion::Pose AnimatorMotion::Update(engine::Animator& a, float t) {
 
 void AnimatorMotion::Prune() {
     std::erase_if(states_, [](const auto& kv) {
-        engine::Handle h{static_cast<uint32_t>(kv.first & 0xffffffffu), static_cast<uint32_t>(kv.first >> 32)};
+        engine::Handle h{static_cast<uint32_t>(kv.first & 0xffffffffu),
+                         static_cast<uint32_t>(kv.first >> 32)};
         return engine::Registry::Get(h) == nullptr;
     });
 }

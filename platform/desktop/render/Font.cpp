@@ -1,4 +1,4 @@
-// Signed-distance glyph atlas and text layout.
+// Signed-distance glyph atlas.
 #include "platform/desktop/render/Font.h"
 
 #include <stb_rect_pack.h>
@@ -29,7 +29,8 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
         return nullptr;
     }
     im.file.assign(std::istreambuf_iterator<char>(in), {});
-    if (im.file.empty() || !stbtt_InitFont(&im.info, im.file.data(), stbtt_GetFontOffsetForIndex(im.file.data(), 0))) {
+    if (im.file.empty() ||
+        !stbtt_InitFont(&im.info, im.file.data(), stbtt_GetFontOffsetForIndex(im.file.data(), 0))) {
         error = "not a TrueType font: " + path;
         return nullptr;
     }
@@ -44,8 +45,8 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
     std::vector<uint32_t> wanted;
     for (uint32_t c = 32; c < 127; ++c) wanted.push_back(c);
     for (uint32_t c = 160; c < 256; ++c) wanted.push_back(c);
-    for (uint32_t c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2026u, 0x20ACu, 0x2190u,
-                       0x2191u, 0x2192u, 0x2193u, 0x2605u, 0x2713u, 0x2764u, 0xFFFDu})
+    for (uint32_t c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2026u, 0x20ACu,
+                       0x2190u, 0x2191u, 0x2192u, 0x2193u, 0x2605u, 0x2713u, 0x2764u, 0xFFFDu})
         wanted.push_back(c);
 
     struct Raster {
@@ -60,8 +61,8 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
         Raster r{c, g, 0, 0, 0, 0, 0, nullptr};
         int lsb;
         stbtt_GetGlyphHMetrics(&im.info, g, &r.advance, &lsb);
-        r.pixels = stbtt_GetGlyphSDF(&im.info, im.scale, g, kPadding, 128, 128.0f / kPadding, &r.width, &r.height,
-                                     &r.xoff, &r.yoff);
+        r.pixels = stbtt_GetGlyphSDF(&im.info, im.scale, g, kPadding, 128, 128.0f / kPadding, &r.width,
+                                     &r.height, &r.xoff, &r.yoff);
         rasters.push_back(r);
     }
     std::vector<stbrp_rect> rects(rasters.size());
@@ -117,94 +118,6 @@ float Font::Kerning(const Glyph& a, const Glyph& b) const {
     float k = static_cast<float>(stbtt_GetGlyphKernAdvance(&impl_->info, a.index, b.index)) * impl_->scale;
     kerning_.emplace(key, k);
     return k;
-}
-
-std::vector<uint32_t> TextLayout::Decode(std::string_view s) {
-    std::vector<uint32_t> out;
-    size_t i = 0;
-    while (i < s.size()) {
-        auto b = static_cast<unsigned char>(s[i]);
-        size_t n = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : 9;
-        uint32_t c = n == 0 ? b : b & (0x3Fu >> n);
-        bool ok = n <= 3 && i + n < s.size();
-        for (size_t k = 1; ok && k <= n; ++k) {
-            auto cont = static_cast<unsigned char>(s[i + k]);
-            ok = (cont & 0xC0) == 0x80;
-            c = (c << 6) | (cont & 0x3Fu);
-        }
-        out.push_back(ok ? c : 0xFFFD);
-        i += ok ? n + 1 : 1;
-    }
-    return out;
-}
-
-std::vector<GlyphQuad> TextLayout::Layout(const Font& font, std::string_view text, float fontSize,
-                                          const engine::Rect& rect, engine::Vector2 pivot) {
-    std::vector<GlyphQuad> out;
-    if (fontSize <= 0) return out;
-    float scale = fontSize / Font::kBasePixels;
-    std::vector<uint32_t> cps = TextLayout::Decode(text);
-
-    // Break into lines: at '\n', and at the last space before a line would pass the width.
-    struct Line {
-        size_t begin, end;
-        float width;
-    };
-    std::vector<Line> lines;
-    auto widthOf = [&](size_t b, size_t e) {
-        float w = 0;
-        const Font::Glyph* prev = nullptr;
-        for (size_t i = b; i < e; ++i) {
-            const Font::Glyph& g = font.Find(cps[i]);
-            if (prev) w += font.Kerning(*prev, g);
-            w += g.advance;
-            prev = &g;
-        }
-        return w * scale;
-    };
-    size_t start = 0;
-    while (start <= cps.size()) {
-        size_t end = start;
-        while (end < cps.size() && cps[end] != '\n') ++end;
-        // Wrap [start, end) to the width.
-        size_t b = start;
-        while (true) {
-            size_t e = end;
-            if (rect.width > 0 && widthOf(b, e) > rect.width + 0.01f) {
-                size_t lastFit = b;
-                for (size_t i = b; i < end; ++i)
-                    if (cps[i] == ' ' && widthOf(b, i) <= rect.width + 0.01f) lastFit = i;
-                if (lastFit > b) e = lastFit;
-            }
-            lines.push_back({b, e, widthOf(b, e)});
-            if (e >= end) break;
-            b = e + 1;  // the space at the break is dropped
-        }
-        if (end >= cps.size()) break;
-        start = end + 1;
-    }
-
-    float lineHeight = font.lineHeight() * scale;
-    float total = lineHeight * static_cast<float>(lines.size());
-    float top = rect.yMax() - (rect.height - total) * (1 - pivot.y);
-    for (size_t li = 0; li < lines.size(); ++li) {
-        const Line& l = lines[li];
-        float baseline = top - font.ascent() * scale - lineHeight * static_cast<float>(li);
-        float x = rect.xMin() + (rect.width - l.width) * pivot.x;
-        const Font::Glyph* prev = nullptr;
-        for (size_t i = l.begin; i < l.end; ++i) {
-            const Font::Glyph& g = font.Find(cps[i]);
-            if (prev) x += font.Kerning(*prev, g) * scale;
-            if (g.x1 > g.x0)
-                out.push_back({{x + g.x0 * scale, baseline + g.y0 * scale},
-                               {x + g.x1 * scale, baseline + g.y1 * scale},
-                               {g.u0, g.v0},
-                               {g.u1, g.v1}});
-            x += g.advance * scale;
-            prev = &g;
-        }
-    }
-    return out;
 }
 
 }  // namespace platform

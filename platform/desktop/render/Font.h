@@ -1,17 +1,15 @@
 // A TrueType font rasterised once into a signed-distance atlas (stb_truetype), so text stays
-// sharp at every size and outlines cost nothing extra; and the layout of text in a rectangle.
+// sharp at every size and outlines cost nothing extra.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/Math.h"
-#include "engine/ui/Rect.h"
 
 namespace platform {
 
@@ -54,21 +52,6 @@ private:
     float ascent_ = 0, descent_ = 0, lineGap_ = 0;
     int atlasWidth_ = 0, atlasHeight_ = 0;
     std::vector<uint8_t> atlas_;
-};
-
-// One glyph placed by TextLayout, in the rectangle's units.
-struct GlyphQuad {
-    engine::Vector2 min, max;    // bottom-left and top-right corners
-    engine::Vector2 uvMin, uvMax;
-};
-
-struct TextLayout {
-    // Lays out UTF-8 text (lines split at '\n' and wrapped at spaces to the rectangle's
-    // width) at a font size, aligned inside the rectangle by pivot (0 left/bottom, 1 right/top).
-    static std::vector<GlyphQuad> Layout(const Font& font, std::string_view text, float fontSize,
-                                         const engine::Rect& rect, engine::Vector2 pivot);
-    // Code points of UTF-8 text; invalid bytes become U+FFFD.
-    static std::vector<uint32_t> Decode(std::string_view text);
 };
 
 }  // namespace platform

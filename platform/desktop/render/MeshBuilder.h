@@ -21,13 +21,13 @@ struct MeshVertex {
 // Geometry of one named model, with what the renderer needs to draw and cull it.
 struct MeshData {
     std::string name;
-    std::vector<MeshVertex> vertices;  // triangles, three vertices each
+    std::vector<MeshVertex> vertices;          // triangles, three vertices each
     std::vector<engine::Color> defaultColors;  // one per slot, used where the renderer gives none
-    glm::vec3 wingHinge{0, 0, 0};  // hinge of the left wing (x > 0); the right one is mirrored
+    glm::vec3 wingHinge{0, 0, 0};              // hinge of the left wing (x > 0); the right one is mirrored
     glm::vec3 boundsCenter{0, 0, 0};
     float boundsRadius = 0;
     glm::vec3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
-    bool flies = false;  // gets a blob shadow and hovers
+    bool flies = false;   // gets a blob shadow and hovers
     bool ground = false;  // a surface shadows land on (the top of its bounds)
     bool round = false;   // a ground whose outline is the ellipse inside its bounds
 };
@@ -53,8 +53,11 @@ public:
     enum class Caps { Both, Top, Bottom, None };
     // Axis along y; a frustum of top radius topScale * 0.5 (1: cylinder, 0: cone). The caps
     // take capSlot when it is not negative, else the current slot.
-    void Cylinder(const glm::mat4& m, int sides, float topScale = 1, int capSlot = -1, Caps caps = Caps::Both);
-    void Tube(const glm::mat4& m, int sides, float topScale = 1) { Cylinder(m, sides, topScale, -1, Caps::None); }
+    void Cylinder(const glm::mat4& m, int sides, float topScale = 1, int capSlot = -1,
+                  Caps caps = Caps::Both);
+    void Tube(const glm::mat4& m, int sides, float topScale = 1) {
+        Cylinder(m, sides, topScale, -1, Caps::None);
+    }
     void Cone(const glm::mat4& m, int sides, Caps caps = Caps::Both) { Cylinder(m, sides, 0, -1, caps); }
     // Eight faces with corners on the axes at +-0.5: the cheapest rounded-looking solid.
     void Octahedron(const glm::mat4& m);

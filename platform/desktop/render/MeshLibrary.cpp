@@ -68,11 +68,11 @@ MeshData Wasp() {
     b.Tube(Place({0, -0.02f, -0.22f}, {0.46f, 0.1f, 0.43f}, {78, 0, 0}), 8);
     b.Tube(Place({0, -0.07f, -0.42f}, {0.38f, 0.09f, 0.35f}, {78, 0, 0}), 8);
     b.Cone(Place({0, -0.13f, -0.66f}, {0.1f, 0.2f, 0.1f}, {-102, 0, 0}), 5, MeshBuilder::Caps::None);
-    b.Sphere(Place({0, 0.02f, 0.1f}, {0.3f, 0.28f, 0.3f}), 1);  // thorax
+    b.Sphere(Place({0, 0.02f, 0.1f}, {0.3f, 0.28f, 0.3f}), 1);            // thorax
     b.Slot(0).Sphere(Place({0, 0.05f, 0.36f}, {0.34f, 0.32f, 0.3f}), 1);  // head
     for (float s : {1.0f, -1.0f})
-        b.Slot(1).Cylinder(Place({0.07f * s, 0.28f, 0.44f}, {0.03f, 0.26f, 0.03f}, {40, 0, -25 * s}), 4, 1, -1,
-                           MeshBuilder::Caps::Top);
+        b.Slot(1).Cylinder(Place({0.07f * s, 0.28f, 0.44f}, {0.03f, 0.26f, 0.03f}, {40, 0, -25 * s}), 4, 1,
+                           -1, MeshBuilder::Caps::Top);
     b.Slot(3);
     for (float s : {1.0f, -1.0f}) b.Sphere(Place({0.11f * s, 0.1f, 0.46f}, {0.13f, 0.16f, 0.09f}), 0);
     Wings(b, {0.06f, 0.16f, 0.08f}, {0.55f, 0.03f, 0.22f}, 30);
@@ -92,7 +92,8 @@ MeshData Flower() {
     for (int i = 0; i < 6; ++i) {
         float a = static_cast<float>(i) * 60.0f;
         float r = a * engine::Deg2Rad;
-        b.Octahedron(Place({0.17f * std::sin(r), 0.64f, 0.17f * std::cos(r)}, {0.17f, 0.07f, 0.28f}, {-12, a, 0}));
+        b.Octahedron(
+            Place({0.17f * std::sin(r), 0.64f, 0.17f * std::cos(r)}, {0.17f, 0.07f, 0.28f}, {-12, a, 0}));
     }
     b.Slot(2).Sphere(Place({0, 0.67f, 0}, {0.2f, 0.11f, 0.2f}), 0);
     return b.Build({petal, stem, centre});
@@ -104,10 +105,14 @@ MeshData Hive() {
     b.Slot(2).Cylinder(Place({0, 0.06f, 0}, {1.35f, 0.12f, 1.35f}), 10);
     // A straw skep: rings that shrink upwards, each a little wider at its foot than the last
     // ring's top, which draws the ridges.
-    const float rings[][3] = {{0.12f, 0.62f, 0.6f}, {0.36f, 0.62f, 0.56f}, {0.6f, 0.58f, 0.5f},
-                              {0.82f, 0.52f, 0.4f}, {1.02f, 0.42f, 0.26f}};
+    const float rings[][3] = {{0.12f, 0.62f, 0.6f},
+                              {0.36f, 0.62f, 0.56f},
+                              {0.6f, 0.58f, 0.5f},
+                              {0.82f, 0.52f, 0.4f},
+                              {1.02f, 0.42f, 0.26f}};
     b.Slot(0);
-    for (auto& r : rings) b.Cylinder(Place({0, r[0] + 0.12f, 0}, {2 * r[1], 0.24f, 2 * r[1]}), 12, r[2] / r[1]);
+    for (auto& r : rings)
+        b.Cylinder(Place({0, r[0] + 0.12f, 0}, {2 * r[1], 0.24f, 2 * r[1]}), 12, r[2] / r[1]);
     b.Cone(Place({0, 1.24f, 0}, {0.52f, 0.14f, 0.52f}), 12);
     b.Slot(1).Cylinder(Place({0, 0.3f, 0.58f}, {0.32f, 0.08f, 0.22f}, {90, 0, 0}), 10);
     b.Slot(2).Box(Place({0, 0.17f, 0.68f}, {0.36f, 0.04f, 0.14f}));
@@ -228,9 +233,9 @@ MeshData Leaf() {
 
 const std::map<std::string, std::string>& Aliases() {
     static const std::map<std::string, std::string> a = {
-        {"cube", "box"},        {"jar", "honeyjar"},  {"honey", "honeyjar"}, {"plottile", "plot"},
-        {"tile", "plot"},       {"islandground", "island"}, {"ground", "island"}, {"lotusleaf", "leaf"},
-        {"lotus", "leaf"},      {"plane", "quad"}};
+        {"cube", "box"},   {"jar", "honeyjar"},        {"honey", "honeyjar"}, {"plottile", "plot"},
+        {"tile", "plot"},  {"islandground", "island"}, {"ground", "island"},  {"lotusleaf", "leaf"},
+        {"lotus", "leaf"}, {"plane", "quad"}};
     return a;
 }
 
@@ -239,7 +244,8 @@ const std::map<std::string, std::string>& Aliases() {
 std::string MeshLibrary::Normalise(std::string_view name) {
     std::string out;
     for (char c : name)
-        if (c != ' ' && c != '_' && c != '-') out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (c != ' ' && c != '_' && c != '-')
+            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     auto it = Aliases().find(out);
     return it == Aliases().end() ? out : it->second;
 }
@@ -247,8 +253,10 @@ std::string MeshLibrary::Normalise(std::string_view name) {
 const std::vector<MeshData>& MeshLibrary::All() {
     static const std::vector<MeshData> all = [] {
         std::vector<MeshData> v;
-        for (const char* p : {"sphere", "box", "cylinder", "cone", "quad", "particle"}) v.push_back(Primitive(p));
-        for (auto make : {Bee, Wasp, Flower, Hive, HoneyJar, Tree, Log, Bear, Plot, Wall, Island, Water, Coin, Leaf})
+        for (const char* p : {"sphere", "box", "cylinder", "cone", "quad", "particle"})
+            v.push_back(Primitive(p));
+        for (auto make :
+             {Bee, Wasp, Flower, Hive, HoneyJar, Tree, Log, Bear, Plot, Wall, Island, Water, Coin, Leaf})
             v.push_back(make());
         return v;
     }();

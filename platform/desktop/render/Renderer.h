@@ -2,14 +2,15 @@
 // canvases, into the window or an offscreen target; and reading a frame back as RGBA pixels.
 #pragma once
 
+#include <epoxy/gl.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <epoxy/gl.h>
-
 #include "engine/Services.h"
+#include "platform/desktop/render/RenderTarget.h"
 #include "platform/desktop/render/SceneRenderer.h"
 #include "platform/desktop/render/UiRenderer.h"
 
@@ -18,27 +19,6 @@ class World;
 }
 
 namespace platform {
-
-// An offscreen colour and depth target of a fixed size, multisampled when samples > 1.
-class RenderTarget {
-public:
-    // Null with the reason in error when the framebuffer is incomplete.
-    static std::unique_ptr<RenderTarget> Create(int width, int height, std::string& error, int samples = 1);
-    ~RenderTarget();
-    void Bind() const;
-    // Copies (and for a multisampled target, resolves) the colour into another framebuffer of
-    // the same size; 0 is the window.
-    void BlitTo(GLuint framebuffer) const;
-    GLuint framebuffer() const { return framebuffer_; }
-    int width() const { return width_; }
-    int height() const { return height_; }
-    int samples() const { return samples_; }
-
-private:
-    RenderTarget() = default;
-    GLuint framebuffer_ = 0, color_ = 0, depth_ = 0;
-    int width_ = 0, height_ = 0, samples_ = 1;
-};
 
 class Renderer {
 public:

@@ -140,8 +140,9 @@ void main() {
 glm::vec4 ToVec(engine::Color c) { return {c.r, c.g, c.b, c.a}; }
 
 float MaxScale(const glm::mat4& m) {
-    return std::sqrt(std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
-                               glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
+    return std::sqrt(
+        std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
+                  glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
 }
 
 }  // namespace
@@ -184,7 +185,8 @@ bool SceneRenderer::Init(std::string& error) {
                  GL_STATIC_DRAW);
     auto offset = [](size_t o) { return reinterpret_cast<const void*>(o); };
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          offset(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
@@ -248,7 +250,8 @@ int SceneRenderer::MeshIndex(const std::string& name) {
     if (it != meshByName_.end()) return it->second;
     int index = MeshLibrary::Find(name);
     if (index < 0) {
-        if (log_) log_->Write(engine::LogLevel::Warning, "renderer: unknown mesh \"" + name + "\"; drawing a box");
+        if (log_)
+            log_->Write(engine::LogLevel::Warning, "renderer: unknown mesh \"" + name + "\"; drawing a box");
         index = boxMesh_;
     }
     meshByName_.emplace(name, index);
@@ -328,7 +331,8 @@ void SceneRenderer::Gather(engine::World& world, const View& view, float dt) {
         if (mesh.ground) {
             glm::vec3 lo(1e30f), hi(-1e30f);
             for (int i = 0; i < 8; ++i) {
-                glm::vec3 corner{i & 1 ? mesh.boundsMax.x : mesh.boundsMin.x, i & 2 ? mesh.boundsMax.y : mesh.boundsMin.y,
+                glm::vec3 corner{i & 1 ? mesh.boundsMax.x : mesh.boundsMin.x,
+                                 i & 2 ? mesh.boundsMax.y : mesh.boundsMin.y,
                                  i & 4 ? mesh.boundsMax.z : mesh.boundsMin.z};
                 glm::vec3 w = glm::vec3(model * glm::vec4(corner, 1));
                 lo = glm::min(lo, w);
@@ -349,7 +353,7 @@ void SceneRenderer::Gather(engine::World& world, const View& view, float dt) {
         std::vector<engine::Material>& materials = r->materials();
         bool transparent = false;
         for (size_t s = 0; s < 4; ++s) {
-            engine::Color c = s < materials.size() ? materials[s].GetColor("_BaseColor")
+            engine::Color c = s < materials.size()            ? materials[s].GetColor("_BaseColor")
                               : s < mesh.defaultColors.size() ? mesh.defaultColors[s]
                                                               : engine::Color{};
             inst.colors[s] = ToVec(c);
@@ -371,7 +375,8 @@ void SceneRenderer::Gather(engine::World& world, const View& view, float dt) {
         float size = p.size * ParticleField::ScaleAt(p);
         if (size <= 1e-4f || !frustum.Intersects(p.position, size)) continue;
         Instance inst;
-        inst.model = glm::translate(glm::mat4(1), p.position) * glm::rotate(glm::mat4(1), p.spin * p.age, p.spinAxis) *
+        inst.model = glm::translate(glm::mat4(1), p.position) *
+                     glm::rotate(glm::mat4(1), p.spin * p.age, p.spinAxis) *
                      glm::scale(glm::mat4(1), glm::vec3(size));
         glm::vec4 c = ToVec(p.color);
         inst.colors[0] = inst.colors[1] = inst.colors[2] = inst.colors[3] = c;
@@ -403,7 +408,8 @@ void SceneRenderer::Gather(engine::World& world, const View& view, float dt) {
 
 void SceneRenderer::SetMeshUniforms(const View& view) {
     meshShader_.Use();
-    glUniformMatrix4fv(meshShader_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection()));
+    glUniformMatrix4fv(meshShader_.Uniform("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(view.viewProjection()));
     glm::vec3 toSun = -glm::normalize(light.sunDirection);
     glUniform3fv(meshShader_.Uniform("uSunDirection"), 1, glm::value_ptr(toSun));
     glm::vec3 sun = light.sunColor * light.sunIntensity;
@@ -413,10 +419,11 @@ void SceneRenderer::SetMeshUniforms(const View& view) {
     glUniform3fv(meshShader_.Uniform("uCamera"), 1, glm::value_ptr(view.position));
     glm::vec3 fog{view.background.r, view.background.g, view.background.b};
     glUniform3fv(meshShader_.Uniform("uFogColor"), 1, glm::value_ptr(fog));
-    glUniform2f(meshShader_.Uniform("uFog"), light.fogStart, 1.0f / std::max(light.fogEnd - light.fogStart, 1e-3f));
+    glUniform2f(meshShader_.Uniform("uFog"), light.fogStart,
+                1.0f / std::max(light.fogEnd - light.fogStart, 1e-3f));
 }
 
-void SceneRenderer::DrawInstances(int mesh, const Instance*, size_t count, size_t bufferOffset) {
+void SceneRenderer::DrawInstances(int mesh, size_t count, size_t bufferOffset) {
     if (count == 0) return;
     const MeshData& data = MeshLibrary::All()[static_cast<size_t>(mesh)];
     glUniform3fv(meshShader_.Uniform("uWingHinge"), 1, glm::value_ptr(data.wingHinge));
@@ -476,7 +483,7 @@ void SceneRenderer::DrawOpaque(const View& view) {
     // faces wound counter-clockwise in model space arrive clockwise on screen.
     for (const Call& c : calls) {
         glFrontFace(c.mirrored ? GL_CCW : GL_CW);
-        DrawInstances(c.mesh, nullptr, c.count, c.offset);
+        DrawInstances(c.mesh, c.count, c.offset);
     }
     glFrontFace(GL_CW);
 
@@ -501,7 +508,7 @@ void SceneRenderer::DrawTransparent(const View& view) {
     while (i < transparent_.size()) {
         size_t j = i + 1;
         while (j < transparent_.size() && transparent_[j].mesh == transparent_[i].mesh) ++j;
-        DrawInstances(transparent_[i].mesh, nullptr, j - i, transparentStart_ + i);
+        DrawInstances(transparent_[i].mesh, j - i, transparentStart_ + i);
         i = j;
     }
     glDepthMask(GL_TRUE);
@@ -530,9 +537,11 @@ void SceneRenderer::DrawSky(const View& view) {
 void SceneRenderer::DrawShadows(const View& view) {
     if (shadows_.empty()) return;
     shadowShader_.Use();
-    glUniformMatrix4fv(shadowShader_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection()));
+    glUniformMatrix4fv(shadowShader_.Uniform("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(view.viewProjection()));
     glUniform3fv(shadowShader_.Uniform("uCamera"), 1, glm::value_ptr(view.position));
-    glUniform2f(shadowShader_.Uniform("uFog"), light.fogStart, 1.0f / std::max(light.fogEnd - light.fogStart, 1e-3f));
+    glUniform2f(shadowShader_.Uniform("uFog"), light.fogStart,
+                1.0f / std::max(light.fogEnd - light.fogStart, 1e-3f));
     glBindVertexArray(shadowVao_);
     glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadows_.size() * sizeof(Shadow)), shadows_.data(),

@@ -3,12 +3,12 @@
 // distance fog; soft blob shadows under flying models; particle bursts; Animator-driven motion.
 #pragma once
 
+#include <epoxy/gl.h>
+
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <epoxy/gl.h>
 
 #include "engine/Math.h"
 #include "engine/Services.h"
@@ -94,7 +94,8 @@ private:
     void DrawTransparent(const View& view);
     void DrawShadows(const View& view);
     void SetMeshUniforms(const View& view);
-    void DrawInstances(int mesh, const Instance* instances, size_t count, size_t bufferOffset);
+    // Draws count instances of a model from the uploaded instances at bufferOffset.
+    void DrawInstances(int mesh, size_t count, size_t bufferOffset);
 
     std::shared_ptr<engine::ILog> log_;
     ShaderProgram meshShader_, shadowShader_, skyShader_;
@@ -111,7 +112,7 @@ private:
     std::vector<Transparent> transparent_;
     std::vector<Shadow> shadows_;
     std::vector<GroundBox> grounds_;
-    std::vector<glm::vec3> flyers_;  // centre and radius of flying instances: x, y, z in vec3, radius apart
+    std::vector<glm::vec3> flyers_;  // centres of flying models, for their shadows
     std::vector<float> flyerRadius_;
     std::vector<Instance> upload_;
     AnimatorMotion motion_;

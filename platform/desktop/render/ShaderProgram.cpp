@@ -29,7 +29,8 @@ ShaderProgram::~ShaderProgram() {
     if (id_) glDeleteProgram(id_);
 }
 
-bool ShaderProgram::Build(const std::string& name, const char* vertex, const char* fragment, std::string& error) {
+bool ShaderProgram::Build(const std::string& name, const char* vertex, const char* fragment,
+                          std::string& error) {
     std::string log;
     GLuint vs = Compile(GL_VERTEX_SHADER, vertex, log);
     if (!vs) {

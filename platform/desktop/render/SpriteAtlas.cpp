@@ -50,7 +50,8 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::Load(const std::string& folder, std::s
         stbi_image_free(data);
         // Premultiplied, so filtered edges never pick up the colour of clear pixels.
         for (size_t i = 0; i < s.rgba.size(); i += 4)
-            for (size_t c = 0; c < 3; ++c) s.rgba[i + c] = static_cast<uint8_t>((s.rgba[i + c] * s.rgba[i + 3] + 127) / 255);
+            for (size_t c = 0; c < 3; ++c)
+                s.rgba[i + c] = static_cast<uint8_t>((s.rgba[i + c] * s.rgba[i + 3] + 127) / 255);
         sources.push_back(std::move(s));
     }
 
@@ -110,9 +111,11 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::Load(const std::string& folder, std::s
                     if (b.is_number())
                         sp.border = glm::vec4(b.get<float>());
                     else if (b.is_array() && b.size() == 4)
-                        sp.border = {b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()};
+                        sp.border = {b[0].get<float>(), b[1].get<float>(), b[2].get<float>(),
+                                     b[3].get<float>()};
                 }
-                if (m.contains("pixelsPerUnit")) sp.pixelsPerUnit = std::max(0.01f, m["pixelsPerUnit"].get<float>());
+                if (m.contains("pixelsPerUnit"))
+                    sp.pixelsPerUnit = std::max(0.01f, m["pixelsPerUnit"].get<float>());
             }
         } catch (const nlohmann::json::exception& e) {
             warnings += std::string("sprites.json: ") + e.what() + "; ";

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "platform/desktop/render/TextLayout.h"
 
 namespace platform {
 
@@ -58,8 +59,8 @@ glm::vec4 Premultiplied(engine::Color c) { return {c.r * c.a, c.g * c.a, c.b * c
 
 }  // namespace
 
-std::unique_ptr<UiRenderer> UiRenderer::Create(const std::string& contentDir, std::shared_ptr<engine::ILog> log,
-                                               std::string& error) {
+std::unique_ptr<UiRenderer> UiRenderer::Create(const std::string& contentDir,
+                                               std::shared_ptr<engine::ILog> log, std::string& error) {
     std::unique_ptr<UiRenderer> r(new UiRenderer());
     r->log_ = std::move(log);
     if (!r->Init(contentDir, error)) return nullptr;
@@ -135,8 +136,8 @@ UiRenderer::LoadedFont& UiRenderer::FontNamed(const std::string& requested) {
     glGenTextures(1, &f.texture);
     glBindTexture(GL_TEXTURE_2D, f.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, f.font->atlasWidth(), f.font->atlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                 f.font->atlas().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, f.font->atlasWidth(), f.font->atlasHeight(), 0, GL_RED,
+                 GL_UNSIGNED_BYTE, f.font->atlas().data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -162,8 +163,8 @@ void UiRenderer::AddQuad(const engine::UiLayout& l, glm::vec2 p0, glm::vec2 p1, 
     for (int i : {0, 1, 2, 0, 2, 3}) Push({l.Apply(corners[i]), uvs[i], color, params}, font);
 }
 
-void UiRenderer::AddSliced(const engine::UiLayout& l, const SpriteAtlas::Sprite& s, glm::vec2 lo, glm::vec2 hi,
-                           glm::vec4 color) {
+void UiRenderer::AddSliced(const engine::UiLayout& l, const SpriteAtlas::Sprite& s, glm::vec2 lo,
+                           glm::vec2 hi, glm::vec4 color) {
     // Borders in the rectangle's units, shrunk together when the rectangle is smaller than them.
     glm::vec4 b = s.border / s.pixelsPerUnit;
     glm::vec2 size = hi - lo;
@@ -177,8 +178,8 @@ void UiRenderer::AddSliced(const engine::UiLayout& l, const SpriteAtlas::Sprite&
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i)
             if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
-                AddQuad(l, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, color,
-                        {0, 0}, 0);
+                AddQuad(l, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]},
+                        color, {0, 0}, 0);
 }
 
 void UiRenderer::AddImage(const engine::Image& image, const engine::UiLayout& l) {
@@ -216,7 +217,8 @@ void UiRenderer::AddText(const engine::Text& text, const engine::UiLayout& l) {
     if (c.a <= 0.001f) return;
     LoadedFont& lf = FontNamed(text.font);
     if (!lf.font) return;
-    std::vector<GlyphQuad> quads = TextLayout::Layout(*lf.font, text.text, text.fontSize, l.rect, text.AlignmentPivot());
+    std::vector<GlyphQuad> quads =
+        TextLayout::Layout(*lf.font, text.text, text.fontSize, l.rect, text.AlignmentPivot());
     if (text.outline && text.outlineWidth > 0 && text.outlineColor.a > 0) {
         // The outline is the same glyphs drawn first at a lower distance threshold.
         float basePixels = text.outlineWidth * Font::kBasePixels / std::max(text.fontSize, 1.0f);
@@ -224,7 +226,8 @@ void UiRenderer::AddText(const engine::Text& text, const engine::UiLayout& l) {
         engine::Color oc = text.outlineColor;
         oc.a *= c.a;
         glm::vec4 outline = Premultiplied(oc);
-        for (const GlyphQuad& q : quads) AddQuad(l, q.min, q.max, q.uvMin, q.uvMax, outline, {1, threshold}, lf.texture);
+        for (const GlyphQuad& q : quads)
+            AddQuad(l, q.min, q.max, q.uvMin, q.uvMax, outline, {1, threshold}, lf.texture);
     }
     glm::vec4 fill = Premultiplied(c);
     for (const GlyphQuad& q : quads) AddQuad(l, q.min, q.max, q.uvMin, q.uvMax, fill, {1, 0.5f}, lf.texture);
@@ -254,7 +257,8 @@ void UiRenderer::Draw(const glm::mat4& matrix, bool depthTest) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     size_t bytes = vertices_.size() * sizeof(Vertex);
     if (vertices_.size() > capacity_) capacity_ = vertices_.size() * 3 / 2 + 256;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(Vertex)), nullptr,
+                 GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
     shader_.Use();
     glUniformMatrix4fv(shader_.Uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
@@ -293,8 +297,8 @@ void UiRenderer::RenderWorld(engine::World& world, const glm::mat4& viewProjecti
 
 void UiRenderer::RenderOverlay(engine::World& world, int width, int height) {
     Collect(world, false);
-    glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -10000.0f,
-                                  10000.0f);
+    glm::mat4 pixels =
+        glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -10000.0f, 10000.0f);
     Draw(pixels, false);
 }
 

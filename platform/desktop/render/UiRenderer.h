@@ -3,13 +3,13 @@
 // canvases in the scene with its depth and overlay canvases on top, in the runtime's draw order.
 #pragma once
 
+#include <epoxy/gl.h>
+
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <epoxy/gl.h>
 
 #include "engine/Math.h"
 #include "engine/Services.h"
@@ -30,8 +30,8 @@ class UiRenderer {
 public:
     // Loads sprites from <contentDir>/sprites and fonts from <contentDir>/fonts; needs a
     // current GL context. Null with the reason in error when the default font or shaders fail.
-    static std::unique_ptr<UiRenderer> Create(const std::string& contentDir, std::shared_ptr<engine::ILog> log,
-                                              std::string& error);
+    static std::unique_ptr<UiRenderer> Create(const std::string& contentDir,
+                                              std::shared_ptr<engine::ILog> log, std::string& error);
     ~UiRenderer();
 
     // World-space canvases, depth-tested against the scene already drawn.
@@ -66,8 +66,8 @@ private:
     void AddText(const engine::Text& text, const engine::UiLayout& layout);
     void AddQuad(const engine::UiLayout& layout, glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1,
                  glm::vec4 color, glm::vec2 params, GLuint font);
-    void AddSliced(const engine::UiLayout& layout, const SpriteAtlas::Sprite& sprite, glm::vec2 lo, glm::vec2 hi,
-                   glm::vec4 color);
+    void AddSliced(const engine::UiLayout& layout, const SpriteAtlas::Sprite& sprite, glm::vec2 lo,
+                   glm::vec2 hi, glm::vec4 color);
     void Push(const Vertex& v, GLuint font);
     LoadedFont& FontNamed(const std::string& name);
     void Draw(const glm::mat4& matrix, bool depthTest);
