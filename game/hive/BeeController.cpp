@@ -13,6 +13,7 @@
 #include "game/core/FlatDirection.h"
 #include "game/core/GamePlay.h"
 #include "game/core/Haptic.h"
+#include "game/core/NearestChoice.h"
 #include "game/hive/FlowerPiece.h"
 #include "game/hive/FlowerScript.h"
 
@@ -22,7 +23,6 @@ using engine::Vector3;
 
 namespace {
 
-constexpr float kNearestBound = 100;
 constexpr int kHolder = 4, kCells = 5, kStun = 6, kHeal = 7;
 
 float FacingAngle(Vector3 from, Vector3 to) {
@@ -56,8 +56,10 @@ void BeeController::Start() {
     capacity = engine::PlayerPrefs::GetInt("PlayerCapacity1", 1);
     collectSpeed = 0.6f + 0.1f * static_cast<float>(engine::PlayerPrefs::GetInt("PlayerPower1", 1));
     if (engine::Transform* model = Child(0)) anim = model->gameObject().GetComponent<engine::Animator>();
-    if (engine::Transform* heal = Child(kHeal)) healParticle = heal->gameObject().GetComponent<engine::ParticleSystem>();
-    if (engine::Transform* stun = Child(kStun)) stunParticle = stun->gameObject().GetComponent<engine::ParticleSystem>();
+    if (engine::Transform* heal = Child(kHeal))
+        healParticle = heal->gameObject().GetComponent<engine::ParticleSystem>();
+    if (engine::Transform* stun = Child(kStun))
+        stunParticle = stun->gameObject().GetComponent<engine::ParticleSystem>();
     FindNewFlower();
 }
 
@@ -86,35 +88,18 @@ void BeeController::FindNewFlower() {
     Vector3 me = transform().position();
 
     // The nearest available patch of the bee's world; a later one wins only when strictly nearer.
-    FlowerScript* patch = nullptr;
-    int patchIndex = -1;
-    float best = kNearestBound;
+    NearestChoice<FlowerScript> nearest;
     for (int i = 4 * beeID; i < 4 * beeID + 4 && i < static_cast<int>(director->flowers.size()); ++i) {
         engine::GameObject* ground = director->flowers[static_cast<size_t>(i)].get();
         if (!ground || !ground->activeInHierarchy()) continue;
         auto* script = ground->GetComponent<FlowerScript>();
-        if (!script || !script->isAvailable) continue;
-        float d = glm::distance(me, ground->transform().position());
-        if (d < best) {
-            best = d;
-            patch = script;
-            patchIndex = i;
-        }
+        if (script && script->isAvailable)
+            nearest.Offer(script, glm::distance(me, ground->transform().position()), i);
     }
+    FlowerScript* patch = nearest.chosen;
+    int patchIndex = nearest.index;
 
-    FlowerPiece* piece = nullptr;
-    if (patch) {
-        best = kNearestBound;
-        for (auto& child : patch->children) {
-            auto* p = child ? child->GetComponent<FlowerPiece>() : nullptr;
-            if (!p || p->occupied) continue;
-            float d = glm::distance(me, child->transform().position());
-            if (d < best) {
-                best = d;
-                piece = p;
-            }
-        }
-    }
+    FlowerPiece* piece = patch ? patch->NearestFreePiece(me) : nullptr;
     // A patch still offered but with no free piece in reach is treated as no patch, not a crash.
     if (!piece) {
         empty = true;
@@ -124,10 +109,11 @@ void BeeController::FindNewFlower() {
     }
 
     piece->occupied = true;
-    bool anyFree = std::any_of(patch->children.begin(), patch->children.end(), [](const engine::Ref<engine::GameObject>& child) {
-        auto* p = child ? child->GetComponent<FlowerPiece>() : nullptr;
-        return p && !p->occupied;
-    });
+    bool anyFree = std::any_of(patch->children.begin(), patch->children.end(),
+                               [](const engine::Ref<engine::GameObject>& child) {
+                                   auto* p = child ? child->GetComponent<FlowerPiece>() : nullptr;
+                                   return p && !p->occupied;
+                               });
     if (!anyFree) patch->isAvailable = false;
 
     Vector3 target = piece->transform().position();
@@ -135,9 +121,10 @@ void BeeController::FindNewFlower() {
     Vector3 stop = target - FlatDirection(me, target) * 0.15f;
     engine::Ref<BeeController> self(this);
     engine::Ref<FlowerPiece> pieceRef(piece);
-    engine::Tweens::Move(transform(), stop, glm::distance(me, target) / speed).OnComplete([self, pieceRef, patchIndex] {
-        if (self) self->Harvest(pieceRef, patchIndex);
-    });
+    engine::Tweens::Move(transform(), stop, glm::distance(me, target) / speed)
+        .OnComplete([self, pieceRef, patchIndex] {
+            if (self) self->Harvest(pieceRef, patchIndex);
+        });
 }
 
 void BeeController::Harvest(engine::Ref<FlowerPiece> piece, int patchIndex) {
@@ -154,7 +141,8 @@ void BeeController::Harvest(engine::Ref<FlowerPiece> piece, int patchIndex) {
     });
 }
 
-void BeeController::FinishHarvest(engine::Ref<FlowerPiece> piece, int patchIndex, engine::Ref<engine::Transform> home) {
+void BeeController::FinishHarvest(engine::Ref<FlowerPiece> piece, int patchIndex,
+                                  engine::Ref<engine::Transform> home) {
     GamePlay* director = GamePlay::instance;
     if (!piece || !director) return;
     if (piece->isLotus && piece->lotusLeaf) piece->lotusLeaf->canCut = true;
@@ -164,10 +152,11 @@ void BeeController::FinishHarvest(engine::Ref<FlowerPiece> piece, int patchIndex
     piece->taken = true;
     engine::GameObject* ground = director->flowers[static_cast<size_t>(patchIndex)].get();
     if (auto* patch = ground ? ground->GetComponent<FlowerScript>() : nullptr) {
-        bool allTaken = std::all_of(patch->children.begin(), patch->children.end(), [](const engine::Ref<engine::GameObject>& child) {
-            auto* p = child ? child->GetComponent<FlowerPiece>() : nullptr;
-            return p && p->taken;
-        });
+        bool allTaken = std::all_of(patch->children.begin(), patch->children.end(),
+                                    [](const engine::Ref<engine::GameObject>& child) {
+                                        auto* p = child ? child->GetComponent<FlowerPiece>() : nullptr;
+                                        return p && p->taken;
+                                    });
         if (allTaken) patch->WaitToReset();
     }
 
@@ -224,9 +213,11 @@ void BeeController::GoHome() {
 
 void BeeController::Delivered(engine::Ref<engine::GameObject> home) {
     if (engine::Transform* stack = Child(kCells))
-        for (int k = 0; k < collectedFlowers && k < stack->childCount(); ++k) stack->GetChild(k).localScale = {0, 0, 0};
+        for (int k = 0; k < collectedFlowers && k < stack->childCount(); ++k)
+            stack->GetChild(k).localScale = {0, 0, 0};
     if (GamePlay* director = GamePlay::instance; director && home)
-        for (int i = 0; i < countToCreateEnergy; ++i) director->CreateEnergy(home->transform().position(), *home);
+        for (int i = 0; i < countToCreateEnergy; ++i)
+            director->CreateEnergy(home->transform().position(), *home);
     countToCreateEnergy = 0;
     collectedFlowers = 0;
     FindNewFlower();
