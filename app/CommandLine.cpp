@@ -10,6 +10,8 @@
 
 #ifdef HIVE_HAS_DESKTOP
 #include "app/desktop/DesktopApp.h"
+#include "engine/Input.h"
+#include "game/ui/UIManager.h"
 #endif
 
 namespace app {
@@ -113,6 +115,16 @@ int RunCommandLine(int argc, char** argv) {
     }
     if (o.headless) return RunHeadless(o);
 #ifdef HIVE_HAS_DESKTOP
+    // Esc opens the settings panel, or closes it when it is open. Not while the bee is being
+    // steered: the joystick would miss the release and keep the bee walking after the panel.
+    SetEscapeHandler([] {
+        game::UIManager* ui = game::UIManager::instance;
+        if (!ui || engine::Input::GetMouseButton(0)) return;
+        if (ui->settingsPanel && ui->settingsPanel->activeSelf())
+            ui->OnClickClose();
+        else if (!game::UIManager::panelActive)
+            ui->OnClickSettings();
+    });
     return RunDesktop(o);
 #else
     std::fprintf(stderr, "hive-island: this build has no window front end; use --headless\n");

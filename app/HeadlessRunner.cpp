@@ -12,6 +12,7 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/scene/StateDump.h"
+#include "game/ui/UIManager.h"
 #include "sdk/SdkRuntime.h"
 #include "sdk/services/SimulatedServices.h"
 
@@ -29,6 +30,10 @@ json StateOf(engine::World& world, const std::vector<std::string>& paths) {
     if (auto& store = world.services().prefs)
         for (auto& [key, value] : store->All()) prefs[key] = value;
     state["prefs"] = prefs;
+    state["ledger"] = {{"coins", game::UIManager::moneyAmount},
+                       {"bees", game::UIManager::beeAmount},
+                       {"wood", game::UIManager::woodAmount},
+                       {"lotusLeaves", game::UIManager::lotusLeafAmount}};
     json objects = json::object();
     for (const std::string& p : paths) {
         engine::GameObject* go = world.FindPath(p);

@@ -491,9 +491,13 @@ def write(path, data):
 
 
 def main():
-    write(os.path.join(ROOT, "content", "scenes", "game.json"), scene())
+    import worlds  # worlds 1 to 6, laid out around world 0
+
+    write(os.path.join(ROOT, "content", "scenes", "game.json"), worlds.extend(scene()))
     for name, make in [("Jar", jar_template), ("WorkerBee", worker_bee_template), ("LevelLabel", level_label_template)]:
         write(os.path.join(ROOT, "content", "templates", f"{name}.json"), make())
+    for name, data in worlds.templates().items():
+        write(os.path.join(ROOT, "content", "templates", f"{name}.json"), data)
 
 
 if __name__ == "__main__":

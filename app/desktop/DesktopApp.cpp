@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/AdOverlay.h"
 #include "app/ServicesSetup.h"
 #include "app/desktop/Showcase.h"
 #include "engine/Random.h"
@@ -24,6 +25,9 @@
 #include "platform/desktop/Inspector.h"
 #include "platform/desktop/SdlUrlOpener.h"
 #include "platform/desktop/render/Renderer.h"
+#include "sdk/SdkRuntime.h"
+#include "sdk/services/MediationSdk.h"
+#include "sdk/services/SimulatedServices.h"
 
 namespace app {
 
@@ -219,11 +223,24 @@ int RunDesktop(const Options& options) {
         engine::Screen::width = o.width;
         engine::Screen::height = o.height;
         engine::SceneLoader loader(world, f.services.contentDir);
-        if (!LoadScene(world, loader, f.services.contentDir, o.scene))
+        sdk::SdkRuntime::BeforeFirstScene();
+        if (!offscreen) {
+            // In the window the player closes a full-screen ad with its button.
+            auto knobs = sdk::services::MediationSdk::Get().knobs();
+            knobs.userControlled = true;
+            sdk::services::MediationSdk::Get().SetKnobs(knobs);
+        }
+        if (!o.sdkKnobs.empty() && !sdk::services::SimulatedServices::ApplyFile(o.sdkKnobs)) {
+            std::fprintf(stderr, "hive-island: cannot apply SDK knobs \"%s\"\n", o.sdkKnobs.c_str());
             code = 2;
-        else
+        } else if (!LoadScene(world, loader, f.services.contentDir, o.scene)) {
+            code = 2;
+        } else {
+            sdk::SdkRuntime::AfterFirstScene();
+            AdOverlay::Create(world);
             code =
                 offscreen ? RenderOffscreen(f, world, loader, o, shot, frames) : RunWindow(f, world, loader);
+        }
     }
     f.renderer.reset();
     f.services.engine.audio.reset();

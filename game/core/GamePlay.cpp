@@ -13,11 +13,13 @@
 #include "engine/Tweens.h"
 #include "engine/World.h"
 #include "game/core/FlatDirection.h"
+#include "game/core/PublisherSdk.h"
 #include "game/core/SoundController.h"
 #include "game/enemies/EnemyController.h"
 #include "game/hive/BeeController.h"
 #include "game/hive/FlowerScript.h"
 #include "game/hive/HoneyScript.h"
+#include "game/monetised/EnergyController.h"
 #include "game/monetised/RewardScript.h"
 #include "game/ui/UIManager.h"
 
@@ -279,6 +281,8 @@ void GamePlay::PayWood(Vector3 stuffPos) { FlyItem(woods, stuffPos); }
 void GamePlay::PayLotusLeaf(Vector3 stuffPos) { FlyItem(lotusleafs, stuffPos); }
 
 void GamePlay::FlyItem(std::vector<engine::Ref<engine::GameObject>>& pool, Vector3 stuffPos) {
+    // A log or leaf pool shorter than the coin pool leaves the cursor's slot empty: no item flies
+    // for that tick, but the shared cursor still moves on.
     bool inPool = energyIndex >= 0 && energyIndex < static_cast<int>(pool.size());
     engine::GameObject* item = inPool ? pool[static_cast<size_t>(energyIndex)].get() : nullptr;
     if (item) {
@@ -289,8 +293,9 @@ void GamePlay::FlyItem(std::vector<engine::Ref<engine::GameObject>>& pool, Vecto
         t.SetLocalEulerAngles({-90, 0, 0});
         item->SetActive(true);
         auto randomAngles = [] {
-            return Vector3(engine::Random::Range(0.0f, 360.0f), engine::Random::Range(0.0f, 360.0f),
-                           engine::Random::Range(0.0f, 360.0f));
+            // Braces fix the order of the three draws, so seeded runs replay alike on any compiler.
+            return Vector3{engine::Random::Range(0.0f, 360.0f), engine::Random::Range(0.0f, 360.0f),
+                           engine::Random::Range(0.0f, 360.0f)};
         };
         engine::Tweens::LocalRotate(t, randomAngles(), 0.4f);
         float rise = engine::Random::Range(0.0f, 1.0f);
@@ -321,6 +326,64 @@ void GamePlay::CreateEnergy2(Vector3 pos) {
         if (!ref) return;
         // Loose jars wait on the ground until the player comes within reach.
         ref->AddComponent<HoneyScript>().fromEnemy = true;
+    });
+}
+
+// ---- Worker-bee upgrades ----
+
+void GamePlay::UpgradeWorkers(int price, const std::string& key, std::function<void()> effect) {
+    if (UIManager::moneyAmount >= price) {
+        effect();
+        UIManager::DecreaseEnergy(price);
+        AfterWorkerUpgrade(key);
+    } else if (PublisherSdk::IsRewardedReady()) {
+        engine::Ref<GamePlay> self(this);
+        PublisherSdk::ShowRewarded([self, key, effect] {
+            if (!self) return;
+            if (EnergyController::instance) EnergyController::instance->ResetFill();
+            effect();
+            self->AfterWorkerUpgrade(key);
+        });
+    }
+}
+
+void GamePlay::AfterWorkerUpgrade(const std::string& key) {
+    PlayerPrefs::SetInt(key, PlayerPrefs::GetInt(key, 1) + 1);
+    SetNewPrices();
+    if (UIManager* ui = UIManager::instance) {
+        ui->SetWorkerLevel(capacityLevel, powerLevel, speedLevel);
+        ui->SetWorkerPrice(capacityPrice, powerPrice, speedPrice);
+        ui->CheckButtons();
+    }
+}
+
+namespace {
+
+void ForEachWorker(std::vector<engine::Ref<engine::GameObject>>& bees, const std::function<void(BeeController&)>& f) {
+    for (auto& b : bees)
+        if (BeeController* bee = b ? b->GetComponent<BeeController>() : nullptr) f(*bee);
+}
+
+}  // namespace
+
+void GamePlay::UpgradeSpeed() {
+    UpgradeWorkers(speedPrice, "PlayerSpeed1", [this] {
+        ForEachWorker(bees, [](BeeController& bee) { bee.speed += 0.1f; });
+        speedLevel += 1;
+    });
+}
+
+void GamePlay::UpgradeCapacity() {
+    UpgradeWorkers(capacityPrice, "PlayerCapacity1", [this] {
+        ForEachWorker(bees, [](BeeController& bee) { bee.capacity += 1; });
+        capacityLevel += 1;
+    });
+}
+
+void GamePlay::UpgradePower() {
+    UpgradeWorkers(powerPrice, "PlayerPower1", [this] {
+        ForEachWorker(bees, [](BeeController& bee) { bee.collectSpeed += 0.2f; });
+        powerLevel += 1;
     });
 }
 

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -83,7 +85,16 @@ public:
     void PayLotusLeaf(engine::Vector3 stuffPos);
     void CreateEnergy2(engine::Vector3 pos);
 
+    // Worker-bee upgrade buttons: every worker bee gains at once; bought with coins, or for a
+    // rewarded ad (which also restarts the ad-break meter) when the coins do not cover it.
+    void UpgradeSpeed();
+    void UpgradePower();
+    void UpgradeCapacity();
+
 private:
+    void UpgradeWorkers(int price, const std::string& key, std::function<void()> effect);
+    void AfterWorkerUpgrade(const std::string& key);
+
     void FlyItem(std::vector<engine::Ref<engine::GameObject>>& pool, engine::Vector3 stuffPos);
     engine::GameObject& NewJar(engine::Vector3 pos);
 };

@@ -19,6 +19,7 @@ void SoundController::PlaySound(int index) {
     if (!isSoundActive) return;
     // Looked up on every call, as the sources may change with the scene.
     auto sources = gameObject().GetComponents<engine::AudioSource>();
+    // A number with no source of its own is silent rather than a fault.
     if (index < 0 || index >= static_cast<int>(sources.size())) return;
     sources[static_cast<size_t>(index)]->Play();
 }

@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Tweens.h"
 #include "game/core/GamePlay.h"
+#include "game/core/NearestChoice.h"
 #include "game/hive/FlowerPiece.h"
 
 namespace game {
@@ -47,7 +48,8 @@ void FlowerScript::SetLotuses() {
     engine::Transform* grass = director ? director->grassOfLotus.get() : nullptr;
     for (int index = 0; index < kLotusLeaves; ++index) {
         if (grass && index < grass->childCount())
-            lotuses[static_cast<size_t>(index)] = grass->GetChild(index).gameObject().GetComponent<LotusLeaf>();
+            lotuses[static_cast<size_t>(index)] =
+                grass->GetChild(index).gameObject().GetComponent<LotusLeaf>();
         if (index >= transform().childCount()) continue;
         if (auto* piece = transform().GetChild(index).gameObject().GetComponent<FlowerPiece>()) {
             piece->isLotus = true;
@@ -125,5 +127,16 @@ void FlowerScript::ResetLotuses() {
 }
 
 HIVE_COMPONENT(FlowerScript)
+
+FlowerPiece* FlowerScript::NearestFreePiece(engine::Vector3 from, float* distance) const {
+    NearestChoice<FlowerPiece> nearest;
+    for (auto& child : children) {
+        auto* piece = child ? child->GetComponent<FlowerPiece>() : nullptr;
+        if (piece && !piece->occupied)
+            nearest.Offer(piece, glm::distance(from, child->transform().position()));
+    }
+    if (distance) *distance = nearest.distance;
+    return nearest.chosen;
+}
 
 }  // namespace game

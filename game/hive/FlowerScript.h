@@ -14,6 +14,8 @@
 
 namespace game {
 
+class FlowerPiece;
+
 class FlowerScript : public engine::Component {
 public:
     static constexpr int kLotusLeaves = 100;
@@ -35,6 +37,8 @@ public:
     // The last piece was taken: the regrowth countdown starts.
     void WaitToReset();
     void ResetLotuses();
+    // The nearest piece no harvester holds, by the nearest-choice rule; null when none is in reach.
+    FlowerPiece* NearestFreePiece(engine::Vector3 from, float* distance = nullptr) const;
 
     engine::Routine Wait();
     engine::Routine ResetPositions();

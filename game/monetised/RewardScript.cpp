@@ -24,6 +24,8 @@ void RewardScript::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
+void RewardScript::ActivateMoneyButton() { Reveal(addMoneyButton.get()); }
+void RewardScript::ActivateBoostButton() { Reveal(boostButton.get()); }
 void RewardScript::ActivateWoodButton() { Reveal(woodButton.get()); }
 void RewardScript::ActivateLotusButton() { Reveal(addLotusButton.get()); }
 

@@ -20,6 +20,8 @@ public:
     void OnDestroy() override;
 
     // Fade the offer in over 0.5 s and show it.
+    void ActivateMoneyButton();
+    void ActivateBoostButton();
     void ActivateWoodButton();
     void ActivateLotusButton();
 

@@ -1,4 +1,4 @@
-// The player's bee: set-up, steering, the arrow, and harvest and delivery.
+// The player's bee: set-up, steering, the arrow, harvest and delivery, the boost and upgrades.
 #include "game/player/PlayerMotionController.h"
 
 #include <algorithm>
@@ -20,6 +20,8 @@
 #include "game/core/FlatDirection.h"
 #include "game/core/GamePlay.h"
 #include "game/core/Haptic.h"
+#include "game/core/NearestChoice.h"
+#include "game/core/PublisherSdk.h"
 #include "game/core/SoundController.h"
 #include "game/hive/FlowerPiece.h"
 #include "game/hive/FlowerScript.h"
@@ -36,7 +38,6 @@ using engine::Vector3;
 
 namespace {
 
-constexpr float kNearestBound = 100;
 const Vector3 kUp{0, 1, 0};
 
 // A screen point as a vector with z = 0, so distances and directions stay on the screen plane.
@@ -83,6 +84,13 @@ void PlayerMotionController::Reflect(engine::Fields& f) {
     f("countToCreateEnergy", countToCreateEnergy);
     f("nearHome", nearHome);
     f("lotusChopParticle", lotusChopParticle);
+    f("speedPrice", speedPrice);
+    f("capacityPrice", capacityPrice);
+    f("powerPrice", powerPrice);
+    f("attackPrice", attackPrice);
+    f("boost", boost);
+    f("hatBoost", hatBoost);
+    f("scarfBoost", scarfBoost);
 }
 
 void PlayerMotionController::Awake() {
@@ -128,7 +136,9 @@ void PlayerMotionController::Start() {
 }
 
 void PlayerMotionController::SetNewPrices() {
-    auto price = [](int level) { return 25 * static_cast<int>(std::pow(2.0f, static_cast<float>(level - 1))); };
+    auto price = [](int level) {
+        return 25 * static_cast<int>(std::pow(2.0f, static_cast<float>(level - 1)));
+    };
     speedPrice = price(speedLevel);
     capacityPrice = price(capacityLevel);
     powerPrice = price(powerLevel);
@@ -211,7 +221,8 @@ void PlayerMotionController::SetPlayerDirection() {
     transform().SetRotation(glm::slerp(transform().rotation(), target, t));
 
     Vector3 forward = glm::normalize(transform().forward());
-    if (engine::Physics::Raycast(transform().position(), forward, 0.15f, obstacleMask) || UIManager::panelActive)
+    if (engine::Physics::Raycast(transform().position(), forward, 0.15f, obstacleMask) ||
+        UIManager::panelActive)
         return;
     float speed = std::min(glm::length(toTouch) / 15.0f, 6.0f) * playerSpeed;
     transform().Translate(Vector3(0, 0, 1) * (speed * Time::deltaTime * 0.2f));
@@ -278,32 +289,18 @@ void PlayerMotionController::CollectFlower() {
     Vector3 me = transform().position();
 
     // Nearest open patch; a later one wins only when strictly nearer.
-    FlowerScript* patch = nullptr;
-    float best = kNearestBound;
+    NearestChoice<FlowerScript> nearest;
     for (auto& ground : director->flowers) {
         if (!ground || !ground->activeInHierarchy()) continue;
         auto* script = ground->GetComponent<FlowerScript>();
-        if (!script || !script->isAvailable) continue;
-        float d = glm::distance(me, ground->transform().position());
-        if (d < best) {
-            best = d;
-            patch = script;
-        }
+        if (script && script->isAvailable)
+            nearest.Offer(script, glm::distance(me, ground->transform().position()));
     }
+    FlowerScript* patch = nearest.chosen;
     if (!patch || !patch->gameObject().activeInHierarchy()) return;
 
-    FlowerPiece* piece = nullptr;
-    best = kNearestBound;
-    for (auto& child : patch->children) {
-        if (!child) continue;
-        auto* p = child->GetComponent<FlowerPiece>();
-        if (!p || p->occupied) continue;
-        float d = glm::distance(me, child->transform().position());
-        if (d < best) {
-            best = d;
-            piece = p;
-        }
-    }
+    float best = 0;
+    FlowerPiece* piece = patch->NearestFreePiece(me, &best);
     if (!piece || best >= 0.3f || countOfCollectedFlowers >= capacity) return;
 
     countOfCollectedFlowers += 1;
@@ -357,7 +354,8 @@ void PlayerMotionController::FinishPiece(engine::Ref<FlowerPiece> piece, engine:
         if (WorldController::instance) WorldController::instance->HoneyTutorial();
     }
     piece->transform().localScale = {0, 0, 0};
-    if (engine::Transform* model = Model(); model && model->childCount() > 1) model->GetChild(1).localScale = {1, 1, 1};
+    if (engine::Transform* model = Model(); model && model->childCount() > 1)
+        model->GetChild(1).localScale = {1, 1, 1};
 
     engine::Ref<PlayerMotionController> self(this);
     auto grown = [self, piece, patch] {
@@ -366,7 +364,8 @@ void PlayerMotionController::FinishPiece(engine::Ref<FlowerPiece> piece, engine:
         if (!patch) return;
         bool allTaken = true;
         for (auto& child : patch->children)
-            if (auto* p = child ? child->GetComponent<FlowerPiece>() : nullptr; p && !p->taken) allTaken = false;
+            if (auto* p = child ? child->GetComponent<FlowerPiece>() : nullptr; p && !p->taken)
+                allTaken = false;
         if (allTaken) patch->WaitToReset();
     };
     if (!cell) {
@@ -378,8 +377,9 @@ void PlayerMotionController::FinishPiece(engine::Ref<FlowerPiece> piece, engine:
     // from the only one of a plain one.
     auto* flowerRenderer = piece->gameObject().GetComponent<engine::MeshRenderer>();
     engine::Transform& cellT = cell->transform();
-    auto* cellRenderer = cellT.childCount() > 0 ? cellT.GetChild(0).gameObject().GetComponent<engine::MeshRenderer>()
-                                                : nullptr;
+    auto* cellRenderer = cellT.childCount() > 0
+                             ? cellT.GetChild(0).gameObject().GetComponent<engine::MeshRenderer>()
+                             : nullptr;
     if (flowerRenderer && cellRenderer) {
         auto& materials = flowerRenderer->materials();
         if (materials.size() > 2)
@@ -387,14 +387,17 @@ void PlayerMotionController::FinishPiece(engine::Ref<FlowerPiece> piece, engine:
         else if (materials.size() == 1)
             cellRenderer->material().SetColor("_BaseColor", materials[0].GetColor("_BaseColor"));
     }
-    engine::Tweens::LocalScale(cellT, {0.04f, 0.04f, 0.04f}, 0.2f).SetEase(engine::Ease::OutBack).OnComplete(grown);
+    engine::Tweens::LocalScale(cellT, {0.04f, 0.04f, 0.04f}, 0.2f)
+        .SetEase(engine::Ease::OutBack)
+        .OnComplete(grown);
 }
 
 void PlayerMotionController::FillAnimation(float time) {
     if (!reload) return;
     reload->gameObject().SetActive(true);
     engine::Transform& ring = reload->transform();
-    auto* fill = ring.childCount() > 0 ? ring.GetChild(0).gameObject().GetComponent<engine::Image>() : nullptr;
+    auto* fill =
+        ring.childCount() > 0 ? ring.GetChild(0).gameObject().GetComponent<engine::Image>() : nullptr;
     if (!fill) return;
     engine::Ref<engine::RectTransform> ringRef = reload;
     engine::Ref<engine::Image> fillRef(fill);
@@ -409,17 +412,11 @@ void PlayerMotionController::MoveHome() {
     GamePlay* director = GamePlay::instance;
     if (!director) return;
     Vector3 me = transform().position();
-    float best = kNearestBound;
-    engine::GameObject* closest = nullptr;
-    for (auto& home : director->homes) {
-        if (!home) continue;
-        float d = glm::distance(me, home->transform().position());
-        if (d < best) {
-            best = d;
-            closest = home.get();
-        }
-    }
-    closestHome = closest;
+    NearestChoice<engine::GameObject> nearest;
+    for (auto& home : director->homes)
+        if (home) nearest.Offer(home.get(), glm::distance(me, home->transform().position()));
+    closestHome = nearest.chosen;
+    float best = nearest.distance;
     // Exactly 0.5 leaves the flag as it was.
     if (best < 0.5f) nearHome = true;
     if (best > 0.5f) nearHome = false;
@@ -456,6 +453,86 @@ void PlayerMotionController::SetHoneysShown(bool shown) {
 
 void PlayerMotionController::GetWood() {}
 void PlayerMotionController::GetLotus() {}
+
+// ---- Boost and upgrades ----
+
+void PlayerMotionController::Boost() {
+    boost = true;
+    if (UIManager* ui = UIManager::instance) ui->StartTimer();
+    if (hatBoost) hatBoost->SetActive(true);
+    if (scarfBoost) scarfBoost->SetActive(true);
+    capacity *= 2;
+    playerSpeed *= 1.3f;
+    power *= 2;
+    // The undo runs on the interface manager's object: a routine of the player would die with an
+    // arena drop-out (the player object is hidden) and leave the boost on for good.
+    Component* owner = UIManager::instance ? static_cast<Component*>(UIManager::instance) : this;
+    owner->StartRoutine(EndBoost(engine::Ref<PlayerMotionController>(this)));
+}
+
+engine::Routine PlayerMotionController::EndBoost(engine::Ref<PlayerMotionController> player) {
+    co_await engine::Seconds{60};
+    if (!player) co_return;
+    PlayerMotionController& p = *player;
+    p.capacity /= 2;
+    p.boost = false;
+    p.playerSpeed /= 1.3f;
+    p.power /= 2;
+    if (p.hatBoost) p.hatBoost->SetActive(false);
+    if (p.scarfBoost) p.scarfBoost->SetActive(false);
+}
+
+void PlayerMotionController::Upgrade(int price, const std::string& key, std::function<void()> effect) {
+    if (UIManager::moneyAmount >= price) {
+        effect();
+        UIManager::DecreaseEnergy(price);
+        AfterUpgrade(key);
+    } else if (PublisherSdk::IsRewardedReady()) {
+        engine::Ref<PlayerMotionController> self(this);
+        PublisherSdk::ShowRewarded([self, key, effect] {
+            if (!self) return;
+            effect();
+            self->AfterUpgrade(key);
+        });
+    }
+}
+
+void PlayerMotionController::AfterUpgrade(const std::string& key) {
+    PlayerPrefs::SetInt(key, PlayerPrefs::GetInt(key, 1) + 1);
+    SetNewPrices();
+    if (UIManager* ui = UIManager::instance) {
+        ui->SetPlayerLevel(capacityLevel, powerLevel, speedLevel, attackLevel);
+        ui->SetPlayerPrice(capacityPrice, powerPrice, speedPrice, attackPrice);
+        ui->CheckButtons();
+    }
+}
+
+// While a boost runs, the increments are scaled by the boost's factors, so the value left when
+// it ends is the same as for an upgrade bought outside it.
+void PlayerMotionController::UpgradeSpeed() {
+    Upgrade(speedPrice, "PlayerSpeed", [this] {
+        playerSpeed += boost ? 0.13f : 0.1f;
+        speedLevel += 1;
+    });
+}
+
+void PlayerMotionController::UpgradeCapacity() {
+    Upgrade(capacityPrice, "PlayerCapacity", [this] {
+        capacity += boost ? 2 : 1;
+        capacityLevel += 1;
+    });
+}
+
+void PlayerMotionController::UpgradePower() {
+    Upgrade(powerPrice, "PlayerPower", [this] {
+        power += boost ? 0.4f : 0.2f;
+        powerLevel += 1;
+    });
+}
+
+void PlayerMotionController::UpgradeAttack() {
+    Upgrade(attackPrice, "PlayerAttack", [this] { attackLevel += 1; });
+}
 
 HIVE_COMPONENT(PlayerMotionController)
 

@@ -1,7 +1,10 @@
 // The player's bee: joystick steering, turning and moving, the guiding arrow, the labels that
-// follow it on screen, and flower harvest and delivery at the hives.
+// follow it on screen, flower harvest and delivery at the hives, the timed boost and its own
+// upgrades.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -59,6 +62,8 @@ public:
     // Gathering and fighting flags the set-up initialises.
     bool canWood = true, canCutLotus = true;
     bool _canFight = true, canAttack = true, boost = false;
+    // Boost costume, shown while a boost runs.
+    engine::Ref<engine::GameObject> hatBoost, scarfBoost;
 
     void Reflect(engine::Fields& f) override;
     void Awake() override;
@@ -85,7 +90,21 @@ public:
     void GetWood();
     void GetLotus();
 
+    // 60 seconds of doubled capacity and power and 1.3 times the speed, with the costume and the
+    // HUD countdown. Overlapping boosts multiply; each is undone 60 s after its own start.
+    void Boost();
+    // Upgrade buttons: bought with coins, or for a rewarded ad when the coins do not cover it.
+    void UpgradeSpeed();
+    void UpgradeCapacity();
+    void UpgradePower();
+    void UpgradeAttack();
+
 private:
+    static engine::Routine EndBoost(engine::Ref<PlayerMotionController> player);
+    // The upgrade pattern: pay and apply, or apply after a rewarded ad, or nothing.
+    void Upgrade(int price, const std::string& key, std::function<void()> effect);
+    // Stored level, prices and the panel after an upgrade's effect.
+    void AfterUpgrade(const std::string& key);
     void FinishPiece(engine::Ref<FlowerPiece> piece, engine::Ref<FlowerScript> patch, engine::Ref<engine::GameObject> cell);
     void SetHoneysShown(bool shown);
     engine::Transform* Model() const;

@@ -1,14 +1,20 @@
-// The resource ledger and the interface members the honey road calls.
+// The resource ledger, the panels and switches, the upgrade shop, the countdowns and the counter
+// reveals.
 #include "game/ui/UIManager.h"
 
 #include "engine/Application.h"
 #include "engine/ComponentTypes.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Time.h"
 #include "engine/Tweens.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/core/GamePlay.h"
 #include "game/core/SoundController.h"
+#include "game/player/PlayerMotionController.h"
 
 namespace game {
 
@@ -68,6 +74,17 @@ void UIManager::Reflect(engine::Fields& f) {
     f("workerLevels", workerLevels);
     f("resources", resources);
     f("resourcesSprites", resourcesSprites);
+    f("settingsPanel", settingsPanel);
+    f("settingsBG", settingsBG);
+    f("upgradePanel", upgradePanel);
+    f("playerPanel", playerPanel);
+    f("workerPanel", workerPanel);
+    f("timer", timer);
+    f("timerText", timerText);
+    f("rewardButton", rewardButton);
+    f("rewardIcon", rewardIcon);
+    f("tutorialPanel", tutorialPanel);
+    f("timeToEnd", timeToEnd);
     f("soundActive", soundActive);
     f("hapticActive", hapticActive);
 }
@@ -228,6 +245,228 @@ void UIManager::ActivateCounter(int child, int sprite) {
     if (auto* background = resources->GetComponent<engine::Image>())
         if (sprite < static_cast<int>(resourcesSprites.size()))
             background->sprite = resourcesSprites[static_cast<size_t>(sprite)];
+}
+
+// ---- Panels, switches and the upgrade shop ----
+
+namespace {
+
+void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+// Panels open by growing from nothing with an overshoot.
+void PopIn(const engine::Ref<engine::GameObject>& panel) {
+    if (!panel) return;
+    panel->transform().localScale = {0, 0, 0};
+    engine::Tweens::LocalScale(panel->transform(), {1, 1, 1}, 0.5f).SetEase(engine::Ease::OutBack);
+}
+
+engine::Image* ImageOf(engine::Transform* t) { return t ? t->gameObject().GetComponent<engine::Image>() : nullptr; }
+
+const std::string& SpriteAt(const std::vector<std::string>& sprites, size_t index) {
+    static const std::string none;
+    return index < sprites.size() ? sprites[index] : none;
+}
+
+std::string TwoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+
+}  // namespace
+
+void UIManager::Update() {
+    // A press in the top or bottom quarter closes the panels; the middle half is the panels' own.
+    if (!panelActive || !engine::Input::GetMouseButtonDown(0)) return;
+    float y = engine::Input::mousePosition().y;
+    float height = static_cast<float>(engine::Screen::height);
+    if (y > height * 0.75f || y < height * 0.25f) {
+        CloseUpgradeClick();
+        OnClickClose();
+    }
+}
+
+void UIManager::OnClickSettings() {
+    panelActive = true;
+    SetShown(settingsPanel, true);
+    SetShown(settingsBG, true);
+    PopIn(settingsPanel);
+    SoundController::Play(0);
+}
+
+void UIManager::OnClickClose() {
+    panelActive = false;
+    SetShown(settingsPanel, false);
+    SetShown(settingsBG, false);
+}
+
+void UIManager::OnClickSound() {
+    if (soundActive) {
+        ShowSwitch(soundToggle, off);
+        PlayerPrefs::SetInt("SoundActive", 1);
+    } else {
+        ShowSwitch(soundToggle, on);
+        PlayerPrefs::SetInt("SoundActive", 0);
+    }
+    soundActive = !soundActive;
+    SoundController::isSoundActive = soundActive;
+    SoundController::Play(0);
+}
+
+void UIManager::OnClickHaptic() {
+    if (hapticActive) {
+        ShowSwitch(hapticToggle, off);
+        PlayerPrefs::SetInt("HapticActive", 1);
+    } else {
+        ShowSwitch(hapticToggle, on);
+        // The confirming pulse comes before the switch is on, so it bypasses the switch.
+        engine::Haptics::LightImpact();
+        PlayerPrefs::SetInt("HapticActive", 0);
+    }
+    hapticActive = !hapticActive;
+    SoundController::Play(0);
+}
+
+void UIManager::UpgradeShopClick() {
+    panelActive = true;
+    SetShown(settingsBG, true);
+    SetShown(upgradePanel, true);
+    PopIn(upgradePanel);
+    CheckButtons();
+}
+
+void UIManager::CloseUpgradeClick() {
+    panelActive = false;
+    SetShown(settingsBG, false);
+    SetShown(upgradePanel, false);
+}
+
+void UIManager::PlayerPanelClick() {
+    SetShown(workerPanel, true);
+    SetShown(playerPanel, false);
+    CheckButtons();
+}
+
+void UIManager::WorkerPanelClick() {
+    SetShown(playerPanel, true);
+    SetShown(workerPanel, false);
+    CheckButtons();
+}
+
+void UIManager::SetButtonLook(engine::Transform* buttons, int index, int price) {
+    engine::Transform* button = ChildOf(buttons, index);
+    if (!button) return;
+    size_t look = moneyAmount < price ? 0 : 1;
+    if (engine::Image* background = ImageOf(button)) background->sprite = SpriteAt(rewardButton, look);
+    if (engine::Image* icon = ImageOf(ChildOf(button, 0))) icon->sprite = SpriteAt(rewardIcon, look);
+}
+
+void UIManager::CheckButtons() {
+    if (PlayerMotionController* player = PlayerMotionController::instance) {
+        engine::Transform* buttons = playerUpgrades.get();
+        SetButtonLook(buttons, 0, player->capacityPrice);
+        SetButtonLook(buttons, 1, player->powerPrice);
+        SetButtonLook(buttons, 2, player->speedPrice);
+        SetButtonLook(buttons, 3, player->attackPrice);
+    }
+    if (GamePlay* director = GamePlay::instance) {
+        engine::Transform* buttons = workerUpgrades.get();
+        SetButtonLook(buttons, 0, director->capacityPrice);
+        SetButtonLook(buttons, 1, director->powerPrice);
+        SetButtonLook(buttons, 2, director->speedPrice);
+    }
+    ChechMaxLevel();
+    SoundController::Play(0);
+}
+
+void UIManager::ChechMaxLevel() {
+    auto disableAt = [this](engine::Transform* buttons, int index, int level, int highest) {
+        if (level != highest) return;
+        if (engine::Transform* button = ChildOf(buttons, index)) DisableButton(*button);
+    };
+    if (GamePlay* director = GamePlay::instance) {
+        disableAt(workerUpgrades.get(), 0, director->capacityLevel, 10);
+        disableAt(workerUpgrades.get(), 1, director->powerLevel, 10);
+        disableAt(workerUpgrades.get(), 2, director->speedLevel, 5);
+    }
+    if (PlayerMotionController* player = PlayerMotionController::instance) {
+        disableAt(playerUpgrades.get(), 0, player->capacityLevel, 10);
+        disableAt(playerUpgrades.get(), 1, player->powerLevel, 10);
+        disableAt(playerUpgrades.get(), 2, player->speedLevel, 5);
+        disableAt(playerUpgrades.get(), 3, player->attackLevel, 3);
+    }
+}
+
+void UIManager::DisableButton(engine::Transform& buttonTransform) {
+    // The shop panel two levels up holds, at child 4, one indicator group per button.
+    engine::Transform* row = buttonTransform.parent();
+    engine::Transform* panel = row ? row->parent() : nullptr;
+    engine::Transform* group = ChildOf(ChildOf(panel, 4), buttonTransform.GetSiblingIndex());
+    if (engine::Transform* indicator = ChildOf(group, 0)) indicator->gameObject().SetActive(false);
+    if (auto* button = buttonTransform.gameObject().GetComponent<engine::Button>()) button->SetEnabled(false);
+    if (engine::Image* background = ImageOf(&buttonTransform)) background->sprite = SpriteAt(rewardButton, 2);
+    if (engine::Transform* icon = ChildOf(&buttonTransform, 0)) icon->gameObject().SetActive(false);
+    if (engine::Text* price = TextOf(ChildOf(&buttonTransform, 1))) price->text = "MAX";
+}
+
+// ---- Countdowns ----
+
+void UIManager::SlideTimer(float x) {
+    engine::Transform* box = timer.get();
+    if (!box) return;
+    engine::Ref<engine::Transform> ref(box);
+    engine::Tweens::Float(box->gameObject(), box->localPosition.x, x, 0.5f, [ref](float v) {
+        if (ref) ref->localPosition.x = v;
+    }).SetEase(engine::Ease::OutBack);
+}
+
+void UIManager::StartTimer() {
+    SlideTimer(0);
+    timeToEnd = 60;
+    StartRoutine(RemoveTime(++timerChain_));
+}
+
+engine::Routine UIManager::RemoveTime(int chain) {
+    while (chain == timerChain_) {
+        if (timerText) timerText->text = timeToEnd == 60 ? "01:00" : "00:" + TwoDigits(timeToEnd);
+        co_await engine::Seconds{1};
+        if (chain != timerChain_) co_return;
+        int before = timeToEnd;
+        timeToEnd -= 1;
+        if (before == 1) {
+            SlideTimer(400);
+            co_return;
+        }
+    }
+}
+
+engine::Routine UIManager::StartTimer(int second, engine::Ref<engine::Text> textToSet) {
+    for (;; --second) {
+        if (textToSet) textToSet->text = TwoDigits(second / 60) + ":" + TwoDigits(second % 60);
+        co_await engine::Seconds{1};
+        if (second == 1) {
+            if (textToSet) textToSet->text = "0/50";
+            co_return;
+        }
+    }
+}
+
+void UIManager::SetTimer(int second, engine::Ref<engine::Text> textToSet) {
+    StartRoutine(StartTimer(second, std::move(textToSet)));
+}
+
+void UIManager::DisableTutorial() {
+    tutorialShowing = false;
+    if (engine::Transform* panel = tutorialPanel.get()) {
+        for (int i = 0; i < 5; ++i)
+            if (engine::Transform* hint = ChildOf(panel, i)) hint->gameObject().SetActive(false);
+        panel->gameObject().SetActive(false);
+    }
+    engine::Time::timeScale = 1;
+}
+
+bool UIManager::IsTotalBeeCountZeroModThree() {
+    int count = PlayerPrefs::GetInt("TotalBee") + 1;
+    PlayerPrefs::SetInt("TotalBee", count);
+    return count % 3 == 0;
 }
 
 HIVE_COMPONENT(UIManager)

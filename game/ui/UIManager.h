@@ -1,5 +1,7 @@
 // The interface manager: the resource ledger (coins, worker bees, wood, lotus leaves) with its
-// counters and store keys, the interface-wide flags, and the upgrade texts and counter reveals.
+// counters and store keys, the interface-wide flags, the settings panel and its switches, the
+// upgrade shop with its two tabs, the boost countdowns, the counter reveals and the tutorial
+// overlay.
 #pragma once
 
 #include <string>
@@ -7,6 +9,7 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/Routine.h"
 #include "engine/ui/Text.h"
 
 namespace game {
@@ -35,13 +38,22 @@ public:
     engine::Ref<engine::Transform> workerUpgrades, workerLevels;  // capacity, power, speed
     engine::Ref<engine::GameObject> resources;  // children: coins, bees, lotus leaves, wood
     std::vector<std::string> resourcesSprites;
+    // Panels, the boost countdown box and the upgrade buttons' looks.
+    engine::Ref<engine::GameObject> settingsPanel, settingsBG, upgradePanel, playerPanel, workerPanel;
+    engine::Ref<engine::Transform> timer;  // slid to local x 0 to show, 400 to hide
+    engine::Ref<engine::Text> timerText;
+    std::vector<std::string> rewardButton;  // backgrounds: 0 not affordable, 1 affordable, 2 maximum
+    std::vector<std::string> rewardIcon;    // icons: 0 not affordable, 1 affordable
+    engine::Ref<engine::Transform> tutorialPanel;
 
+    int timeToEnd = 0;  // seconds left on the boost countdown
     bool soundActive = true;
     bool hapticActive = true;
 
     void Reflect(engine::Fields& f) override;
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
     // Each subtracts the amount (a gain is negative); exactly -1 also punches the counter.
@@ -60,7 +72,36 @@ public:
     void ActivateLotus();
     void ActivateWood();
 
+    // Settings panel and its switches (stored with the inverted sense: 1 means off).
+    void OnClickSettings();
+    void OnClickClose();
+    void OnClickSound();
+    void OnClickHaptic();
+    // Upgrade shop and its tabs.
+    void UpgradeShopClick();
+    void CloseUpgradeClick();
+    void PlayerPanelClick();
+    void WorkerPanelClick();
+    // Button looks: affordable or offered for a rewarded ad, then the maximum levels.
+    void CheckButtons();
+    void ChechMaxLevel();
+    void DisableButton(engine::Transform& buttonTransform);
+    // The HUD's 60-second boost countdown.
+    void StartTimer();
+    // A countdown of `second` seconds in a given text, ending on "0/50".
+    engine::Routine StartTimer(int second, engine::Ref<engine::Text> textToSet);
+    void SetTimer(int second, engine::Ref<engine::Text> textToSet);
+    // Dismisses the tutorial overlay and restores normal time.
+    void DisableTutorial();
+    // Counts one more bee purchase in "TotalBee"; true when the count is a multiple of three.
+    static bool IsTotalBeeCountZeroModThree();
+
 private:
+    engine::Routine RemoveTime(int chain);
+    void SlideTimer(float x);
+    void SetButtonLook(engine::Transform* buttons, int index, int price);
+    int timerChain_ = 0;  // a new HUD countdown ends the one before
+
     void LoadLedger();
     void ActivateCounter(int child, int sprite);
     static void Punch(engine::Text* text, float scale, float seconds);

@@ -1,17 +1,89 @@
-// Purchase plot contact and the restore of bought hives and grounds.
+// Purchase plots: set-up and restore, the pay steps, the received counter and the opening
+// sequences of every kind.
 #include "game/world/ShopPlane.h"
 
 #include "engine/Application.h"
 #include "engine/ComponentTypes.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Physics.h"
+#include "engine/Time.h"
+#include "engine/Tweens.h"
+#include "engine/World.h"
+#include "engine/render/Animator.h"
+#include "engine/ui/Image.h"
+#include "game/arena/FingerTutorial.h"
 #include "game/core/GamePlay.h"
+#include "game/core/Haptic.h"
+#include "game/core/PublisherSdk.h"
+#include "game/core/SoundController.h"
+#include "game/enemies/FighterBee.h"
 #include "game/hive/FlowerScript.h"
+#include "game/monetised/RewardScript.h"
+#include "game/player/PlayerMotionController.h"
+#include "game/ui/UIManager.h"
+#include "game/world/WorldController.h"
 
 namespace game {
 
 using engine::PlayerPrefs;
+using engine::Vector3;
+
+namespace {
+
+const Vector3 kUp{0, 1, 0};
+
+engine::Transform* ChildOf(engine::Transform* t, int index) {
+    return t && index >= 0 && index < t->childCount() ? &t->GetChild(index) : nullptr;
+}
+
+engine::Transform* ChildOf(const engine::Ref<engine::Transform>& t, int index) { return ChildOf(t.get(), index); }
+
+void SetShown(engine::Transform* t, bool shown) {
+    if (t) t->gameObject().SetActive(shown);
+}
+
+std::string Key(const char* prefix, int n) { return prefix + std::to_string(n); }
+
+engine::GameObject* FlowerGround(GamePlay& director, int n) {
+    return n >= 0 && n < static_cast<int>(director.flowers.size()) ? director.flowers[static_cast<size_t>(n)].get()
+                                                                    : nullptr;
+}
+
+void MakeAvailable(GamePlay& director, int n) {
+    if (engine::GameObject* ground = FlowerGround(director, n))
+        if (auto* patch = ground->GetComponent<FlowerScript>()) patch->isAvailable = true;
+}
+
+engine::GameObject* Wall(GamePlay& director, int n) {
+    return n >= 0 && n < static_cast<int>(director.walls.size()) ? director.walls[static_cast<size_t>(n)].get() : nullptr;
+}
+
+// Tweens one axis of an object's local position, leaving the other two free for other tweens.
+engine::Tween LocalMoveAxis(engine::Transform& t, int axis, float to, float seconds) {
+    engine::Ref<engine::Transform> ref(t);
+    return engine::Tweens::Float(t.gameObject(), t.localPosition[axis], to, seconds, [ref, axis](float v) {
+        if (ref) ref->localPosition[axis] = v;
+    });
+}
+
+// The plot's kind by its stored key of purchase; the worker-bee plot's key counts the bees.
+const char* BoughtPrefix(int id) {
+    switch (id) {
+        case ShopPlane::WorkerBee: return "Bee";
+        case ShopPlane::Hive: return "Beehive";
+        case ShopPlane::WorldGate: return "Wall";
+        case ShopPlane::Boost: return "BoostTrail";
+        case ShopPlane::Ground: return "Ground";
+        case ShopPlane::Queen: return "Queen";
+        case ShopPlane::General: return "General";
+        case ShopPlane::Fighter: return "Fighter";
+        default: return "";
+    }
+}
+
+}  // namespace
 
 void ShopPlane::Reflect(engine::Fields& f) {
     f("touching", touching);
@@ -29,40 +101,218 @@ void ShopPlane::Reflect(engine::Fields& f) {
     f("valueImage", valueImage);
 }
 
+// ---- Indices and keys ----
+
+int ShopPlane::Index() const {
+    switch (id) {
+        case WorkerBee:
+        case Hive:
+        case Fighter: return transform().parent() ? transform().parent()->GetSiblingIndex() : 0;
+        case WorldGate: return GateIndex();
+        default: return transform().GetSiblingIndex();
+    }
+}
+
+int ShopPlane::GateIndex() const {
+    engine::Transform* parent = transform().parent();
+    if (!parent || parent->gameObject().name == "OpenLevels") return transform().GetSiblingIndex();
+    return parent->GetSiblingIndex();
+}
+
+std::string ShopPlane::PaidKey() const {
+    engine::Transform* parent = transform().parent();
+    if (id == WorldGate) {
+        // A gate directly under "OpenLevels" keys by its own position, a paired one by its parent's.
+        if (parent && !parent->gameObject().name.empty() && parent->gameObject().name[0] == 'O')
+            return Key("PayedCoins", transform().GetSiblingIndex());
+        return Key("PayedCoins2", parent ? parent->GetSiblingIndex() : 0);
+    }
+    // Every other plot keeps its partial payment too, under "PayedCoins" and the key that marks
+    // its purchase: "PayedCoinsGround5", "PayedCoinsBee2", "PayedCoinsBoostTrail".
+    if (id == Boost) return "PayedCoinsBoostTrail";
+    return std::string("PayedCoins") + BoughtPrefix(id) + std::to_string(Index());
+}
+
+int ShopPlane::WorkerBeePrice(int queen) { return 5 + 25 * queen + 5 * PlayerPrefs::GetInt(Key("Bee", queen)); }
+
+// ---- Label ----
+
+engine::GameObject* ShopPlane::LabelGroup() const {
+    engine::Transform* parent = amountText ? amountText->transform().parent() : nullptr;
+    return parent ? &parent->gameObject() : nullptr;
+}
+
+void ShopPlane::ShowLabel(bool shown) {
+    if (engine::GameObject* group = LabelGroup()) group->SetActive(shown);
+}
+
+void ShopPlane::RefreshLabel() {
+    if (amountText) amountText->text = std::to_string(receivedCoins) + "/" + std::to_string(price);
+}
+
+void ShopPlane::PlaceLabel() {
+    if (engine::GameObject* group = LabelGroup()) group->transform().SetPosition(transform().position() + kUp * 0.01f);
+}
+
+void ShopPlane::TakeLabel() {
+    GamePlay* director = GamePlay::instance;
+    engine::Transform* entry = director ? ChildOf(director->textParent, GamePlay::textIndex) : nullptr;
+    GamePlay::textIndex += 1;
+    engine::Transform* text = ChildOf(entry, 0);
+    amountText = text ? text->gameObject().GetComponent<engine::Text>() : nullptr;
+    SetShown(entry, true);
+}
+
+void ShopPlane::LayOutLabel() {
+    engine::GameObject* group = LabelGroup();
+    if (!group) return;
+    engine::Transform* text = ChildOf(&group->transform(), 0);
+    engine::Transform* icon = ChildOf(&group->transform(), 1);
+    if (isWood || isLotus)
+        if (auto* image = icon ? icon->gameObject().GetComponent<engine::Image>() : nullptr) image->sprite = valueImage;
+    if (!neighbour) return;
+    // In a pair the lotus label is always the lower one, and a wood label is lower than a coin one.
+    bool lower = isLotus || (isWood && !neighbour->isLotus);
+    float y = lower ? -0.05f : 0.05f;
+    if (text) text->localPosition.y = y;
+    if (icon) icon->localPosition.y = y;
+}
+
+// ---- Set-up and restore ----
+
 void ShopPlane::Start() {
     completed = false;
-    if (id == Hive) RestoreHive();
-    if (id == Ground) RestoreGround();
+    TakeLabel();
+    LayOutLabel();
+    Restore();
+    if (id == Fighter && WorldController::instance) WorldController::instance->CheckActivity(false);
+    // What was paid so far survives a restart. A fully paid gate, or plot of a pair, waits for
+    // its neighbour again; any other plot wraps to 0 when it completes, so it is never at rest
+    // fully paid (and a free boost, at price 0, must stay free).
+    payedCoins = receivedCoins = PlayerPrefs::GetInt(PaidKey());
+    if (payedCoins == price && (id == WorldGate || neighbour)) completed = true;
+    if (!amountText || amountText->text != "Free") RefreshLabel();
+    PlaceLabel();
+}
+
+void ShopPlane::Restore() {
+    switch (id) {
+        case WorldGate: RestoreWorld(); break;
+        case Hive: RestoreHive(); break;
+        case WorkerBee: price = WorkerBeePrice(Index()); break;
+        case Ground: RestoreGround(); break;
+        case Boost: RestoreBoost(); break;
+        case Queen: RestoreQueen(); break;
+        case General: RestoreGeneral(); break;
+        case Fighter: RestoreFighter(); break;
+        default: break;
+    }
+}
+
+void ShopPlane::RestoreWorld() {
+    GamePlay* director = GamePlay::instance;
+    int i = transform().GetSiblingIndex();
+    // The second plot of a pair never restores the world; it goes with its parent.
+    if (!director || PlayerPrefs::GetInt(Key("Wall", i)) != 1 || gameObject().CompareTag("3")) return;
+    SetShown(ChildOf(director->newWorldsParent, i), false);
+    director->SetLevel(i + 1);
+    SetShown(ChildOf(director->openBeehive, i), true);
+    SetShown(ChildOf(director->worldShop, i), true);
+    SetShown(ChildOf(director->bridges, i), true);
+    for (int k = 0; k < 4; ++k) {
+        SetShown(ChildOf(director->shopPlanes, 4 * i + 4 + k), true);
+        MakeAvailable(*director, 4 * i + 4 + k);
+    }
+    for (int w : {2 * i, 2 * i + 1})
+        if (engine::GameObject* wall = Wall(*director, w)) wall->SetActive(false);
+    gameObject().SetActive(false);
+    ShowLabel(false);
 }
 
 void ShopPlane::RestoreHive() {
-    engine::Transform* parent = transform().parent();
     GamePlay* director = GamePlay::instance;
-    if (!parent || !director) return;
-    int n = parent->GetSiblingIndex();
-    if (PlayerPrefs::GetInt("Beehive" + std::to_string(n)) != 1) return;
-    engine::Transform* hives = director->beeHiveParent.get();
-    if (hives && n < hives->childCount()) {
-        engine::GameObject& hive = hives->GetChild(n).gameObject();
-        hive.SetActive(true);
-        director->homes.emplace_back(hive);
+    int n = Index();
+    if (!director || PlayerPrefs::GetInt(Key("Beehive", n)) != 1) return;
+    if (engine::Transform* hive = ChildOf(director->beeHiveParent, n)) {
+        hive->gameObject().SetActive(true);
+        director->homes.emplace_back(hive->gameObject());
     }
-    engine::Transform* queens = director->openQueens.get();
-    if (queens && n < queens->childCount()) queens->GetChild(n).gameObject().SetActive(true);
+    SetShown(ChildOf(director->openQueens, n), true);
     gameObject().SetActive(false);
+    ShowLabel(false);
 }
 
 void ShopPlane::RestoreGround() {
     GamePlay* director = GamePlay::instance;
-    int n = transform().GetSiblingIndex();
-    if (!director || PlayerPrefs::GetInt("Ground" + std::to_string(n)) != 1) return;
-    if (n < static_cast<int>(director->flowers.size()))
-        if (engine::GameObject* ground = director->flowers[static_cast<size_t>(n)].get()) {
-            ground->SetActive(true);
-            if (auto* patch = ground->GetComponent<FlowerScript>()) patch->isAvailable = true;
-        }
+    int n = Index();
+    if (!director || PlayerPrefs::GetInt(Key("Ground", n)) != 1) return;
+    if (engine::GameObject* ground = FlowerGround(*director, n)) {
+        ground->SetActive(true);
+        MakeAvailable(*director, n);
+    }
     SetEnabled(false);
     gameObject().SetActive(false);
+    ShowLabel(false);
+}
+
+void ShopPlane::RestoreBoost() {
+    int trail = PlayerPrefs::GetInt("BoostTrail");
+    int free = PlayerPrefs::GetInt("FreeBoost");
+    if (trail == 1) {
+        price = 50;
+    } else if (trail == 0 && free == 1) {
+        price = 0;
+        ShowLabel(true);
+        if (amountText) amountText->text = "Free";
+    } else if (trail == 0 && free == 0) {
+        price = 0;
+        if (GamePlay::instance && GamePlay::instance->booster) GamePlay::instance->booster->gameObject().SetActive(false);
+        ShowLabel(false);
+        if (amountText) amountText->text = "Free";
+    }
+}
+
+void ShopPlane::RestoreQueen() {
+    GamePlay* director = GamePlay::instance;
+    int n = Index();
+    if (!director || PlayerPrefs::GetInt(Key("Queen", n)) != 1) return;
+    SetShown(ChildOf(director->queensParent, n), true);
+    SetShown(ChildOf(director->openGeneralsParent, n), true);
+    gameObject().SetActive(false);
+    ShowLabel(false);
+}
+
+void ShopPlane::RestoreGeneral() {
+    GamePlay* director = GamePlay::instance;
+    int n = Index();
+    if (!director || PlayerPrefs::GetInt(Key("General", n)) != 1) return;
+    gameObject().SetActive(false);
+    SetShown(ChildOf(director->generalsParent, n), true);
+    ShowLabel(false);
+}
+
+void ShopPlane::RestoreFighter() {
+    GamePlay* director = GamePlay::instance;
+    engine::Transform* slot = transform().parent();
+    int n = Index();
+    if (!director || !slot || PlayerPrefs::GetInt(Key("Fighter", n)) != 1) return;
+    if (director->generalBeePrefab) {
+        engine::GameObject& fighter =
+            gameObject().world().Instantiate(*director->generalBeePrefab, director->generalBeesParent.get());
+        if (auto* bee = fighter.GetComponent<FighterBee>()) bee->id = n;
+        fighter.transform().SetPosition(slot->position());
+    }
+    slot->gameObject().SetActive(false);
+    ShowLabel(false);
+}
+
+// ---- Paying ----
+
+void ShopPlane::Update() {
+    if (isLotus)
+        SetLotus();
+    else
+        SetWoodOrHoney();
 }
 
 void ShopPlane::OnTriggerEnter(engine::Collider& other) {
@@ -73,6 +323,324 @@ void ShopPlane::OnTriggerEnter(engine::Collider& other) {
 
 void ShopPlane::OnTriggerExit(engine::Collider& other) {
     if (other.gameObject().CompareTag("Player")) touching = false;
+}
+
+void ShopPlane::SetWoodOrHoney() {
+    if (!touching) {
+        acceleration = 1;
+        return;
+    }
+    // While the finger steers nothing is paid, and the pace is kept.
+    if (engine::Input::GetMouseButton(0) || completed) return;
+    if (price == 0) {
+        // A free boost fires as soon as the player stands on it.
+        touching = false;
+        StartRoutine(StartBoost());
+        Haptic::LightImpact();
+        return;
+    }
+    if (isWood ? UIManager::woodAmount <= 0 : UIManager::moneyAmount <= 0) return;
+    // Until the first ground is bought only the plot tagged "1" takes payment.
+    if ((PlayerPrefs::GetInt("Start1") != 1 || PlayerPrefs::GetInt("Start2") != 1) && !gameObject().CompareTag("1"))
+        return;
+    if (id == Fighter && PlayerPrefs::GetInt("EnemyTutorial") != 1) return;
+    payInterval += engine::Time::deltaTime;
+    if (payInterval <= kPayStep) return;
+
+    for (int k = 0; k < acceleration; ++k) {
+        if (isWood)
+            UIManager::DecreaseWood(1);
+        else
+            UIManager::DecreaseEnergy(1);
+        payedCoins += 1;
+        StartRoutine(Wait(0));
+        // Every unit paid rings the coin, the last one of a purchase or of the purse too.
+        SoundController::Play(4);
+        if (payedCoins == price || (isWood ? UIManager::woodAmount : UIManager::moneyAmount) == 0) break;
+    }
+    Haptic::LightImpact();
+    payInterval = 0;
+    acceleration += 1;
+    if (GamePlay* director = GamePlay::instance) {
+        if (isWood)
+            director->PayWood(transform().position());
+        else
+            director->Pay(transform().position());
+    }
+    AfterPayment();
+}
+
+void ShopPlane::SetLotus() {
+    if (!touching) {
+        acceleration = 1;
+        return;
+    }
+    if (engine::Input::GetMouseButton(0) || completed) return;
+    if (UIManager::lotusLeafAmount <= 0) return;
+    payInterval += engine::Time::deltaTime;
+    if (payInterval <= kPayStep) return;
+
+    // Lotus leaves ring once per step.
+    SoundController::Play(4);
+    for (int k = 0; k < acceleration; ++k) {
+        UIManager::DecreaseLotusLeaf(1);
+        payedCoins += 1;
+        StartRoutine(Wait(0));
+        if (payedCoins == price || UIManager::lotusLeafAmount == 0) break;
+    }
+    Haptic::LightImpact();
+    payInterval = 0;
+    acceleration += 1;
+    if (GamePlay* director = GamePlay::instance) director->PayLotusLeaf(transform().position());
+    AfterPayment();
+}
+
+void ShopPlane::AfterPayment() {
+    if (payedCoins != price) return;
+    if (neighbour) completed = true;
+    // A pair opens when the second of its plots is paid in full.
+    if (!neighbour || neighbour->completed) Complete();
+}
+
+void ShopPlane::Complete() {
+    acceleration = 1;
+    payedCoins = 0;
+    StartRoutine(Wait(0));
+    touching = false;
+    switch (id) {
+        case WorkerBee: StartRoutine(AddBee(Index())); break;
+        case Hive: StartRoutine(OpenBeehive()); break;
+        case WorldGate: StartRoutine(OpenWorld()); break;
+        case Boost: StartRoutine(StartBoost()); break;
+        case Ground: StartRoutine(OpenNewPlane()); break;
+        case Queen: StartRoutine(OpenQueen()); break;
+        case General: StartRoutine(OpenGeneral()); break;
+        case Fighter: StartRoutine(AddFighter(Index())); break;
+        default: break;
+    }
+}
+
+engine::Routine ShopPlane::Wait(int) {
+    co_await engine::Seconds{0.5f};
+    // The routine started at completion wraps the shown count from the price back to 0.
+    if (receivedCoins == price)
+        receivedCoins = 0;
+    else
+        receivedCoins += 1;
+    RefreshLabel();
+    PlayerPrefs::SetInt(PaidKey(), receivedCoins);
+}
+
+// ---- Opening sequences ----
+
+engine::Routine ShopPlane::AddBee(int index) {
+    UIManager::IsTotalBeeCountZeroModThree();
+    co_await engine::Seconds{0.8f};
+    if (GamePlay::instance) GamePlay::instance->AddBee(index);
+    price = WorkerBeePrice(index);
+    RefreshLabel();
+}
+
+engine::Routine ShopPlane::OpenBeehive() {
+    co_await engine::Seconds{0.5f};
+    if (PlayerPrefs::GetInt("Start2") != 1) PlayerPrefs::SetInt("Start2", 1);
+    GamePlay* director = GamePlay::instance;
+    int n = Index();
+    if (director) {
+        engine::Transform* hive = ChildOf(director->beeHiveParent, n);
+        if (hive) {
+            hive->gameObject().SetActive(true);
+            director->homes.emplace_back(hive->gameObject());
+        }
+        if (engine::Transform* queenPlot = ChildOf(director->openQueens, n)) {
+            queenPlot->gameObject().SetActive(true);
+            queenPlot->localScale = {0, 0, 0};
+            engine::Tweens::LocalScale(*queenPlot, {1, 1, 1}, 0.5f);
+        }
+        if (hive) {
+            hive->localScale = {0, 0, 0};
+            engine::Tweens::LocalScale(*hive, {1, 1, 1}, 0.5f).SetEase(engine::Ease::OutBack);
+        }
+    }
+    PlayerPrefs::SetInt(Key("Beehive", n), 1);
+    gameObject().SetActive(false);
+    ShowLabel(false);
+}
+
+engine::Routine ShopPlane::OpenWorld() {
+    GamePlay* director = GamePlay::instance;
+    if (!director) co_return;
+    int i = GateIndex();
+    if (engine::Transform* player = director->player.get())
+        if (engine::Transform* model = ChildOf(player, 0))
+            if (auto* animator = model->gameObject().GetComponent<engine::Animator>()) animator->SetTrigger("Happy");
+    SoundController::Play(5);
+    SetShown(ChildOf(director->openBeehive, i), true);
+    SetShown(ChildOf(director->bridges, i), true);
+    SetShown(ChildOf(director->worldShop, i), true);
+    for (int w : {2 * i, 2 * i + 1})
+        if (engine::GameObject* wall = Wall(*director, w)) LocalMoveAxis(wall->transform(), 2, -0.2f, 0.5f);
+    engine::Transform* cover = ChildOf(director->newWorldsParent, i);
+    if (cover) engine::Tweens::LocalScale(*cover, {0, 0, 0}, 0.5f);
+    co_await engine::Seconds{0.5f};
+
+    // The second plot of a pair sits under the cover, so from here on nothing may wait.
+    director = GamePlay::instance;
+    if (!director) co_return;
+    SetShown(cover, false);
+    director->SetLevel(i + 1);
+    for (int k = 4; k <= 7; ++k) {
+        MakeAvailable(*director, 4 * i + k);
+        SetShown(ChildOf(director->shopPlanes, 4 * i + k), true);
+    }
+    PlayerPrefs::SetInt(Key("Wall", i), 1);
+    if (engine::GameObject* wall = Wall(*director, 2 * i)) {
+        engine::Ref<engine::GameObject> ref(wall);
+        LocalMoveAxis(wall->transform(), 1, -0.3f, 0.5f).OnComplete([ref] {
+            if (ref) ref->SetActive(false);
+        });
+    }
+    if (engine::GameObject* wall = Wall(*director, 2 * i + 1)) wall->SetActive(false);
+    gameObject().SetActive(false);
+    if (ShopPlane* other = neighbour.get()) {
+        other->gameObject().SetActive(false);
+        other->ShowLabel(false);
+    }
+    ShowLabel(false);
+    PlayerPrefs::SetInt("World", PlayerPrefs::GetInt("World") + 1);
+}
+
+engine::Routine ShopPlane::StartBoost() {
+    price = 50;
+    PlayerPrefs::SetInt("BoostTrail", 1);
+    // No trigger reports while the boost runs.
+    auto* box = gameObject().GetComponent<engine::BoxCollider>();
+    if (box) box->SetEnabled(false);
+    co_await engine::Seconds{0.5f};
+    GamePlay* director = GamePlay::instance;
+    if (director && director->player)
+        if (auto* motion = director->player->gameObject().GetComponent<PlayerMotionController>()) motion->Boost();
+    if (director)
+        if (auto* ui = director->gameObject().GetComponent<UIManager>()) ui->SetTimer(300, amountText);
+    co_await engine::Seconds{300};
+    RefreshLabel();
+    if (box) box->SetEnabled(true);
+}
+
+engine::Routine ShopPlane::OpenNewPlane() {
+    co_await engine::Seconds{0.5f};
+    if (PlayerPrefs::GetInt("Start1") != 1) PlayerPrefs::SetInt("Start1", 1);
+    int g = PlayerPrefs::GetInt("OpenedGrounds");
+    PlayerPrefs::SetInt("OpenedGrounds", g + 1);
+    PublisherSdk::ClearStage(g + 2, "Stage");
+    GamePlay* director = GamePlay::instance;
+    if (g == 0) {
+        if (RewardScript::instance) RewardScript::instance->ActivateMoneyButton();
+    } else if (g == 1) {
+        UIManager* ui = UIManager::instance;
+        if (ui && ui->upgradeButton) {
+            if (auto* image = ui->upgradeButton->GetComponent<engine::Image>()) {
+                image->color = {1, 1, 1, 0};
+                ui->upgradeButton->SetActive(true);
+                engine::Tweens::Fade(*image, 1, 0.5f);
+            } else {
+                ui->upgradeButton->SetActive(true);
+            }
+        }
+        if (FingerTutorial::Instance) FingerTutorial::Instance->ActivateUpgrade();
+    } else if (g == 2) {
+        if (RewardScript::instance) RewardScript::instance->ActivateBoostButton();
+    }
+    int n = Index();
+    if (director)
+        if (engine::GameObject* ground = FlowerGround(*director, n)) {
+            ground->SetActive(true);
+            if (auto* patch = ground->GetComponent<FlowerScript>()) patch->OpenPlane();
+        }
+    PlayerPrefs::SetInt(Key("Ground", n), 1);
+    SoundController::Play(2);
+    ShowLabel(false);
+    if (director) director->CheckGrass(true);
+    gameObject().SetActive(false);
+}
+
+engine::Routine ShopPlane::OpenQueen() {
+    co_await engine::Seconds{0.5f};
+    int n = Index();
+    if (PlayerPrefs::GetInt(Key("Queen", n)) != 1) PlayerPrefs::SetInt(Key("Queen", n), 1);
+    if (GamePlay* director = GamePlay::instance) {
+        SetShown(ChildOf(director->openGeneralsParent, n), true);
+        if (engine::Transform* queen = ChildOf(director->queensParent, n)) {
+            queen->gameObject().SetActive(true);
+            engine::Transform* nest = ChildOf(queen, 2);
+            engine::Transform* body = ChildOf(queen, 1);
+            if (nest) nest->localScale = {0, 0, 0};
+            if (body) body->localScale = {0, 0, 0};
+            if (nest) engine::Tweens::LocalScale(*nest, {1, 1, 1}, 0.5f);
+            if (body) engine::Tweens::LocalScale(*body, {0.3f, 0.3f, 0.3f}, 0.5f);
+        }
+    }
+    gameObject().SetActive(false);
+    ShowLabel(false);
+}
+
+engine::Routine ShopPlane::OpenGeneral() {
+    int n = Index();
+    GamePlay* director = GamePlay::instance;
+    engine::Ref<engine::Transform> general = director ? ChildOf(director->generalsParent, n) : nullptr;
+    ShowLabel(false);
+    co_await engine::Seconds{0.5f};
+    if (PlayerPrefs::GetInt(Key("General", n)) != 1) PlayerPrefs::SetInt(Key("General", n), 1);
+    if (general) {
+        general->gameObject().SetActive(true);
+        general->localScale = {0, 0, 0};
+    }
+    // The plot the general carries sets itself up at the start of the next frame, before this
+    // routine resumes, and shows its label; it is hidden until the general has grown.
+    co_await engine::NextFrame{};
+    engine::Transform* further = general ? ChildOf(general.get(), 4) : nullptr;
+    ShopPlane* plot = further ? further->gameObject().GetComponent<ShopPlane>() : nullptr;
+    if (plot) plot->ShowLabel(false);
+    if (general) engine::Tweens::LocalScale(*general, {1, 1, 1}, 0.5f);
+    PlaceLabel();
+    co_await engine::Seconds{0.5f};
+    if (plot) {
+        plot->PlaceLabel();
+        gameObject().SetActive(false);
+        plot->ShowLabel(true);
+    } else {
+        gameObject().SetActive(false);
+    }
+}
+
+engine::Routine ShopPlane::AddFighter(int) {
+    co_await engine::Seconds{0.5f};
+    engine::Ref<engine::Transform> slot(transform().parent());
+    int n = Index();
+    if (slot) engine::Tweens::LocalScale(*slot, {0, 0, 0}, 0.5f);
+    RefreshLabel();
+    if (engine::GameObject* group = LabelGroup()) engine::Tweens::LocalScale(group->transform(), {1, 1, 1}, 0.5f);
+    co_await engine::Seconds{0.5f};
+    ShowLabel(false);
+    // Hiding the slot hides this plot too; the rest runs before the routine stops.
+    if (slot) slot->gameObject().SetActive(false);
+    PlayerPrefs::SetInt(Key("Fighter", n), 1);
+    GamePlay* director = GamePlay::instance;
+    if (director && director->generalBeePrefab && slot) {
+        engine::GameObject& fighter =
+            gameObject().world().Instantiate(*director->generalBeePrefab, director->generalBeesParent.get());
+        if (auto* bee = fighter.GetComponent<FighterBee>()) bee->id = n;
+        fighter.transform().SetPosition(slot->position());
+        fighter.transform().localScale = {0, 0, 0};
+        engine::Tweens::LocalScale(fighter.transform(), {0.25f, 0.25f, 0.25f}, 0.5f);
+    }
+    RefreshLabel();
+}
+
+engine::Routine ShopPlane::Disable() {
+    co_await engine::NextFrame{};
+    gameObject().SetActive(false);
+    ShowLabel(false);
 }
 
 HIVE_COMPONENT(ShopPlane)

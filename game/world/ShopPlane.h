@@ -1,12 +1,14 @@
-// A purchase plot. Holds the plot's fields, its trigger contact and, at set-up, the restore of
-// bought hives and grounds that the honey road needs (hive 0 is bought at every launch). Paying,
-// the price label, the other kinds and the opening sequences come with the purchase plots.
+// A purchase plot: a patch of ground that, while the player stands on it with the finger lifted,
+// draws coins, wood or lotus leaves one unit at a time, faster and faster, and when fully paid
+// opens what it sells (a ground, hive, queen, general, fighter bee, worker bee, the boost or the
+// gate to the next world). At set-up it restores what was bought and what was paid so far.
 #pragma once
 
 #include <string>
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/Routine.h"
 #include "engine/ui/Text.h"
 
 namespace game {
@@ -15,29 +17,71 @@ class ShopPlane : public engine::Component {
 public:
     enum Kind { WorkerBee = 0, Hive = 1, WorldGate = 2, Boost = 3, Ground = 4, Queen = 5, General = 6, Fighter = 7 };
 
+    static constexpr float kPayStep = 0.05f;  // seconds gathered before each payment step
+
     bool touching = false;
     float payInterval = 0;
     int price = 0;
     int payedCoins = 0;
-    int receivedCoins = 0;
+    int receivedCoins = 0;  // shown on the label, half a second behind payedCoins
     engine::Ref<engine::Text> amountText;
-    int acceleration = 1;
+    int acceleration = 1;  // units paid in the next step
     bool isWood = false;
     bool isLotus = false;
     int id = 0;
-    bool completed = false;
+    bool completed = false;  // one plot of a pair is fully paid and waits for the other
     engine::Ref<ShopPlane> neighbour;
-    std::string valueImage;
+    std::string valueImage;  // icon of wood or lotus leaves on the label
 
     void Reflect(engine::Fields& f) override;
     void Start() override;
+    void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
 
+    // The pay steps: coins or wood, and lotus leaves.
+    void SetWoodOrHoney();
+    void SetLotus();
+
+    // The label's group (the parent of the label text), or null before set-up.
+    engine::GameObject* LabelGroup() const;
+    // The index n of the plot's kind: its own sibling position, or its parent's.
+    int Index() const;
+    // World index of a gate: its own position under "OpenLevels", else its parent's position.
+    int GateIndex() const;
+    // The store key that keeps what was paid so far into this plot.
+    std::string PaidKey() const;
+    // Price of the next worker bee at queen n.
+    static int WorkerBeePrice(int queen);
+
+    // Timed routines: the label's received counter and the opening sequences.
+    engine::Routine Wait(int unused);
+    engine::Routine AddBee(int index);
+    engine::Routine OpenBeehive();
+    engine::Routine OpenWorld();
+    engine::Routine StartBoost();
+    engine::Routine OpenNewPlane();
+    engine::Routine OpenQueen();
+    engine::Routine OpenGeneral();
+    engine::Routine AddFighter(int unused);
+    engine::Routine Disable();
+
 private:
-    // The stored purchase of a hive or ground plot, shown again after a restart.
+    void TakeLabel();
+    void LayOutLabel();
+    void Restore();
+    void RestoreWorld();
     void RestoreHive();
     void RestoreGround();
+    void RestoreBoost();
+    void RestoreQueen();
+    void RestoreGeneral();
+    void RestoreFighter();
+    void Complete();
+    void RefreshLabel();
+    void ShowLabel(bool shown);
+    void PlaceLabel();
+    void AfterPayment();
 };
 
 }  // namespace game

@@ -35,6 +35,8 @@ void WorldController::HoneyTutorial() {
     engine::Tweens::LocalScale(card, {1, 1, 1}, 0.5f).SetRealTime();
 }
 
+void WorldController::CheckActivity(bool) {}
+
 HIVE_COMPONENT(WorldController)
 
 }  // namespace game

@@ -19,6 +19,9 @@ public:
 
     // Once per installation: shows the card and freezes the game until it is dismissed.
     void HoneyTutorial();
+    // The fighter-bee hint and the label of the first fighter plot, by the first raid's state.
+    // Not built yet: this does nothing.
+    void CheckActivity(bool b);
 };
 
 }  // namespace game

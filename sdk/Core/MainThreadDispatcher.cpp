@@ -106,9 +106,10 @@ void MainThreadDispatcher::ResetProcessState() {
 }
 
 void MainThreadDispatcher::Awake() {
-    // Only one dispatcher: a later one removes its own scene object at once.
+    // Only one dispatcher: a later one removes its own scene object at once. One whose object is
+    // being destroyed counts as absent, as in Instance, so its replacement made that frame stays.
     MainThreadDispatcher* live = registeredRef.get();
-    if (live && live != this) gameObject().world().Destroy(gameObject());
+    if (live && live != this && !live->gameObject().destroying()) gameObject().world().Destroy(gameObject());
 }
 
 void MainThreadDispatcher::Update() { Drain(); }

@@ -36,12 +36,14 @@ void TideWell::AfterSceneLoad() {
     TidewellSettings* settings = TidewellSettings::Instance();
     if (!settings) return;  // reported by the settings; the SDK cannot run without them
     if (settings->initializeOnLaunch)
-        MainThreadDispatcher::Instance().EnqueueCoroutine(InitializeAfterDelay());
+        MainThreadDispatcher::Instance().EnqueueCoroutine(InitializeAfterDelay(processRun));
 }
 
-engine::Routine TideWell::InitializeAfterDelay() {
+engine::Routine TideWell::InitializeAfterDelay(uint64_t run) {
     TidewellSettings* settings = TidewellSettings::Instance();
     co_await engine::Seconds{settings ? settings->initializationDelay : 2.0f};
+    // The dispatcher outlives a process reset (tests, scenario runs): an earlier run's wait ends here.
+    if (run != processRun) co_return;
     InitializeImpl();
 }
 
@@ -121,6 +123,7 @@ void TideWell::InitializeAdsManager() {
 }
 
 void TideWell::ResetProcessState() {
+    ++processRun;
     initializationStatus = InitializationStatus::NotInitialized;
     OnTidewellInitialized.Clear();
     tokens = Tokens{};

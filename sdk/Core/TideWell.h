@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
 #include "engine/Routine.h"
 #include "sdk/Core/Event.h"
@@ -31,7 +32,7 @@ public:
     static void ResetProcessState();
 
 private:
-    static engine::Routine InitializeAfterDelay();
+    static engine::Routine InitializeAfterDelay(uint64_t run);
     static void InitializeImpl();
     static void InitializeMaxSdk();
     static void OnMaxSdkInitialized(const services::SdkConfiguration& configuration);
@@ -39,6 +40,9 @@ private:
     static void InitializeSingularSDK();
     static void Continue();
     static void InitializeAdsManager();
+
+    // Counts process resets: a delayed start begun before a reset must not run after it.
+    static inline uint64_t processRun = 0;
 };
 
 }  // namespace sdk

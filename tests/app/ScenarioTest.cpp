@@ -132,3 +132,25 @@ TEST(HeadlessRunner, DamagedPrefsFileIsReportedMovedAsideAndTheGameStartsFresh) 
     EXPECT_EQ(code, 0) << err;
     std::filesystem::remove_all(dir);
 }
+
+TEST(HeadlessRunner, StateDumpHoldsPreferencesLedgerAndChosenObjects) {
+    auto dir = std::filesystem::temp_directory_path() / ("hive-dump-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    app::Options o;
+    o.headless = true;
+    o.seconds = 0.5f;
+    o.prefs = (dir / "prefs.sqlite3").string();
+    o.dumpState = (dir / "state.json").string();
+    o.dumpObjects = "Player";
+    testing::internal::CaptureStderr();
+    int code = app::RunHeadless(o);
+    std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(code, 0) << err;
+    std::ifstream in(o.dumpState);
+    nlohmann::json state = nlohmann::json::parse(in);
+    EXPECT_EQ(state["frame"], 30);
+    EXPECT_EQ(state["ledger"]["coins"], 10);  // a fresh player
+    EXPECT_EQ(state["prefs"]["Queen0"], 1);
+    EXPECT_EQ(state["objects"]["Player"]["active"], true);
+    std::filesystem::remove_all(dir);
+}

@@ -4,10 +4,12 @@
 
 #include "GameWorld.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/hive/FlowerPiece.h"
+#include "game/hive/LotusLeaf.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -253,4 +255,30 @@ TEST(Harvest, HidingTheLoadKeepsItsCount) {
     EXPECT_FALSE(w.Cell(3).gameObject().activeSelf());
     EXPECT_TRUE(w.maxText->GetComponent<engine::Text>()->enabled());
     EXPECT_TRUE(arrow.GetComponent<engine::Image>()->enabled());
+}
+
+TEST(Harvest, ALotusPieceFreesItsLeafAndPlaysTheChopWhereThePlayerIs) {
+    for (bool lotus : {true, false}) {
+        SCOPED_TRACE(lotus);
+        GameWorld w;
+        auto& leaf = w.Create("Leaf").AddComponent<game::LotusLeaf>();
+        GameObject& chop = w.Create("LotusChop");
+        auto& particle = chop.AddComponent<engine::ParticleSystem>();
+        w.motion->lotusChopParticle = &particle;
+        w.AddPatch({3, 0, 1}, {{0, 0, 0}});
+        w.Open(0);
+        game::FlowerPiece& piece = Piece(w, 0, 0);
+        piece.isLotus = lotus;
+        piece.lotusLeaf = &leaf;
+        w.PlacePlayer({3, 0, 1.2f});
+        w.Frames(1);
+        ASSERT_TRUE(piece.occupied);
+        EXPECT_FALSE(leaf.canCut);
+        w.Advance(0.85f);
+        EXPECT_EQ(leaf.canCut, lotus);
+        EXPECT_EQ(particle.plays(), lotus ? 1 : 0);
+        if (lotus) {
+            EXPECT_EQ(chop.transform().position(), Vector3(3, 0, 1.2f));
+        }
+    }
 }

@@ -193,3 +193,29 @@ TEST(Joystick, PhysicsPushesAreCancelledEveryFrame) {
     w.Frames(1);
     EXPECT_EQ(body.velocity, Vector3(0, 0, 0));
 }
+
+TEST(PlayerMotion, EnteringAnEnvironmentTriggerTracksTheWorldItBelongsTo) {
+    GameWorld w;
+    w.player->AddComponent<engine::SphereCollider>().isTrigger = true;
+    // Worlds/World<i>/Zone/Area/Ground: the ground's great-grandparent is the world group.
+    GameObject& worlds = w.Create("Worlds");
+    for (int i = 0; i < 3; ++i) {
+        GameObject& group = w.Create("World" + std::to_string(i), &worlds.transform());
+        GameObject& zone = w.Create("Zone", &group.transform());
+        GameObject& area = w.Create("Area", &zone.transform());
+        area.transform().SetPosition({static_cast<float>(i) * 10.0f, 0, 0});
+        GameObject& ground = w.Create("Ground", &area.transform());
+        ground.tag = i == 1 ? "Untagged" : "Environment";
+        ground.AddComponent<engine::BoxCollider>().size = {2, 2, 2};
+    }
+    w.Begin();
+    w.PlacePlayer({20, 0, 0});
+    w.Frames(3);
+    EXPECT_EQ(w.motion->CurrentEnvironmentIndex, 2);
+    w.PlacePlayer({10, 0, 0});  // untagged: the index stays
+    w.Frames(3);
+    EXPECT_EQ(w.motion->CurrentEnvironmentIndex, 2);
+    w.PlacePlayer({0, 0, 0});
+    w.Frames(3);
+    EXPECT_EQ(w.motion->CurrentEnvironmentIndex, 0);
+}

@@ -64,6 +64,34 @@ TEST(Banner, ALoadFailureIsLoggedAndTheBannerIsCreatedAgainAtOnce) {
     ASSERT_TRUE(w.RunUntil([&] { return w.max().Banner(kBannerId).loaded; }));
 }
 
+TEST(Banner, ARecreationAfterAFailedLoadKeepsTheLastShowOrHideRequest) {
+    struct Case {
+        bool showOnLoad;
+        const char* request;  // "show", "hide" or nothing
+        bool visible;
+    };
+    const Case cases[] = {
+        {true, "hide", false}, {false, "show", true}, {true, nullptr, true}, {false, nullptr, false}};
+    for (const Case& c : cases) {
+        World w;
+        auto k = w.max().knobs();
+        k.bannerRefreshInterval = 1;
+        w.max().SetKnobs(k);
+        w.ads().showBannerOnLoad = c.showOnLoad;
+        w.ads().AOS_IS_AdUnitID = w.ads().AOS_RV_AdUnitID = "";
+        ASSERT_TRUE(w.StartAndCreateFormats());
+        if (c.request && std::string(c.request) == "show") AdsManager::ShowBanner();
+        if (c.request && std::string(c.request) == "hide") AdsManager::HideBanner();
+        k.failNextLoads = 1;  // the next refresh fails
+        w.max().SetKnobs(k);
+        ASSERT_TRUE(w.RunUntil([&] { return w.max().calls().Count("CreateBanner") == 2; }));
+        const std::string name =
+            std::string(c.showOnLoad ? "showOnLoad " : "") + (c.request ? c.request : "-");
+        EXPECT_EQ(w.max().Banner(kBannerId).visible, c.visible) << name;
+        EXPECT_EQ(AdsManager::IsBannerDisplayed(), c.visible) << name;
+    }
+}
+
 TEST(Banner, TheFirstCreationWaitsForTheHeaderBiddingAnswer) {
     World w;
     w.ads().AOS_APS_AppID = "TEST-APS-APP";

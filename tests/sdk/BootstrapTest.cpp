@@ -125,6 +125,28 @@ TEST(TideWell, WithoutSettingsTheSdkDoesNotStart) {
     EXPECT_FALSE(MainThreadDispatcher::HasInstance());
 }
 
+// The dispatcher object lives on through a process reset, and so do the routines it runs.
+TEST(TideWell, AProcessResetEndsTheDelayedStartAndTheFormatCreationBegunBeforeIt) {
+    World w;
+    SdkRuntime::AfterFirstScene();
+    w.Advance(1);
+    SdkRuntime::ResetProcessState();
+    ASSERT_TRUE(w.StartAndCreateFormats());
+    EXPECT_EQ(w.Count(Info("Initializing MaxSDK")), 1);
+    EXPECT_EQ(w.Count(Warn("Tidewell is already initialized or initializing!")), 0);
+
+    // Reset while the ads manager waits after the banner: the next run creates each format once.
+    SdkRuntime::ResetProcessState();
+    SdkRuntime::AfterFirstScene();
+    ASSERT_TRUE(w.RunUntil([] { return AdsManager::banner() != nullptr; }));
+    SdkRuntime::ResetProcessState();
+    w.ClearLog();
+    ASSERT_TRUE(w.StartAndCreateFormats());
+    EXPECT_EQ(w.Count(Info("Createing Interstitial Ad")), 1);
+    EXPECT_EQ(w.Count(Warn("Interstitial is already initialized!!")), 0);
+    EXPECT_EQ(w.Count(Info("Initializing MaxSDK")), 1);
+}
+
 TEST(FacebookInitializer, AFailingSocialSdkIsLoggedAndStartUpGoesOn) {
     struct Case {
         bool throws, succeeds;

@@ -62,6 +62,20 @@ TEST(MainThreadDispatcher, DestroyingItsObjectLosesTheQueueAndTheNextReadMakesAF
     EXPECT_FALSE(ran);
 }
 
+TEST(MainThreadDispatcher, AReadInTheFrameItsObjectIsDestroyedMakesAFreshOneThatStays) {
+    World w;
+    auto& first = MainThreadDispatcher::Instance();
+    w.world.Destroy(first.gameObject());  // removed at the end of this frame
+    bool ran = false;
+    auto& second = MainThreadDispatcher::Instance();
+    second.Enqueue([&] { ran = true; });
+    EXPECT_NE(&second, &first);
+    EXPECT_FALSE(second.gameObject().destroying());
+    w.Frames(2);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(&MainThreadDispatcher::Instance(), &second);
+}
+
 TEST(MainThreadDispatcher, ASecondDispatcherRemovesItsOwnObjectAtOnce) {
     World w;
     auto& live = MainThreadDispatcher::Instance();

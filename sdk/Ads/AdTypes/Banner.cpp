@@ -12,6 +12,10 @@ namespace sdk {
 
 namespace {
 services::MediationSdk& Max() { return services::MediationSdk::Get(); }
+bool ShowOnLoad() {
+    const AdSettings* settings = TidewellSettings::AdSettings();
+    return settings && settings->showBannerOnLoad;
+}
 }  // namespace
 
 std::shared_ptr<Banner> Banner::Create() {
@@ -29,22 +33,22 @@ void Banner::Construct() {
     if (settings && settings->HasAPSKey(AdType::Banner))
         LoadAPSBanner();
     else
-        CreateMaxBannerAd();
+        CreateMaxBannerAd(ShowOnLoad());
 }
 
-void Banner::CreateMaxBannerAd() {
+void Banner::CreateMaxBannerAd(bool show) {
     if (!AdsManager::IsAdTypeActive(AdType::Banner)) return;
     const AdSettings* settings = TidewellSettings::AdSettings();
     Max().CreateBanner(_adUnitID(), settings ? settings->bannerPosition : AdSettings{}.bannerPosition);
     _isBannerCreated = true;
-    if (settings && settings->showBannerOnLoad) Show();
+    if (show) Show();
 }
 
 bool Banner::Show() {
     TidewellLogger::Info("Show Banner");
     if (!_isBannerCreated) {
         TidewellLogger::Info("Banner is not created yet");
-        CreateMaxBannerAd();
+        CreateMaxBannerAd(ShowOnLoad());
     }
     Max().ShowBanner(_adUnitID());
     _isBannerDisplayed = true;
@@ -68,7 +72,7 @@ void Banner::LoadAPSBanner() {
             if (!self) return;
             Max().SetBannerLocalExtraParameter(self->_adUnitID(),
                                                services::MediationSdk::kHeaderBiddingResponseKey, response);
-            self->CreateMaxBannerAd();
+            self->CreateMaxBannerAd(ShowOnLoad());
         });
     };
     request.onFailure = [weak](const services::BidError& error) {
@@ -77,7 +81,7 @@ void Banner::LoadAPSBanner() {
             if (!self) return;
             Max().SetBannerLocalExtraParameter(self->_adUnitID(),
                                                services::MediationSdk::kHeaderBiddingErrorKey, error);
-            self->CreateMaxBannerAd();
+            self->CreateMaxBannerAd(ShowOnLoad());
         });
     };
     request.LoadAd();
@@ -87,7 +91,9 @@ void Banner::OnAdLoadFailed(const std::string&, const services::ErrorInfo& error
     TidewellLogger::Info(
         "Banner ad failed to load with error code: " + services::MediationErrorCodeName(errorInfo.code) +
         ", and message: " + errorInfo.message);
-    CreateMaxBannerAd();
+    // The new banner keeps the last show/hide request rather than showBannerOnLoad, so a banner
+    // the game hid does not come back, and one it showed does not vanish, after a failed load.
+    CreateMaxBannerAd(_isBannerDisplayed);
 }
 
 void Banner::Dispose() {

@@ -26,7 +26,8 @@ private:
     Banner() = default;
     void Construct();
     const std::string& _adUnitID() const { return adUnitId_; }
-    void CreateMaxBannerAd();
+    // Creates the mediation banner; shows it when show is set.
+    void CreateMaxBannerAd(bool show);
     void LoadAPSBanner();
     void OnAdLoadFailed(const std::string& adUnitId, const services::ErrorInfo& errorInfo);
 

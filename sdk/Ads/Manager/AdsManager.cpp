@@ -26,6 +26,9 @@ struct State {
     EventToken rewardedLoaded;
 };
 State state;
+// Counts process resets: the dispatcher outlives one (tests, scenario runs), so a creation
+// routine begun before it must not go on creating formats in the fresh state.
+uint64_t processRun = 0;
 
 services::MediationSdk& Max() { return services::MediationSdk::Get(); }
 AdSettings* Settings() { return TidewellSettings::AdSettings(); }
@@ -85,6 +88,7 @@ engine::Routine AdsManager::InitializeAdTypes() {
         aps.SetUseGeoLocation(true);
     }
     const float delay = settings->adInitializationDelay;
+    const uint64_t run = processRun;
     struct Step {
         bool (*create)();
         const char* name;
@@ -107,11 +111,13 @@ engine::Routine AdsManager::InitializeAdTypes() {
         if (step.create()) {
             TidewellLogger::Info(std::string(labels[position]) + step.name);
             if (delay > 0) co_await engine::RealSeconds{delay};
+            if (run != processRun) co_return;
         }
     }
     if (CreatePlayOn()) {
         TidewellLogger::Info("Creating PlayOn");
         if (delay > 0) co_await engine::RealSeconds{delay};
+        if (run != processRun) co_return;
     }
     // Read again: the settings may have changed during the waits.
     if (AdSettings* s = Settings(); s && s->initializeAdvertyOnAwake) {
@@ -418,6 +424,7 @@ PlayOnBase* AdsManager::playOn() { return state._playOn.get(); }
 bool AdsManager::hasAdverty() { return state._adverty != nullptr; }
 
 void AdsManager::ResetProcessState() {
+    ++processRun;
     auto factory = std::move(state.playOnFactory);
     state = State{};
     state.playOnFactory = std::move(factory);

@@ -1,0 +1,99 @@
+// The advertisement overlay follows the simulated mediation SDK's state every frame.
+#include "app/AdOverlay.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "sdk/Ads/Manager/AdsManager.h"
+#include "sdk/services/MediationSdk.h"
+
+namespace app {
+
+namespace {
+
+engine::RectTransform& Rect(engine::GameObject& go, engine::Vector2 anchorMin, engine::Vector2 anchorMax,
+                            engine::Vector2 size, engine::Vector2 position = {0, 0}) {
+    auto& r = go.AddComponent<engine::RectTransform>();
+    r.anchorMin = anchorMin;
+    r.anchorMax = anchorMax;
+    r.pivot = {0.5f, 0.5f};
+    r.sizeDelta = size;
+    r.anchoredPosition = position;
+    return r;
+}
+
+engine::Text& Label(engine::World& world, engine::Transform& parent, const std::string& text, float size,
+                    engine::Vector2 position) {
+    auto& go = world.CreateObject("Label", &parent);
+    Rect(go, {0.5f, 0.5f}, {0.5f, 0.5f}, {900, size * 1.6f}, position);
+    auto& t = go.AddComponent<engine::Text>();
+    t.text = text;
+    t.fontSize = size;
+    t.color = {1, 1, 1, 1};
+    t.raycastTarget = false;
+    return t;
+}
+
+}  // namespace
+
+AdOverlay& AdOverlay::Create(engine::World& world) {
+    auto& root = world.CreateObject("(ad overlay)");
+    root.dontDestroyOnLoad = true;
+    auto& canvas = root.AddComponent<engine::Canvas>();
+    canvas.sortingOrder = 1000;  // above every game canvas
+    auto& overlay = root.AddComponent<AdOverlay>();
+
+    // Full screen: a dark card that takes every press, so the game below gets none.
+    auto& full = world.CreateObject("Fullscreen", &root.transform());
+    Rect(full, {0, 0}, {1, 1}, {0, 0});
+    full.AddComponent<engine::Image>().color = {0.08f, 0.09f, 0.14f, 0.96f};
+    Label(world, full.transform(), "Advertisement", 64, {0, 80});
+    overlay.countdown_ = Label(world, full.transform(), "", 40, {0, -10});
+    auto& close = world.CreateObject("Close", &full.transform());
+    Rect(close, {1, 1}, {1, 1}, {96, 96}, {-72, -72});
+    close.AddComponent<engine::Image>().color = {0.9f, 0.9f, 0.92f, 1};
+    close.AddComponent<engine::Button>().AddListener([] { sdk::services::MediationSdk::Get().UserClose(); });
+    auto& cross = Label(world, close.transform(), "X", 56, {0, 0});
+    cross.color = {0.1f, 0.1f, 0.12f, 1};
+    full.SetActive(false);
+
+    // The banner strip along the bottom edge.
+    auto& banner = world.CreateObject("Banner", &root.transform());
+    Rect(banner, {0, 0}, {1, 0}, {0, static_cast<float>(sdk::services::MediationSdk::kBannerHeightPixels)},
+         {0, sdk::services::MediationSdk::kBannerHeightPixels * 0.5f});
+    banner.AddComponent<engine::Image>().color = {0.97f, 0.97f, 0.97f, 1};
+    auto& ad = Label(world, banner.transform(), "Ad", 36, {0, 0});
+    ad.color = {0.3f, 0.3f, 0.35f, 1};
+    banner.SetActive(false);
+
+    overlay.fullscreen_ = full;
+    overlay.closeButton_ = close;
+    overlay.banner_ = banner;
+    return overlay;
+}
+
+void AdOverlay::Update() {
+    auto view = sdk::services::MediationSdk::Get().Fullscreen();
+    if (engine::GameObject* full = fullscreen_.get()) {
+        if (full->activeSelf() != view.showing) full->SetActive(view.showing);
+        if (view.showing) {
+            if (engine::Text* t = countdown_.get()) {
+                int seconds = static_cast<int>(std::ceil(std::max(0.0f, view.secondsLeft)));
+                std::string kind = view.format == "REWARDED" ? "Reward in " : "Ends in ";
+                t->text = seconds > 0 ? kind + std::to_string(seconds) + " s" : "Thanks for watching";
+            }
+            if (engine::GameObject* close = closeButton_.get())
+                if (close->activeSelf() != view.closeAvailable) close->SetActive(view.closeAvailable);
+        }
+    }
+    if (engine::GameObject* banner = banner_.get()) {
+        bool shown = sdk::AdsManager::IsBannerDisplayed();
+        if (banner->activeSelf() != shown) banner->SetActive(shown);
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+// The game's calls into the publisher SDK, in one place: rewarded ads through the ads manager
+// and stage reports through the stage tracker. Each call can be redirected (tests stand in for
+// an advertisement that is ready and watched); by default it goes to the SDK.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace game {
+
+class PublisherSdk {
+public:
+    // Stand-ins for AdsManager.IsRewardedReady, AdsManager.ShowRewarded and
+    // EventTracker.ClearStage; empty means the SDK's own.
+    static inline std::function<bool()> isRewardedReady;
+    static inline std::function<void(std::function<void()>)> showRewarded;
+    static inline std::function<void(int, const std::string&)> clearStage;
+
+    // A rewarded advertisement is loaded.
+    static bool IsRewardedReady();
+    // Shows it; the callback runs once, when the reward is earned.
+    static void ShowRewarded(std::function<void()> rewardCallback);
+    static void ClearStage(int stageNum, const std::string& stageName);
+
+    static void ResetForTests() {
+        isRewardedReady = nullptr;
+        showRewarded = nullptr;
+        clearStage = nullptr;
+    }
+};
+
+}  // namespace game

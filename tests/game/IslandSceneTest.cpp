@@ -1,0 +1,151 @@
+// The island scene as generated: every plot sits where its kind's index says it does, the label
+// pool is big enough, every button names an operation the game has, and a player who has opened
+// every world finds them all open again.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/scene/SceneLoader.h"
+#include "game/core/GamePlay.h"
+#include "game/hive/FlowerScript.h"
+#include "game/ui/ButtonAction.h"
+#include "game/world/ShopPlane.h"
+#include "support/TestWorld.h"
+
+using engine::GameObject;
+using engine::PlayerPrefs;
+using game::ShopPlane;
+
+namespace {
+
+constexpr int kWorlds = 7;
+
+struct Island : testing_support::TestWorld {
+    explicit Island(std::initializer_list<std::pair<std::string, int>> keys = {}) {
+        for (auto& [key, value] : keys) services.prefs->SetInt(key, value);
+        engine::SceneLoader(world, HIVE_CONTENT_DIR).LoadScene("game");
+        Frames(2);
+    }
+    GameObject& At(const std::string& path) {
+        GameObject* g = world.FindPath(path);
+        if (!g) ADD_FAILURE() << "no object at " << path;
+        return *g;
+    }
+    ShopPlane& Plot(const std::string& path) { return *At(path).GetComponent<ShopPlane>(); }
+    std::vector<ShopPlane*> Plots() {
+        std::vector<ShopPlane*> out;
+        for (engine::Component* c : world.components())
+            if (auto* p = dynamic_cast<ShopPlane*>(c)) out.push_back(p);
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST(IslandScene, EveryPlotSitsWhereItsKindLooksForIt) {
+    Island island;
+    game::GamePlay& director = *game::GamePlay::instance;
+    for (int n = 0; n < 4 * kWorlds; ++n) {
+        ShopPlane* ground = director.shopPlanes->GetChild(n).gameObject().GetComponent<ShopPlane>();
+        ASSERT_NE(ground, nullptr) << n;
+        EXPECT_EQ(ground->id, ShopPlane::Ground);
+        EXPECT_EQ(ground->Index(), n);
+        EXPECT_EQ(director.flowers[static_cast<size_t>(n)]->transform().GetSiblingIndex(), n);
+    }
+    EXPECT_EQ(director.flowers[4]->name, "Lotus");
+    EXPECT_EQ(director.flowers[4]->transform().childCount(), 100);
+    EXPECT_EQ(director.grassOfLotus->childCount(), 100);
+    for (int w = 0; w < kWorlds; ++w) {
+        SCOPED_TRACE(w);
+        auto kindAt = [](engine::Transform& t) { return t.gameObject().GetComponent<ShopPlane>(); };
+        ShopPlane* hive = kindAt(director.openBeehive->GetChild(w).GetChild(0));
+        ShopPlane* queen = kindAt(director.openQueens->GetChild(w));
+        ShopPlane* general = kindAt(director.openGeneralsParent->GetChild(w));
+        ShopPlane* fighter = kindAt(director.generalsParent->GetChild(w).GetChild(4));
+        ShopPlane* bees = director.queensParent->GetChild(w).gameObject().GetComponentInChildren<ShopPlane>(true);
+        ASSERT_TRUE(hive && queen && general && fighter && bees);
+        EXPECT_EQ(hive->id, ShopPlane::Hive);
+        EXPECT_EQ(queen->id, ShopPlane::Queen);
+        EXPECT_EQ(general->id, ShopPlane::General);
+        EXPECT_EQ(fighter->id, ShopPlane::Fighter);
+        EXPECT_EQ(bees->id, ShopPlane::WorkerBee);
+        for (ShopPlane* p : {hive, queen, general, fighter, bees}) EXPECT_EQ(p->Index(), w) << p->gameObject().path();
+        // The worker bees of queen w live under her child 2, child 0.
+        EXPECT_EQ(director.queensParent->GetChild(w).GetChild(2).childCount(), 1);
+    }
+    for (int w = 0; w + 1 < kWorlds; ++w) {
+        SCOPED_TRACE(w);
+        ShopPlane& gate = island.Plot("OpenLevels/Gate" + std::to_string(w));
+        EXPECT_EQ(gate.GateIndex(), w);
+        EXPECT_EQ(gate.PaidKey(), "PayedCoins" + std::to_string(w));
+        if (ShopPlane* pair = gate.neighbour.get()) {
+            EXPECT_EQ(pair->neighbour.get(), &gate);
+            EXPECT_TRUE(pair->gameObject().CompareTag("3"));
+            EXPECT_TRUE(pair->isWood || pair->isLotus);
+            EXPECT_EQ(pair->GateIndex(), w);
+            EXPECT_EQ(pair->PaidKey(), "PayedCoins2" + std::to_string(w));
+            EXPECT_EQ(pair->transform().parent(), &director.newWorldsParent->GetChild(w));
+        } else {
+            EXPECT_EQ(w, 0) << "only the first gate is single";
+        }
+    }
+    EXPECT_EQ(director.walls.size(), 2u * (kWorlds - 1));
+    EXPECT_LE(island.Plots().size(), static_cast<size_t>(director.textParent->childCount()));
+}
+
+TEST(IslandScene, EveryButtonNamesAnOperationOfTheGame) {
+    Island island;
+    int buttons = 0;
+    for (engine::Component* c : island.world.components())
+        if (auto* action = dynamic_cast<game::ButtonAction*>(c)) {
+            EXPECT_TRUE(game::ButtonAction::Knows(action->call)) << action->call;
+            ++buttons;
+        }
+    // Settings, shop, their two closes, two switches, two tab switches, seven upgrades.
+    EXPECT_EQ(buttons, 15);
+}
+
+TEST(IslandScene, AFreshIslandShowsWorldZerosPlotsAndOnlyTheGatesUnderTheCovers) {
+    Island island;
+    std::set<std::string> shown;
+    for (ShopPlane* p : island.Plots())
+        if (p->gameObject().activeInHierarchy() && p->LabelGroup() && p->LabelGroup()->activeSelf())
+            shown.insert(p->gameObject().path());
+    std::set<std::string> expected{"ShopPlanes/GroundPlot0", "ShopPlanes/GroundPlot1", "ShopPlanes/GroundPlot2",
+                                   "ShopPlanes/GroundPlot3", "Queens/Queen0/BeePlot", "OpenLevels/Gate0",
+                                   "Generals/General0/FighterPlot"};
+    // A gate restores its world by itself, so the gates of the closed worlds stay in the scene,
+    // hidden under the cover of their world and behind its walls.
+    for (int w = 1; w + 1 < kWorlds; ++w) {
+        expected.insert("OpenLevels/Gate" + std::to_string(w));
+        expected.insert("Level/NewWorlds/Cover" + std::to_string(w) + "/GatePair" + std::to_string(w));
+    }
+    EXPECT_EQ(shown, expected);
+    EXPECT_FALSE(island.At("Boost/Booster").activeSelf()) << "a fresh install's boost is a hidden freebie";
+}
+
+TEST(IslandScene, APlayerWhoOpenedEveryWorldFindsThemAllOpen) {
+    Island island({{"Wall0", 1}, {"Wall1", 1}, {"Wall2", 1}, {"Wall3", 1}, {"Wall4", 1}, {"Wall5", 1}});
+    game::GamePlay& director = *game::GamePlay::instance;
+    for (auto& wall : director.walls) EXPECT_FALSE(wall->activeSelf()) << wall->path();
+    for (int w = 0; w + 1 < kWorlds; ++w) {
+        EXPECT_FALSE(director.newWorldsParent->GetChild(w).gameObject().activeSelf()) << w;
+        EXPECT_TRUE(director.bridges->GetChild(w).gameObject().activeSelf()) << w;
+    }
+    for (int n = 0; n < 4 * kWorlds; ++n) {
+        ShopPlane* ground = director.shopPlanes->GetChild(n).gameObject().GetComponent<ShopPlane>();
+        EXPECT_TRUE(ground->gameObject().activeSelf()) << n;
+        EXPECT_TRUE(ground->LabelGroup()->activeSelf()) << n;
+    }
+    for (int w = 1; w < kWorlds; ++w) {
+        EXPECT_TRUE(director.trees->GetChild(w).gameObject().activeSelf()) << w;
+        EXPECT_TRUE(director.openBeehive->GetChild(w).gameObject().activeSelf()) << w;
+    }
+    // No label of a gate or of a paired plot is left floating.
+    for (ShopPlane* p : island.Plots()) {
+        if (p->id != ShopPlane::WorldGate || !p->LabelGroup()) continue;
+        EXPECT_FALSE(p->LabelGroup()->activeSelf()) << p->gameObject().path();
+    }
+}
