@@ -115,6 +115,7 @@ int RunWindow(Frontend& f, engine::World& world, engine::SceneLoader& loader) {
         f.window->WindowSize(ww, wh);
         f.window->DrawableSize(dw, dh);
         input.SetPointerCaptured(inspector.WantsPointer());
+        input.SetKeyboardCaptured(inspector.WantsKeyboard());
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             inspector.ProcessEvent(e);

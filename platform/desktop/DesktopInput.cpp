@@ -63,7 +63,7 @@ void DesktopInput::Handle(const SDL_Event& e, int ww, int wh, int dw, int dh) {
         case SDL_KEYUP: {
             bool down = e.type == SDL_KEYDOWN;
             int k = KeyOf(e.key.keysym.scancode);
-            if (k >= 0) keys_[static_cast<size_t>(k)] = down;
+            if (k >= 0 && !(down && keyboardCaptured_)) keys_[static_cast<size_t>(k)] = down;
             if (down && !e.key.repeat) {
                 if (e.key.keysym.scancode == SDL_SCANCODE_F11) requests_.toggleFullscreen = true;
                 if (e.key.keysym.scancode == SDL_SCANCODE_F1) requests_.toggleInspector = true;

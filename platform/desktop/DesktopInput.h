@@ -33,6 +33,8 @@ public:
                 int drawableHeight);
     // Ignore the mouse while the inspector has it (so clicks on its panels do not steer).
     void SetPointerCaptured(bool captured) { captured_ = captured; }
+    // Ignore the game's keys while the inspector has the keyboard (typing in a field).
+    void SetKeyboardCaptured(bool captured) { keyboardCaptured_ = captured; }
     // The frame for the runtime, once per frame after the events; clears the requests.
     engine::InputFrame Frame(int drawableWidth, int drawableHeight);
     Requests TakeRequests();
@@ -52,6 +54,7 @@ private:
     long long touchFinger_ = -1;  // the finger that is the primary pointer, or -1
     engine::Vector2 stick_{0, 0};
     bool captured_ = false;
+    bool keyboardCaptured_ = false;
 };
 
 }  // namespace platform

@@ -100,6 +100,12 @@ bool Inspector::WantsPointer() const {
     return ImGui::GetIO().WantCaptureMouse;
 }
 
+bool Inspector::WantsKeyboard() const {
+    if (!visible_) return false;
+    ImGui::SetCurrentContext(context_);
+    return ImGui::GetIO().WantCaptureKeyboard;
+}
+
 void Inspector::DrawTree(engine::GameObject& go) {
     ImGui::PushID(static_cast<int>(go.handle().slot));
     bool active = go.activeSelf();

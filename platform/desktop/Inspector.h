@@ -33,6 +33,8 @@ public:
     void ProcessEvent(const SDL_Event& event);
     // The inspector has the pointer: the game should not see presses.
     bool WantsPointer() const;
+    // The inspector has the keyboard (a text field is being edited).
+    bool WantsKeyboard() const;
     void Toggle() { visible_ = !visible_; }
     bool visible() const { return visible_; }
 
