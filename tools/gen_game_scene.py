@@ -128,10 +128,9 @@ def far(w):
 
 # ---- world 0 pieces ----
 
-def flower_positions(index):
+def jittered_grid(rows, cols, seed):
     """Local positions of a patch's flowers: a jittered grid, in the patch's units."""
-    (_, (rows, cols), _) = GROUNDS[index]
-    rng = random.Random(100 + index)
+    rng = random.Random(seed)
     step = FLOWER_SPACING / PATCH_SCALE
     out = []
     for r in range(rows):
@@ -140,6 +139,11 @@ def flower_positions(index):
             z = (r - (rows - 1) / 2) * step + rng.uniform(-0.15, 0.15) * step
             out.append((x, 0.0, z))
     return out
+
+
+def flower_positions(index):
+    (_, (rows, cols), _) = GROUNDS[index]
+    return jittered_grid(rows, cols, 100 + index)
 
 
 def petal_colour(index, k):

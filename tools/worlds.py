@@ -179,15 +179,7 @@ def ground_centre(w, k):
 
 def flower_positions(w, k):
     rows, cols = GROUND_SIZES[w][k]
-    rng = random.Random(500 + ground_index(w, k))
-    step = gen.FLOWER_SPACING / gen.PATCH_SCALE
-    out = []
-    for r in range(rows):
-        for c in range(cols):
-            x = (c - (cols - 1) / 2) * step + rng.uniform(-0.15, 0.15) * step
-            z = (r - (rows - 1) / 2) * step + rng.uniform(-0.15, 0.15) * step
-            out.append((x, 0.0, z))
-    return out
+    return gen.jittered_grid(rows, cols, 500 + ground_index(w, k))
 
 
 def patch(w, k):
