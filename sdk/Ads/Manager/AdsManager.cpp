@@ -2,7 +2,6 @@
 #include "sdk/Ads/Manager/AdsManager.h"
 
 #include "engine/World.h"
-#include "sdk/Core/Format.h"
 #include "sdk/Core/MainThreadDispatcher.h"
 #include "sdk/Core/TidewellLogger.h"
 #include "sdk/Core/TidewellSettings.h"
@@ -32,9 +31,11 @@ uint64_t processRun = 0;
 
 services::MediationSdk& Max() { return services::MediationSdk::Get(); }
 AdSettings* Settings() { return TidewellSettings::AdSettings(); }
+// Guard messages name the format's ad unit id: it ships in every build and travels with every
+// request, so it is no secret, and it tells which unit is misconfigured. Keys are never logged.
 std::string Id(const std::string& (AdSettings::*field)() const) {
     const AdSettings* s = Settings();
-    return Format::Redacted(s ? (s->*field)() : std::string());
+    return s ? (s->*field)() : std::string();
 }
 std::string InterId() { return Id(&AdSettings::interstitialAdUnitId); }
 std::string RewardedId() { return Id(&AdSettings::rewardedAdUnitId); }
