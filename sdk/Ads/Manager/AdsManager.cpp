@@ -2,6 +2,7 @@
 #include "sdk/Ads/Manager/AdsManager.h"
 
 #include "engine/World.h"
+#include "sdk/Core/GameHandler.h"
 #include "sdk/Core/MainThreadDispatcher.h"
 #include "sdk/Core/TidewellLogger.h"
 #include "sdk/Core/TidewellSettings.h"
@@ -125,7 +126,7 @@ engine::Routine AdsManager::InitializeAdTypes() {
         CreateAdverty(MainCamera());
         TidewellLogger::Info("Creating Adverty");
     }
-    OnInitialized.InvokeOnceAndClear();
+    GameHandler::RaiseOnceAndClear(OnInitialized, "OnInitialized");
 }
 
 bool AdsManager::CreateBanner() {
@@ -206,7 +207,7 @@ void AdsManager::CreateAdverty(engine::GameObject* mainCamera) {
 
 void AdsManager::InternalLoadedCallback(const std::string&, const services::AdInfo&) {
     // A notification still on its way when the format was disabled raises nothing.
-    if (state._rewarded) OnRewardedAdLoaded.Invoke();
+    if (state._rewarded) GameHandler::Raise(OnRewardedAdLoaded, "OnRewardedAdLoaded");
 }
 
 // ---- Interstitial ----
