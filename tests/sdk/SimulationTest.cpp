@@ -82,6 +82,25 @@ TEST(MediationSdk, TheOverlayCountsDownAndAnEarlyCloseForfeitsTheReward) {
     EXPECT_TRUE(after);
 }
 
+TEST(MediationSdk, ABannerThatNeverLoadsKeepsABoundedRecordWithItsCounts) {
+    World w;
+    auto k = w.max().knobs();
+    k.fillRate = 0;
+    k.loadLatency = 0;  // a failure, and with it a new banner, every frame
+    w.max().SetKnobs(k);
+    ASSERT_TRUE(w.StartAndCreateFormats());
+    const int before = w.max().calls().Count("CreateBanner");
+    w.Frames(2000);
+    const int created = w.max().calls().Count("CreateBanner");
+    EXPECT_GT(created - before, static_cast<int>(CallLog::kRecentCalls));
+    auto recent = w.max().calls().All();
+    EXPECT_EQ(recent.size(), CallLog::kRecentCalls);
+    // The newest calls are the ones kept: the last is the banner just re-created.
+    EXPECT_EQ(recent.back().name, "ShowBanner");
+    EXPECT_EQ(recent[recent.size() - 2].name, "CreateBanner");
+    EXPECT_EQ(w.max().calls().Count("InitializeSdk"), 1);  // long gone from the recent calls
+}
+
 // Ad unit ids are no secret (the guard messages name them); keys and the header-bidding ids never
 // reach the log.
 TEST(Sdk, NoKeyEverAppearsInTheLog) {
