@@ -45,6 +45,12 @@ TEST(SdkScenario, TheHeadlessGameDrivesTheSdkThroughItsScenario) {
         EXPECT_NE(run.output.find(text), std::string::npos) << text;
 }
 
+TEST(SdkScenario, TheSdkPaysEachReportedRewardOnceWhateverTheNetworksOrder) {
+    HeadlessRun run = Headless("--scenario " + Scenario("sdk-rewards.json"));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("sdk-rewards.json: passed"), std::string::npos) << run.output;
+}
+
 TEST(SdkScenario, KnobsFromTheCommandLineAreInForceBeforeTheSdkStarts) {
     const auto knobs = std::filesystem::temp_directory_path() / "hive-sdk-cli-knobs.json";
     std::ofstream(knobs) << R"({"mediatedNetwork": {"present": false}})";
