@@ -3,10 +3,12 @@
 // every world finds them all open again.
 #include <gtest/gtest.h>
 
+#include <glm/glm.hpp>
 #include <set>
 
 #include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneLoader.h"
 #include "game/core/GamePlay.h"
 #include "game/hive/FlowerScript.h"
@@ -64,14 +66,16 @@ TEST(IslandScene, EveryPlotSitsWhereItsKindLooksForIt) {
         ShopPlane* queen = kindAt(director.openQueens->GetChild(w));
         ShopPlane* general = kindAt(director.openGeneralsParent->GetChild(w));
         ShopPlane* fighter = kindAt(director.generalsParent->GetChild(w).GetChild(4));
-        ShopPlane* bees = director.queensParent->GetChild(w).gameObject().GetComponentInChildren<ShopPlane>(true);
+        ShopPlane* bees =
+            director.queensParent->GetChild(w).gameObject().GetComponentInChildren<ShopPlane>(true);
         ASSERT_TRUE(hive && queen && general && fighter && bees);
         EXPECT_EQ(hive->id, ShopPlane::Hive);
         EXPECT_EQ(queen->id, ShopPlane::Queen);
         EXPECT_EQ(general->id, ShopPlane::General);
         EXPECT_EQ(fighter->id, ShopPlane::Fighter);
         EXPECT_EQ(bees->id, ShopPlane::WorkerBee);
-        for (ShopPlane* p : {hive, queen, general, fighter, bees}) EXPECT_EQ(p->Index(), w) << p->gameObject().path();
+        for (ShopPlane* p : {hive, queen, general, fighter, bees})
+            EXPECT_EQ(p->Index(), w) << p->gameObject().path();
         // The worker bees of queen w live under her child 2, child 0.
         EXPECT_EQ(director.queensParent->GetChild(w).GetChild(2).childCount(), 1);
     }
@@ -113,8 +117,9 @@ TEST(IslandScene, AFreshIslandShowsWorldZerosPlotsAndOnlyTheGatesUnderTheCovers)
     for (ShopPlane* p : island.Plots())
         if (p->gameObject().activeInHierarchy() && p->LabelGroup() && p->LabelGroup()->activeSelf())
             shown.insert(p->gameObject().path());
-    std::set<std::string> expected{"ShopPlanes/GroundPlot0", "ShopPlanes/GroundPlot1", "ShopPlanes/GroundPlot2",
-                                   "ShopPlanes/GroundPlot3", "Queens/Queen0/BeePlot", "OpenLevels/Gate0",
+    std::set<std::string> expected{"ShopPlanes/GroundPlot0",       "ShopPlanes/GroundPlot1",
+                                   "ShopPlanes/GroundPlot2",       "ShopPlanes/GroundPlot3",
+                                   "Queens/Queen0/BeePlot",        "OpenLevels/Gate0",
                                    "Generals/General0/FighterPlot"};
     // A gate restores its world by itself, so the gates of the closed worlds stay in the scene,
     // hidden under the cover of their world and behind its walls.
@@ -147,5 +152,50 @@ TEST(IslandScene, APlayerWhoOpenedEveryWorldFindsThemAllOpen) {
     for (ShopPlane* p : island.Plots()) {
         if (p->id != ShopPlane::WorldGate || !p->LabelGroup()) continue;
         EXPECT_FALSE(p->LabelGroup()->activeSelf()) << p->gameObject().path();
+    }
+}
+
+TEST(IslandScene, PaymentItemsFlyAtTheSizeTheSceneGivesThem) {
+    Island island;
+    game::GamePlay& director = *game::GamePlay::instance;
+    using Pool = std::vector<engine::Ref<GameObject>>;
+    // A model's size relative to its item: the lengths of the three axes of their relative placement.
+    auto sizeInItem = [](engine::MeshRenderer& m, GameObject& item) {
+        glm::mat4 rel =
+            glm::inverse(item.transform().localToWorldMatrix()) * m.transform().localToWorldMatrix();
+        return glm::vec3(glm::length(glm::vec3(rel[0])), glm::length(glm::vec3(rel[1])),
+                         glm::length(glm::vec3(rel[2])));
+    };
+    for (auto [pool, pay] : {std::pair<Pool*, void (game::GamePlay::*)(engine::Vector3)>{
+                                 &director.energies, &game::GamePlay::Pay},
+                             {&director.woods, &game::GamePlay::PayWood},
+                             {&director.lotusleafs, &game::GamePlay::PayLotusLeaf}}) {
+        ASSERT_EQ(pool->size(), director.energies.size());
+        std::vector<std::vector<glm::vec3>> before;
+        for (auto& ref : *pool) {
+            GameObject& item = *ref;
+            SCOPED_TRACE(item.path());
+            // A payment resets the first child to scale 1, so that child must be the unit-scale root of every
+            // model.
+            ASSERT_GT(item.transform().childCount(), 0);
+            engine::Transform& root = item.transform().GetChild(0);
+            EXPECT_EQ(root.localScale, engine::Vector3(1, 1, 1));
+            auto models = item.GetComponentsInChildren<engine::MeshRenderer>(true);
+            ASSERT_FALSE(models.empty());
+            before.emplace_back();
+            for (engine::MeshRenderer* m : models) {
+                EXPECT_TRUE(m->transform().IsChildOf(root)) << m->gameObject().path();
+                before.back().push_back(sizeInItem(*m, item));
+            }
+        }
+        director.energyIndex = 0;
+        for (size_t k = 0; k < pool->size(); ++k) (director.*pay)({0, 0, 2});
+        for (size_t k = 0; k < pool->size(); ++k) {
+            GameObject& item = *(*pool)[k];
+            auto models = item.GetComponentsInChildren<engine::MeshRenderer>(true);
+            for (size_t j = 0; j < models.size(); ++j)
+                for (int axis = 0; axis < 3; ++axis)
+                    EXPECT_NEAR(sizeInItem(*models[j], item)[axis], before[k][j][axis], 1e-4) << item.path();
+        }
     }
 }
