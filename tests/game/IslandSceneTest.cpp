@@ -14,6 +14,7 @@
 #include "game/hive/FlowerScript.h"
 #include "game/ui/ButtonAction.h"
 #include "game/world/ShopPlane.h"
+#include "support/LateGameStore.h"
 #include "support/TestWorld.h"
 
 using engine::GameObject;
@@ -27,6 +28,13 @@ constexpr int kWorlds = 7;
 struct Island : testing_support::TestWorld {
     explicit Island(std::initializer_list<std::pair<std::string, int>> keys = {}) {
         for (auto& [key, value] : keys) services.prefs->SetInt(key, value);
+        Load();
+    }
+    explicit Island(void (*fill)(engine::IPreferenceStore&, int), int bees) {
+        fill(*services.prefs, bees);
+        Load();
+    }
+    void Load() {
         engine::SceneLoader(world, HIVE_CONTENT_DIR).LoadScene("game");
         Frames(2);
     }
@@ -198,4 +206,21 @@ TEST(IslandScene, PaymentItemsFlyAtTheSizeTheSceneGivesThem) {
                     EXPECT_NEAR(sizeInItem(*models[j], item)[axis], before[k][j][axis], 1e-4) << item.path();
         }
     }
+}
+
+// The store the late-game benchmarks start from opens the whole island with its bees at work.
+TEST(IslandScene, TheLateGameStoreOpensTheWholeIsland) {
+    Island island(&testing_support::LateGameStore::Write, testing_support::LateGameStore::kWorkerBees);
+    game::GamePlay& director = *game::GamePlay::instance;
+    EXPECT_EQ(director.bees.size(), 21u);
+    EXPECT_EQ(director.homes.size(), static_cast<size_t>(kWorlds));
+    for (int n = 0; n < 4 * kWorlds; ++n)
+        EXPECT_TRUE(director.flowers[static_cast<size_t>(n)]->activeInHierarchy()) << n;
+    for (auto& wall : director.walls) EXPECT_FALSE(wall->activeSelf()) << wall->path();
+    for (int w = 0; w < kWorlds; ++w) {
+        EXPECT_TRUE(director.beeHiveParent->GetChild(w).gameObject().activeInHierarchy()) << w;
+        EXPECT_EQ(director.queensParent->GetChild(w).GetChild(2).GetChild(0).childCount(), 3)
+            << "bees of queen " << w;
+    }
+    EXPECT_EQ(director.generalBeesParent->childCount(), kWorlds) << "one fighter bee per world";
 }
