@@ -3,7 +3,8 @@
 nine-slice borders of the stretchable ones. Every shape is a signed distance field rendered with
 one pixel of anti-aliasing, so the art is all ours and easy to retune here.
 
-Usage: tools/gen_sprites.py [output folder]   (default: content/sprites next to this script)
+Usage: tools/gen_sprites.py [output folder]   (default: content/sprites next to this script;
+the default run also draws the program's desktop icon, packaging/hive-island.png)
 """
 import json
 import math
