@@ -17,7 +17,7 @@ RuntimeServices MakeServices(const Options& options, bool echoLog) {
     };
     s.contentDir = options.contentDir.empty()
                        ? platform::DataPaths::ContentFolder(platform::DataPaths::ProgramFolder(),
-                                                            HIVE_PROGRAM_BUILD_DIR, HIVE_CONTENT_DIR)
+                                                            HIVE_BUILD_TREE, HIVE_CONTENT_DIR)
                        : options.contentDir;
     if (s.contentDir.empty()) {
         report("no content folder beside the program or in ../share/hive-island; name one with --content");

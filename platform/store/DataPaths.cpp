@@ -44,8 +44,10 @@ std::string DataPaths::ContentFolder(const std::string& programFolder, const std
     for (fs::path candidate : {program / "content", program / ".." / "share" / "hive-island"})
         if (fs::is_directory(candidate / "scenes", ec)) return candidate.lexically_normal().string();
     // An installed copy that lost its content must say so rather than read a source tree.
-    if (fs::equivalent(program, fs::path(buildFolder), ec)) return builtContent;
-    return "";
+    fs::path inBuild =
+        fs::weakly_canonical(program, ec).lexically_relative(fs::weakly_canonical(buildFolder, ec));
+    bool built = !ec && !buildFolder.empty() && !inBuild.empty() && *inBuild.begin() != "..";
+    return built ? builtContent : "";
 }
 
 std::string DataPaths::ProgramFolder() {

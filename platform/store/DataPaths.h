@@ -16,7 +16,7 @@ public:
 
     // The content folder of the program in `programFolder`: "content" beside it (a portable copy),
     // else "../share/hive-island" (an installed copy); a folder counts when it holds "scenes".
-    // Only a program still in `buildFolder`, where it was built, falls back to `builtContent`.
+    // Only a program inside `buildFolder`, the tree it was built in, falls back to `builtContent`.
     // Empty when none is found.
     static std::string ContentFolder(const std::string& programFolder, const std::string& buildFolder,
                                      const std::string& builtContent);

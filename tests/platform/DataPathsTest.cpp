@@ -67,6 +67,8 @@ TEST(DataPathsTest, FindsTheContentBesideTheProgramThenUnderShareThenOnlyInTheBu
     scenes("both/bin/content");
     scenes("both/share/hive-island");
     fs::create_directories(root / "build/app");
+    fs::create_directories(root / "build/tests");
+    fs::create_directories(root / "build-other/app");
     fs::create_directories(root / "empty/share/hive-island");  // no scenes in it
     fs::create_directories(root / "empty/bin");
     std::string r = root.string();
@@ -79,12 +81,15 @@ TEST(DataPathsTest, FindsTheContentBesideTheProgramThenUnderShareThenOnlyInTheBu
         {r + "/both/bin", r + "/both/bin/content"},  // beside the program comes first
         {r + "/build/app", "/src/content"},          // the uninstalled build
         {r + "/build/app/", "/src/content"},
-        {r + "/empty/bin", ""},  // an installed copy never falls back to the source tree
+        {r + "/build/tests", "/src/content"},
+        {r + "/build/../build/app", "/src/content"},
+        {r + "/build-other/app", ""},  // outside the build tree, however alike its name
+        {r + "/empty/bin", ""},        // an installed copy never falls back to the source tree
         {"", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
-        EXPECT_EQ(DataPaths::ContentFolder(c.program, r + "/build/app", "/src/content"), c.found);
+        EXPECT_EQ(DataPaths::ContentFolder(c.program, r + "/build", "/src/content"), c.found);
     }
     fs::remove_all(root);
 }
