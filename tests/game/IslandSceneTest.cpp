@@ -222,5 +222,8 @@ TEST(IslandScene, TheLateGameStoreOpensTheWholeIsland) {
         EXPECT_EQ(director.queensParent->GetChild(w).GetChild(2).GetChild(0).childCount(), 3)
             << "bees of queen " << w;
     }
-    EXPECT_EQ(director.generalBeesParent->childCount(), kWorlds) << "one fighter bee per world";
+    ASSERT_EQ(director.generalBeesParent->childCount(), kWorlds) << "one fighter bee per world";
+    // A restored fighter bee is the size a bought one grows to.
+    for (engine::Transform& fighter : director.generalBeesParent->children())
+        EXPECT_EQ(fighter.localScale, engine::Vector3(0.25f, 0.25f, 0.25f)) << fighter.gameObject().path();
 }
