@@ -3,7 +3,8 @@
 nine-slice borders of the stretchable ones. Every shape is a signed distance field rendered with
 one pixel of anti-aliasing, so the art is all ours and easy to retune here.
 
-Usage: tools/gen_sprites.py [output folder]   (default: content/sprites next to this script)
+Usage: tools/gen_sprites.py [output folder]   (default: content/sprites next to this script;
+the default run also draws the program's desktop icon, packaging/hive-island.png)
 """
 import json
 import math
@@ -230,6 +231,12 @@ def sprites():
     return S, meta
 
 
+def app_icon(bee):
+    """The program's desktop icon: the bee on a sky-blue rounded square."""
+    size, layers = bee
+    return size, [(box(64, 64, 63, 63, 26), (0.56, 0.83, 0.96, 1))] + layers
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "content", "sprites")
@@ -241,6 +248,10 @@ def main():
         json.dump(meta, f, indent=2, sort_keys=True)
         f.write("\n")
     print("wrote %d sprites to %s" % (len(shapes), os.path.normpath(out)))
+    if len(sys.argv) == 1:
+        icon = os.path.join(here, "..", "packaging", "hive-island.png")
+        write_png(icon, render(*app_icon(shapes["bee"])))
+        print("wrote the icon %s" % os.path.normpath(icon))
 
 
 if __name__ == "__main__":

@@ -429,7 +429,8 @@ def fighter_template():
     model = node("Model", (0, 0.2, 0), scale=0.9,
                  components=[mesh("bee", ["#E65100", "#1A1A1A", "#DCEFFF", "#FFFFFF"]), comp("Animator", controller="bee")],
                  children=[node("Sword", (0.45, 0.1, 0.3), scale=[0.05, 0.05, 0.5], components=[mesh("box", ["#CFD8DC"])])])
-    return node("FighterBee", components=[comp("FighterBee")], children=[model])
+    # A bought fighter grows to scale 0.25 and a restored one keeps the template's: the same size.
+    return node("FighterBee", scale=0.25, components=[comp("FighterBee")], children=[model])
 
 
 # ---- interface ----
