@@ -503,7 +503,8 @@ def interface():
     settings = node("SettingsPanel", active=False, components=[rect(size=[360, 280]), image("panel", "#FFF3D6")],
                     children=[title] + switches + [close_settings])
     gear = button("SettingsButton", [60, 60], [-44, -44], [1, 1], "UIManager.OnClickSettings", "gear", "#FFFFFF")
-    upgrade = button("UpgradeButton", [110, 70], [-80, 60], [1, 0], "UIManager.UpgradeShopClick", "button", "#FFFFFF",
+    # Bottom right, above the banner: a banner is at most 90 interface units tall (728 x 90).
+    upgrade = button("UpgradeButton", [110, 70], [-80, 150], [1, 0], "UIManager.UpgradeShopClick", "button", "#FFFFFF",
                      children=[node("Label", components=[rect(size=[110, 70]), text("Upgrade", 24, raycastTarget=False)])],
                      active=False)
     # The countdown box rests off screen at local x 400 and slides to 0 while a boost runs.
