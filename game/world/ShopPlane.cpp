@@ -60,6 +60,14 @@ engine::GameObject* Wall(GamePlay& director, int n) {
     return n >= 0 && n < static_cast<int>(director.walls.size()) ? director.walls[static_cast<size_t>(n)].get() : nullptr;
 }
 
+// A fighter bee stands in slot n.
+bool FighterPlaced(GamePlay& director, int n) {
+    if (!director.generalBeesParent) return false;
+    for (engine::Transform& t : director.generalBeesParent->children())
+        if (auto* bee = t.gameObject().GetComponent<FighterBee>(); bee && bee->id == n) return true;
+    return false;
+}
+
 // Tweens one axis of an object's local position, leaving the other two free for other tweens.
 engine::Tween LocalMoveAxis(engine::Transform& t, int axis, float to, float seconds) {
     engine::Ref<engine::Transform> ref(t);
@@ -287,7 +295,9 @@ void ShopPlane::RestoreGeneral() {
     int n = Index();
     if (!director || PlayerPrefs::GetInt(Key("General", n)) != 1) return;
     gameObject().SetActive(false);
-    SetShown(ChildOf(director->generalsParent, n), true);
+    // General n is also the slot of fighter n. Once the fighter plot has restored its bee the
+    // general stays replaced; before that it is shown so that the fighter plot sets itself up.
+    SetShown(ChildOf(director->generalsParent, n), !FighterPlaced(*director, n));
     ShowLabel(false);
 }
 
@@ -354,9 +364,9 @@ void ShopPlane::SetWoodOrHoney() {
             UIManager::DecreaseEnergy(1);
         payedCoins += 1;
         StartRoutine(Wait(0));
-        // Every unit paid rings the coin, the last one of a purchase or of the purse too.
-        SoundController::Play(4);
+        // The coin rings for every unit but the one that completes the price or empties the purse.
         if (payedCoins == price || (isWood ? UIManager::woodAmount : UIManager::moneyAmount) == 0) break;
+        SoundController::Play(4);
     }
     Haptic::LightImpact();
     payInterval = 0;

@@ -256,3 +256,31 @@ TEST(PlotRestore, APlotTaggedThreeNeverRestoresAWorldByItself) {
     EXPECT_TRUE(ChildOf(w.covers, 0).activeSelf());
     EXPECT_TRUE(w.walls[0]->activeSelf());
 }
+
+TEST(PlotRestore, ABoughtFighterKeepsItsGeneralHiddenWhicheverPlotStartsFirst) {
+    // World 0: general 0 is open at every launch and is also fighter 0's slot.
+    for (bool fighterFirst : {true, false}) {
+        SCOPED_TRACE(fighterFirst ? "fighter plot first" : "general plot first");
+        IslandWorld w;
+        GameObject& general = ChildOf(w.generals, 0);
+        general.SetActive(true);
+        general.transform().SetPosition(kAt);
+        GameObject& generalPlot = ChildOf(w.generalPlots, 0);
+        generalPlot.SetActive(true);
+        generalPlot.transform().SetPosition({-3, 0, 3});
+        ShopPlane* fighter = nullptr;
+        if (fighterFirst) fighter = &w.AddPlot(general, ShopPlane::Fighter, 100, kAt);
+        w.MakePlot(generalPlot, ShopPlane::General, 5);
+        if (!fighterFirst) fighter = &w.AddPlot(general, ShopPlane::Fighter, 100, kAt);
+        for (auto [key, value] :
+             {std::pair{"Fighter0", 1}, {"EnemyTutorial", 1}, {"Start1", 1}, {"Money", 500}})
+            w.services.prefs->SetInt(key, value);
+        w.Begin();
+        w.StandOn(*fighter);
+        w.Advance(2);
+        EXPECT_FALSE(general.activeSelf());
+        EXPECT_FALSE(generalPlot.activeSelf());
+        EXPECT_EQ(w.fighters->transform().childCount(), 1);
+        EXPECT_EQ(UIManager::moneyAmount, 500) << "the fighter plot sold its bee a second time";
+    }
+}
