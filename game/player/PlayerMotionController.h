@@ -107,6 +107,8 @@ private:
     void AfterUpgrade(const std::string& key);
     void FinishPiece(engine::Ref<FlowerPiece> piece, engine::Ref<FlowerScript> patch, engine::Ref<engine::GameObject> cell);
     void SetHoneysShown(bool shown);
+    // The load is full: the label, and the honey hint.
+    void ShowFullLoad();
     engine::Transform* Model() const;
     engine::Transform* Cells() const;
     // Moves a screen element to the screen point of the player's position raised by height.
