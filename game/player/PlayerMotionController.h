@@ -22,6 +22,8 @@ class FlowerScript;
 class PlayerMotionController : public engine::Component {
 public:
     static inline PlayerMotionController* instance = nullptr;
+    // Highest levels the upgrade panel sells.
+    static constexpr int kMaxSpeedLevel = 5, kMaxCapacityLevel = 10, kMaxPowerLevel = 10, kMaxAttackLevel = 3;
 
     // Joystick.
     engine::Ref<engine::RectTransform> joystick;  // base, shown where a touch begins

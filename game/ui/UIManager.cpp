@@ -388,10 +388,10 @@ void UIManager::ChechMaxLevel() {
         disableAt(workerUpgrades.get(), 2, director->speedLevel, 5);
     }
     if (PlayerMotionController* player = PlayerMotionController::instance) {
-        disableAt(playerUpgrades.get(), 0, player->capacityLevel, 10);
-        disableAt(playerUpgrades.get(), 1, player->powerLevel, 10);
-        disableAt(playerUpgrades.get(), 2, player->speedLevel, 5);
-        disableAt(playerUpgrades.get(), 3, player->attackLevel, 3);
+        disableAt(playerUpgrades.get(), 0, player->capacityLevel, PlayerMotionController::kMaxCapacityLevel);
+        disableAt(playerUpgrades.get(), 1, player->powerLevel, PlayerMotionController::kMaxPowerLevel);
+        disableAt(playerUpgrades.get(), 2, player->speedLevel, PlayerMotionController::kMaxSpeedLevel);
+        disableAt(playerUpgrades.get(), 3, player->attackLevel, PlayerMotionController::kMaxAttackLevel);
     }
 }
 
