@@ -130,7 +130,8 @@ TEST(PrefsKillTest, ABatchSurvivesSigkillWholeOrNotAtAll) {
         int acked = 0, n;
         while (acked < 3 && read(fds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n)) acked = n;
         ASSERT_GE(acked, 3) << "the writer stopped early";
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution(0, 50000)(random)));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution(0, 50000)(random)));
         kill(child, SIGKILL);
         while (read(fds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n)) acked = n;
         close(fds[0]);
