@@ -148,12 +148,9 @@ std::string ShopPlane::OpeningKey() const { return "Opening" + PaidKey(); }
 bool ShopPlane::Bought() const {
     switch (id) {
         case WorkerBee:
-        case Boost:
-            return false;
-        case WorldGate:
-            return PlayerPrefs::GetInt(Key("Wall", GateIndex())) == 1;
-        default:
-            return PlayerPrefs::GetInt(Key(BoughtPrefix(id), Index())) == 1;
+        case Boost: return false;
+        case WorldGate: return PlayerPrefs::GetInt(Key("Wall", GateIndex())) == 1;
+        default: return PlayerPrefs::GetInt(Key(BoughtPrefix(id), Index())) == 1;
     }
 }
 
@@ -464,9 +461,7 @@ void ShopPlane::Complete() {
 
 void ShopPlane::StartOpening(bool resumed) {
     switch (id) {
-        case WorkerBee:
-            StartRoutine(AddBee(Index(), resumed));
-            break;
+        case WorkerBee: StartRoutine(AddBee(Index(), resumed)); break;
         case Hive: StartRoutine(OpenBeehive()); break;
         case WorldGate: StartRoutine(OpenWorld()); break;
         case Boost: StartRoutine(StartBoost()); break;
