@@ -39,6 +39,15 @@ bool PlayerPrefs::HasKey(const std::string& key) {
     return s && s->prefs && s->prefs->HasKey(key);
 }
 
+PlayerPrefs::Batch::Batch() {
+    if (Services* s = services()) store_ = s->prefs;
+    if (store_) store_->BeginBatch();
+}
+
+PlayerPrefs::Batch::~Batch() {
+    if (store_) store_->EndBatch();
+}
+
 void Haptics::LightImpact() {
     if (Services* s = services(); s && s->haptics) s->haptics->LightImpact();
 }

@@ -1,6 +1,7 @@
 // Facades over the current world's services: log, preference store, haptics, URLs, scenes.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/Services.h"
@@ -20,6 +21,19 @@ struct PlayerPrefs {
     static bool HasKey(const std::string& key);
     // Writes are durable when SetInt returns; kept for callers that ask for a flush.
     static void Save() {}
+
+    // While one lives, the writes of the current world's store are kept together: they are stored
+    // as one when the outermost batch ends, so a crash keeps all of them or none.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        std::shared_ptr<IPreferenceStore> store_;
+    };
 };
 
 struct Haptics {

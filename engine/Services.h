@@ -19,6 +19,10 @@ public:
     virtual bool HasKey(const std::string& key) = 0;
     // Every stored key and value, sorted by key.
     virtual std::vector<std::pair<std::string, int>> All() = 0;
+    // Writes made while a batch is open reach the store together when the outermost batch ends:
+    // a crash keeps all of them or none. Reads see them at once. Batches nest.
+    virtual void BeginBatch() = 0;
+    virtual void EndBatch() = 0;
 };
 
 enum class LogLevel { Info, Warning, Error };

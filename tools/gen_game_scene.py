@@ -41,7 +41,11 @@ PATCH_SCALE = 0.2      # flowers keep local scale 1 (regrowth scales them to 1 o
 FLOWER_SPACING = 0.11  # world units between neighbouring flowers
 CAMERA_OFFSET = (0.0, 3.0, -1.75)
 PETALS = ["#FF6FA8", "#FFD23F", "#B57BFF", "#FF7A45", "#FFFFFF", "#FF4D6D", "#6EC6FF", "#FFA6D5"]
-CELLS = 14
+# One honeycomb cell per piece of the largest load: capacity level 10 carries 12 pieces, and each
+# running boost doubles that; the boost plot's boost and the rewarded one can overlap.
+MAX_CAPACITY_LEVEL = 10
+BOOSTS_AT_ONCE = 2
+CELLS = (MAX_CAPACITY_LEVEL + 2) * 2 ** BOOSTS_AT_ONCE
 POOL = 10
 
 SOUNDS = ["click.wav", "pickup.wav", "ground.wav", "hit.wav", "coin.wav", "world.wav", "bonus.wav"]

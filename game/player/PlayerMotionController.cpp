@@ -349,10 +349,7 @@ void PlayerMotionController::FinishPiece(engine::Ref<FlowerPiece> piece, engine:
         }
         if (piece->lotusLeaf) piece->lotusLeaf->canCut = true;
     }
-    if (countOfCollectedFlowers == capacity) {
-        Show(maxText, true);
-        if (WorldController::instance) WorldController::instance->HoneyTutorial();
-    }
+    if (countOfCollectedFlowers >= capacity) ShowFullLoad();
     piece->transform().localScale = {0, 0, 0};
     if (engine::Transform* model = Model(); model && model->childCount() > 1)
         model->GetChild(1).localScale = {1, 1, 1};
@@ -390,6 +387,11 @@ void PlayerMotionController::FinishPiece(engine::Ref<FlowerPiece> piece, engine:
     engine::Tweens::LocalScale(cellT, {0.04f, 0.04f, 0.04f}, 0.2f)
         .SetEase(engine::Ease::OutBack)
         .OnComplete(grown);
+}
+
+void PlayerMotionController::ShowFullLoad() {
+    Show(maxText, true);
+    if (WorldController::instance) WorldController::instance->HoneyTutorial();
 }
 
 void PlayerMotionController::FillAnimation(float time) {
@@ -480,6 +482,9 @@ engine::Routine PlayerMotionController::EndBoost(engine::Ref<PlayerMotionControl
     p.power /= 2;
     if (p.hatBoost) p.hatBoost->SetActive(false);
     if (p.scarfBoost) p.scarfBoost->SetActive(false);
+    // A load gathered under the boost may now be full or above the capacity: no piece will finish
+    // to say so.
+    if (p.countOfCollectedFlowers > 0 && p.countOfCollectedFlowers >= p.capacity) p.ShowFullLoad();
 }
 
 void PlayerMotionController::Upgrade(int price, const std::string& key, std::function<void()> effect) {

@@ -22,6 +22,8 @@ class FlowerScript;
 class PlayerMotionController : public engine::Component {
 public:
     static inline PlayerMotionController* instance = nullptr;
+    // Highest levels the upgrade panel sells.
+    static constexpr int kMaxSpeedLevel = 5, kMaxCapacityLevel = 10, kMaxPowerLevel = 10, kMaxAttackLevel = 3;
 
     // Joystick.
     engine::Ref<engine::RectTransform> joystick;  // base, shown where a touch begins
@@ -107,6 +109,8 @@ private:
     void AfterUpgrade(const std::string& key);
     void FinishPiece(engine::Ref<FlowerPiece> piece, engine::Ref<FlowerScript> patch, engine::Ref<engine::GameObject> cell);
     void SetHoneysShown(bool shown);
+    // The load is full: the label, and the honey hint.
+    void ShowFullLoad();
     engine::Transform* Model() const;
     engine::Transform* Cells() const;
     // Moves a screen element to the screen point of the player's position raised by height.

@@ -116,17 +116,21 @@ void UIManager::LoadLedger() {
 
     // Bee replay: AddBee raises the counter and the stored count; both are taken back after
     // each bee, so the counter ends as the sum of the stored counts and the keys are unchanged.
-    for (int i = 0; i < kQueens; ++i) {
-        std::string key = "Bee" + std::to_string(i);
-        int stored = PlayerPrefs::GetInt(key, 0);
-        beeAmount += stored;
-        for (int k = 0; k < stored && GamePlay::instance; ++k) {
-            int before = PlayerPrefs::GetInt(key);
-            GamePlay::instance->AddBee(i);
-            // A bee the scene cannot hold is not counted, so its stored unit must not be taken back.
-            if (PlayerPrefs::GetInt(key) == before) break;
-            beeAmount -= 1;
-            PlayerPrefs::SetInt(key, PlayerPrefs::GetInt(key) - 1);
+    // One batch: a kill half-way through leaves no extra bee stored.
+    {
+        PlayerPrefs::Batch replay;
+        for (int i = 0; i < kQueens; ++i) {
+            std::string key = "Bee" + std::to_string(i);
+            int stored = PlayerPrefs::GetInt(key, 0);
+            beeAmount += stored;
+            for (int k = 0; k < stored && GamePlay::instance; ++k) {
+                int before = PlayerPrefs::GetInt(key);
+                GamePlay::instance->AddBee(i);
+                // A bee the scene cannot hold is not counted, so its stored unit must not be taken back.
+                if (PlayerPrefs::GetInt(key) == before) break;
+                beeAmount -= 1;
+                PlayerPrefs::SetInt(key, PlayerPrefs::GetInt(key) - 1);
+            }
         }
     }
 
@@ -388,10 +392,10 @@ void UIManager::ChechMaxLevel() {
         disableAt(workerUpgrades.get(), 2, director->speedLevel, 5);
     }
     if (PlayerMotionController* player = PlayerMotionController::instance) {
-        disableAt(playerUpgrades.get(), 0, player->capacityLevel, 10);
-        disableAt(playerUpgrades.get(), 1, player->powerLevel, 10);
-        disableAt(playerUpgrades.get(), 2, player->speedLevel, 5);
-        disableAt(playerUpgrades.get(), 3, player->attackLevel, 3);
+        disableAt(playerUpgrades.get(), 0, player->capacityLevel, PlayerMotionController::kMaxCapacityLevel);
+        disableAt(playerUpgrades.get(), 1, player->powerLevel, PlayerMotionController::kMaxPowerLevel);
+        disableAt(playerUpgrades.get(), 2, player->speedLevel, PlayerMotionController::kMaxSpeedLevel);
+        disableAt(playerUpgrades.get(), 3, player->attackLevel, PlayerMotionController::kMaxAttackLevel);
     }
 }
 

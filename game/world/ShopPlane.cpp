@@ -60,6 +60,14 @@ engine::GameObject* Wall(GamePlay& director, int n) {
     return n >= 0 && n < static_cast<int>(director.walls.size()) ? director.walls[static_cast<size_t>(n)].get() : nullptr;
 }
 
+// A fighter bee stands in slot n.
+bool FighterPlaced(GamePlay& director, int n) {
+    if (!director.generalBeesParent) return false;
+    for (engine::Transform& t : director.generalBeesParent->children())
+        if (auto* bee = t.gameObject().GetComponent<FighterBee>(); bee && bee->id == n) return true;
+    return false;
+}
+
 // Tweens one axis of an object's local position, leaving the other two free for other tweens.
 engine::Tween LocalMoveAxis(engine::Transform& t, int axis, float to, float seconds) {
     engine::Ref<engine::Transform> ref(t);
@@ -133,6 +141,27 @@ std::string ShopPlane::PaidKey() const {
     return std::string("PayedCoins") + BoughtPrefix(id) + std::to_string(Index());
 }
 
+std::string ShopPlane::InFlightKey() const { return "InFlight" + PaidKey(); }
+
+std::string ShopPlane::OpeningKey() const { return "Opening" + PaidKey(); }
+
+bool ShopPlane::Bought() const {
+    switch (id) {
+        case WorkerBee:
+        case Boost: return false;
+        case WorldGate: return PlayerPrefs::GetInt(Key("Wall", GateIndex())) == 1;
+        default: return PlayerPrefs::GetInt(Key(BoughtPrefix(id), Index())) == 1;
+    }
+}
+
+void ShopPlane::AddInFlight(int units) {
+    if (units != 0) PlayerPrefs::SetInt(InFlightKey(), PlayerPrefs::GetInt(InFlightKey()) + units);
+}
+
+void ShopPlane::Opened() {
+    if (PlayerPrefs::GetInt(OpeningKey()) != 0) PlayerPrefs::SetInt(OpeningKey(), 0);
+}
+
 int ShopPlane::WorkerBeePrice(int queen) { return 5 + 25 * queen + 5 * PlayerPrefs::GetInt(Key("Bee", queen)); }
 
 // ---- Label ----
@@ -186,11 +215,20 @@ void ShopPlane::Start() {
     LayOutLabel();
     Restore();
     if (id == Fighter && WorldController::instance) WorldController::instance->CheckActivity(false);
-    // What was paid so far survives a restart. A fully paid gate, or plot of a pair, waits for
-    // its neighbour again; any other plot wraps to 0 when it completes, so it is never at rest
-    // fully paid (and a free boost, at price 0, must stay free).
-    payedCoins = receivedCoins = PlayerPrefs::GetInt(PaidKey());
-    if (payedCoins == price && (id == WorldGate || neighbour)) completed = true;
+    // What was paid so far survives a restart, with the units a kill caught before the label
+    // counted them. A purchase paid in full before the kill opens now; so does a plot paid up to
+    // or past its price (the price may have been lowered), without taking another unit. A free
+    // boost, at price 0, stays free.
+    payedCoins = receivedCoins = PlayerPrefs::GetInt(PaidKey()) + PlayerPrefs::GetInt(InFlightKey());
+    if (!Bought()) {
+        if (PlayerPrefs::GetInt(OpeningKey()) == 1) {
+            StartOpening(true);
+        } else if (price > 0 && payedCoins >= price) {
+            receivedCoins = price;
+            PlayerPrefs::Batch batch;
+            AfterPayment();
+        }
+    }
     if (!amountText || amountText->text != "Free") RefreshLabel();
     PlaceLabel();
 }
@@ -287,7 +325,9 @@ void ShopPlane::RestoreGeneral() {
     int n = Index();
     if (!director || PlayerPrefs::GetInt(Key("General", n)) != 1) return;
     gameObject().SetActive(false);
-    SetShown(ChildOf(director->generalsParent, n), true);
+    // General n is also the slot of fighter n. Once the fighter plot has restored its bee the
+    // general stays replaced; before that it is shown so that the fighter plot sets itself up.
+    SetShown(ChildOf(director->generalsParent, n), !FighterPlaced(*director, n));
     ShowLabel(false);
 }
 
@@ -347,16 +387,20 @@ void ShopPlane::SetWoodOrHoney() {
     payInterval += engine::Time::deltaTime;
     if (payInterval <= kPayStep) return;
 
+    // The purse and the units in flight to the plot are stored together, and with them a purchase
+    // the step completes: a kill loses no unit.
+    PlayerPrefs::Batch batch;
     for (int k = 0; k < acceleration; ++k) {
         if (isWood)
             UIManager::DecreaseWood(1);
         else
             UIManager::DecreaseEnergy(1);
         payedCoins += 1;
+        AddInFlight(1);
         StartRoutine(Wait(0));
-        // Every unit paid rings the coin, the last one of a purchase or of the purse too.
+        // The coin rings for every unit but the one that completes the price or empties the purse.
+        if (payedCoins >= price || (isWood ? UIManager::woodAmount : UIManager::moneyAmount) == 0) break;
         SoundController::Play(4);
-        if (payedCoins == price || (isWood ? UIManager::woodAmount : UIManager::moneyAmount) == 0) break;
     }
     Haptic::LightImpact();
     payInterval = 0;
@@ -382,11 +426,13 @@ void ShopPlane::SetLotus() {
 
     // Lotus leaves ring once per step.
     SoundController::Play(4);
+    PlayerPrefs::Batch batch;
     for (int k = 0; k < acceleration; ++k) {
         UIManager::DecreaseLotusLeaf(1);
         payedCoins += 1;
+        AddInFlight(1);
         StartRoutine(Wait(0));
-        if (payedCoins == price || UIManager::lotusLeafAmount == 0) break;
+        if (payedCoins >= price || UIManager::lotusLeafAmount == 0) break;
     }
     Haptic::LightImpact();
     payInterval = 0;
@@ -396,7 +442,7 @@ void ShopPlane::SetLotus() {
 }
 
 void ShopPlane::AfterPayment() {
-    if (payedCoins != price) return;
+    if (payedCoins < price) return;
     if (neighbour) completed = true;
     // A pair opens when the second of its plots is paid in full.
     if (!neighbour || neighbour->completed) Complete();
@@ -404,11 +450,18 @@ void ShopPlane::AfterPayment() {
 
 void ShopPlane::Complete() {
     acceleration = 1;
+    // The units paid now belong to the purchase, which is stored as waiting for its opening.
+    AddInFlight(-payedCoins);
+    if (id != Boost) PlayerPrefs::SetInt(OpeningKey(), 1);  // the boost stores itself at once
     payedCoins = 0;
     StartRoutine(Wait(0));
     touching = false;
+    StartOpening(false);
+}
+
+void ShopPlane::StartOpening(bool resumed) {
     switch (id) {
-        case WorkerBee: StartRoutine(AddBee(Index())); break;
+        case WorkerBee: StartRoutine(AddBee(Index(), resumed)); break;
         case Hive: StartRoutine(OpenBeehive()); break;
         case WorldGate: StartRoutine(OpenWorld()); break;
         case Boost: StartRoutine(StartBoost()); break;
@@ -428,21 +481,29 @@ engine::Routine ShopPlane::Wait(int) {
     else
         receivedCoins += 1;
     RefreshLabel();
+    int stored = PlayerPrefs::GetInt(PaidKey());
+    PlayerPrefs::Batch batch;
     PlayerPrefs::SetInt(PaidKey(), receivedCoins);
+    AddInFlight(stored - receivedCoins);
 }
 
 // ---- Opening sequences ----
 
-engine::Routine ShopPlane::AddBee(int index) {
-    UIManager::IsTotalBeeCountZeroModThree();
+engine::Routine ShopPlane::AddBee(int index, bool counted) {
+    if (!counted) UIManager::IsTotalBeeCountZeroModThree();
     co_await engine::Seconds{0.8f};
-    if (GamePlay::instance) GamePlay::instance->AddBee(index);
+    if (GamePlay::instance) {
+        PlayerPrefs::Batch batch;
+        GamePlay::instance->AddBee(index);
+        Opened();
+    }
     price = WorkerBeePrice(index);
     RefreshLabel();
 }
 
 engine::Routine ShopPlane::OpenBeehive() {
     co_await engine::Seconds{0.5f};
+    PlayerPrefs::Batch batch;
     if (PlayerPrefs::GetInt("Start2") != 1) PlayerPrefs::SetInt("Start2", 1);
     GamePlay* director = GamePlay::instance;
     int n = Index();
@@ -463,6 +524,7 @@ engine::Routine ShopPlane::OpenBeehive() {
         }
     }
     PlayerPrefs::SetInt(Key("Beehive", n), 1);
+    Opened();
     gameObject().SetActive(false);
     ShowLabel(false);
 }
@@ -487,6 +549,7 @@ engine::Routine ShopPlane::OpenWorld() {
     // The second plot of a pair sits under the cover, so from here on nothing may wait.
     director = GamePlay::instance;
     if (!director) co_return;
+    PlayerPrefs::Batch batch;
     SetShown(cover, false);
     director->SetLevel(i + 1);
     for (int k = 4; k <= 7; ++k) {
@@ -508,6 +571,7 @@ engine::Routine ShopPlane::OpenWorld() {
     }
     ShowLabel(false);
     PlayerPrefs::SetInt("World", PlayerPrefs::GetInt("World") + 1);
+    Opened();
 }
 
 engine::Routine ShopPlane::StartBoost() {
@@ -529,6 +593,7 @@ engine::Routine ShopPlane::StartBoost() {
 
 engine::Routine ShopPlane::OpenNewPlane() {
     co_await engine::Seconds{0.5f};
+    PlayerPrefs::Batch batch;
     if (PlayerPrefs::GetInt("Start1") != 1) PlayerPrefs::SetInt("Start1", 1);
     int g = PlayerPrefs::GetInt("OpenedGrounds");
     PlayerPrefs::SetInt("OpenedGrounds", g + 1);
@@ -558,6 +623,7 @@ engine::Routine ShopPlane::OpenNewPlane() {
             if (auto* patch = ground->GetComponent<FlowerScript>()) patch->OpenPlane();
         }
     PlayerPrefs::SetInt(Key("Ground", n), 1);
+    Opened();
     SoundController::Play(2);
     ShowLabel(false);
     if (director) director->CheckGrass(true);
@@ -567,7 +633,11 @@ engine::Routine ShopPlane::OpenNewPlane() {
 engine::Routine ShopPlane::OpenQueen() {
     co_await engine::Seconds{0.5f};
     int n = Index();
-    if (PlayerPrefs::GetInt(Key("Queen", n)) != 1) PlayerPrefs::SetInt(Key("Queen", n), 1);
+    {
+        PlayerPrefs::Batch batch;
+        if (PlayerPrefs::GetInt(Key("Queen", n)) != 1) PlayerPrefs::SetInt(Key("Queen", n), 1);
+        Opened();
+    }
     if (GamePlay* director = GamePlay::instance) {
         SetShown(ChildOf(director->openGeneralsParent, n), true);
         if (engine::Transform* queen = ChildOf(director->queensParent, n)) {
@@ -590,7 +660,11 @@ engine::Routine ShopPlane::OpenGeneral() {
     engine::Ref<engine::Transform> general = director ? ChildOf(director->generalsParent, n) : nullptr;
     ShowLabel(false);
     co_await engine::Seconds{0.5f};
-    if (PlayerPrefs::GetInt(Key("General", n)) != 1) PlayerPrefs::SetInt(Key("General", n), 1);
+    {
+        PlayerPrefs::Batch batch;
+        if (PlayerPrefs::GetInt(Key("General", n)) != 1) PlayerPrefs::SetInt(Key("General", n), 1);
+        Opened();
+    }
     if (general) {
         general->gameObject().SetActive(true);
         general->localScale = {0, 0, 0};
@@ -624,7 +698,11 @@ engine::Routine ShopPlane::AddFighter(int) {
     ShowLabel(false);
     // Hiding the slot hides this plot too; the rest runs before the routine stops.
     if (slot) slot->gameObject().SetActive(false);
-    PlayerPrefs::SetInt(Key("Fighter", n), 1);
+    {
+        PlayerPrefs::Batch batch;
+        PlayerPrefs::SetInt(Key("Fighter", n), 1);
+        Opened();
+    }
     GamePlay* director = GamePlay::instance;
     if (director && director->generalBeePrefab && slot) {
         engine::GameObject& fighter =

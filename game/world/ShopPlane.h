@@ -51,12 +51,20 @@ public:
     int GateIndex() const;
     // The store key that keeps what was paid so far into this plot.
     std::string PaidKey() const;
+    // Units taken from the purse that the paid-so-far key does not count yet (it follows the label):
+    // paid so far = PaidKey + InFlightKey at every commit.
+    std::string InFlightKey() const;
+    // 1 from the unit that completes a purchase until its opening sequence stores it.
+    std::string OpeningKey() const;
+    // A one-time plot whose purchase is stored.
+    bool Bought() const;
     // Price of the next worker bee at queen n.
     static int WorkerBeePrice(int queen);
 
     // Timed routines: the label's received counter and the opening sequences.
     engine::Routine Wait(int unused);
-    engine::Routine AddBee(int index);
+    // `counted`: the purchase was counted in "TotalBee" before a restart.
+    engine::Routine AddBee(int index, bool counted = false);
     engine::Routine OpenBeehive();
     engine::Routine OpenWorld();
     engine::Routine StartBoost();
@@ -78,6 +86,10 @@ private:
     void RestoreGeneral();
     void RestoreFighter();
     void Complete();
+    void StartOpening(bool resumed);
+    void AddInFlight(int units);
+    // The purchase is stored: its opening sequence is done with it.
+    void Opened();
     void RefreshLabel();
     void ShowLabel(bool shown);
     void PlaceLabel();

@@ -13,7 +13,19 @@ int MemoryPreferenceStore::GetInt(const std::string& key, int d) {
     auto it = values_.find(key);
     return it == values_.end() ? d : it->second;
 }
-void MemoryPreferenceStore::SetInt(const std::string& key, int v) { values_[key] = v; }
+void MemoryPreferenceStore::SetInt(const std::string& key, int v) {
+    values_[key] = v;
+    if (!recordCommits) return;
+    if (batchDepth_ > 0)
+        batch_.emplace_back(key, v);
+    else
+        commits.push_back({{key, v}});
+}
+void MemoryPreferenceStore::EndBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+    if (!batch_.empty()) commits.push_back(std::move(batch_));
+    batch_.clear();
+}
 bool MemoryPreferenceStore::HasKey(const std::string& key) { return values_.count(key) > 0; }
 std::vector<std::pair<std::string, int>> MemoryPreferenceStore::All() { return {values_.begin(), values_.end()}; }
 

@@ -13,13 +13,24 @@ namespace platform {
 // Preferences held in memory only.
 class MemoryPreferenceStore final : public engine::IPreferenceStore {
 public:
+    using Writes = std::vector<std::pair<std::string, int>>;
+
     int GetInt(const std::string& key, int defaultValue) override;
     void SetInt(const std::string& key, int value) override;
     bool HasKey(const std::string& key) override;
     std::vector<std::pair<std::string, int>> All() override;
+    void BeginBatch() override { ++batchDepth_; }
+    void EndBatch() override;
+
+    // When set, every commit (a write outside a batch, or the writes of a whole batch) is kept in
+    // order, so a test can rebuild what a crash after any commit would have left.
+    bool recordCommits = false;
+    std::vector<Writes> commits;
 
 private:
     std::map<std::string, int> values_;
+    int batchDepth_ = 0;
+    Writes batch_;
 };
 
 // Keeps every line; optionally echoes them to stderr. Writes may come from any thread; read

@@ -64,7 +64,37 @@ void SqlitePreferenceStore::SetInt(const std::string& key, int value) {
         it->second = value;
     }
     unsaved_.insert(key);
-    Save();
+    if (batchDepth_ == 0) Save();
+}
+
+void SqlitePreferenceStore::BeginBatch() {
+    std::lock_guard lock(mutex_);
+    ++batchDepth_;
+}
+
+void SqlitePreferenceStore::EndBatch() {
+    std::lock_guard lock(mutex_);
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+    if (unsaved_.size() < 2) {
+        Save();
+        return;
+    }
+    // One transaction, so that a crash keeps every write of the batch or none. When it fails, all
+    // its keys stay unsaved and go with the next write.
+    const auto keys = unsaved_;
+    const bool wasFailing = failing_;
+    sqlite3* db = db_->handle();
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        Save();
+        if (unsaved_.empty() && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+    }
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    unsaved_.insert(keys.begin(), keys.end());
+    if (failing_) return;  // Save has reported it
+    if (!wasFailing && report_)
+        report_("Preference store \"" + path() + "\" could not save (" + db_->Error() +
+                "); it will try again with the next write.");
+    failing_ = true;
 }
 
 void SqlitePreferenceStore::Save() {

@@ -34,6 +34,9 @@ public:
     void SetInt(const std::string& key, int value) override;
     bool HasKey(const std::string& key) override;
     std::vector<std::pair<std::string, int>> All() override;
+    // A batch's writes are committed in one transaction when the outermost batch ends.
+    void BeginBatch() override;
+    void EndBatch() override;
 
     const std::string& path() const { return db_->path(); }
 
@@ -48,6 +51,7 @@ private:
     std::map<std::string, int, std::less<>> values_;
     std::set<std::string, std::less<>> unsaved_;
     bool failing_ = false;
+    int batchDepth_ = 0;
     Report report_;
 };
 

@@ -177,6 +177,23 @@ int GameWorld::SoundsPlayed(int index) const {
     return n;
 }
 
+void GameWorld::RecordCommits() {
+    auto all = services.prefs->All();
+    beforeCommits_ = Stored(all.begin(), all.end());
+    services.prefs->commits.clear();
+    services.prefs->recordCommits = true;
+}
+
+std::vector<GameWorld::Stored> GameWorld::CrashStates() const {
+    std::vector<Stored> states{beforeCommits_};
+    for (auto& commit : services.prefs->commits) {
+        Stored next = states.back();
+        for (auto& [key, value] : commit) next[key] = value;
+        states.push_back(std::move(next));
+    }
+    return states;
+}
+
 engine::Transform& GameWorld::Cell(int k) const { return player->transform().GetChild(0).GetChild(2).GetChild(k); }
 
 }  // namespace game_tests

@@ -3,6 +3,7 @@
 // bag, cells, box, ring and full-load label, and flower patches added by each test.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,12 @@ public:
     int SoundsPlayed(int index) const;
     engine::Transform& Cell(int k) const;
 
+    using Stored = std::map<std::string, int>;
+    // Keeps the store's commits from now on; CrashStates then gives what a crash at any moment
+    // would have left: the store as it is now, then after each commit in turn.
+    void RecordCommits();
+    std::vector<Stored> CrashStates() const;
+
     game::GamePlay* game = nullptr;
     game::UIManager* ui = nullptr;
     game::SoundController* sound = nullptr;
@@ -63,6 +70,7 @@ private:
     engine::GameObject* canvas_ = nullptr;
     engine::GameObject* copies_ = nullptr;
     bool begun_ = false;
+    Stored beforeCommits_;
 };
 
 }  // namespace game_tests

@@ -119,6 +119,24 @@ TEST(Harvest, AFullLoadShowsTheLabelAndStopsUntilDelivery) {
     EXPECT_TRUE(Piece(w, 0, 3).occupied);
 }
 
+TEST(Harvest, ABoostEndingOnALoadAtOrAboveTheRestoredCapacityShowsTheFullLoadLabel) {
+    for (int carried : {2, 3, 4}) {
+        SCOPED_TRACE(carried);
+        GameWorld w;
+        w.AddPatch({0, 0, 0}, Cluster(carried));
+        w.Open(0);
+        w.Frames(1);
+        w.motion->Boost();
+        w.Advance(static_cast<float>(carried) + 0.5f);
+        ASSERT_EQ(w.motion->countOfCollectedFlowers, carried);
+        EXPECT_FALSE(w.maxText->activeSelf()) << "below the boosted capacity of 6";
+        w.PlacePlayer({50, 0, 50});
+        w.Advance(60);
+        ASSERT_EQ(w.motion->capacity, 3);
+        EXPECT_EQ(w.maxText->activeSelf(), carried >= 3);
+    }
+}
+
 TEST(Harvest, APieceIsWorthOneJarPerWorldOfItsPatch) {
     struct Case {
         int patch, jarsPerPiece;

@@ -1,6 +1,6 @@
 // The island scene as generated: every plot sits where its kind's index says it does, the label
-// pool is big enough, every button names an operation the game has, and a player who has opened
-// every world finds them all open again.
+// pool is big enough, every button names an operation the game has, the bee has a cell for every
+// piece it can carry, and a returning player finds what was bought open again.
 #include <gtest/gtest.h>
 
 #include <glm/glm.hpp>
@@ -12,7 +12,9 @@
 #include "engine/scene/SceneLoader.h"
 #include "game/core/GamePlay.h"
 #include "game/hive/FlowerScript.h"
+#include "game/player/PlayerMotionController.h"
 #include "game/ui/ButtonAction.h"
+#include "game/ui/UIManager.h"
 #include "game/world/ShopPlane.h"
 #include "support/LateGameStore.h"
 #include "support/TestWorld.h"
@@ -226,4 +228,24 @@ TEST(IslandScene, TheLateGameStoreOpensTheWholeIsland) {
     // A restored fighter bee is the size a bought one grows to.
     for (engine::Transform& fighter : director.generalBeesParent->children())
         EXPECT_EQ(fighter.localScale, engine::Vector3(0.25f, 0.25f, 0.25f)) << fighter.gameObject().path();
+}
+
+TEST(IslandScene, TheBeeHasACellForEveryPieceOfTheLargestLoad) {
+    Island island({{"PlayerCapacity", game::PlayerMotionController::kMaxCapacityLevel}});
+    game::PlayerMotionController& player = *game::PlayerMotionController::instance;
+    // The boost plot's boost and the rewarded boost can run at once (the reward's cooldown
+    // outlasts its own boost, so no third one joins them).
+    player.Boost();
+    player.Boost();
+    EXPECT_EQ(island.At("Player/Model/Cells").transform().childCount(), player.capacity);
+}
+
+TEST(IslandScene, WorldZerosBoughtFighterStandsInForItsGeneralAndIsNotSoldAgain) {
+    Island island({{"Fighter0", 1}, {"EnemyTutorial", 1}, {"Start1", 1}, {"Money", 500}});
+    EXPECT_FALSE(island.At("Generals/General0").activeSelf());
+    ShopPlane& plot = island.Plot("Generals/General0/FighterPlot");
+    island.world.FindPath("Player")->transform().SetPosition(plot.transform().position());
+    island.Advance(2);
+    EXPECT_EQ(game::UIManager::moneyAmount, 500);
+    EXPECT_EQ(game::GamePlay::instance->generalBeesParent->childCount(), 1);
 }

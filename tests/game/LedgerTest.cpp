@@ -155,6 +155,21 @@ TEST(Ledger, BeeReplaySpawnsOneBeePerStoredUnitAndLeavesTheStoredCounts) {
     EXPECT_EQ(w.game->bees.size(), 4u);
 }
 
+TEST(Ledger, AKillDuringTheBeeReplayLeavesTheStoredCountsAsTheyWere) {
+    GameWorld w;
+    w.services.prefs->SetInt("Bee0", 3);
+    w.services.prefs->SetInt("Bee2", 2);
+    w.RecordCommits();
+    w.Begin();
+    w.Frames(1);
+    ASSERT_EQ(w.game->bees.size(), 5u);
+    for (const GameWorld::Stored& stored : w.CrashStates()) {
+        EXPECT_EQ(stored.at("Bee0"), 3);
+        EXPECT_EQ(stored.at("Bee2"), 2);
+        EXPECT_EQ(stored.count("Bee1"), 0u);
+    }
+}
+
 TEST(Ledger, StoredSwitchesOffStartMutedOrStillWithTheOffSprite) {
     for (const char* key : {"SoundActive", "HapticActive"}) {
         SCOPED_TRACE(key);

@@ -256,3 +256,89 @@ TEST(PlotRestore, APlotTaggedThreeNeverRestoresAWorldByItself) {
     EXPECT_TRUE(ChildOf(w.covers, 0).activeSelf());
     EXPECT_TRUE(w.walls[0]->activeSelf());
 }
+
+TEST(PlotRestore, ABoughtFighterKeepsItsGeneralHiddenWhicheverPlotStartsFirst) {
+    // World 0: general 0 is open at every launch and is also fighter 0's slot.
+    for (bool fighterFirst : {true, false}) {
+        SCOPED_TRACE(fighterFirst ? "fighter plot first" : "general plot first");
+        IslandWorld w;
+        GameObject& general = ChildOf(w.generals, 0);
+        general.SetActive(true);
+        general.transform().SetPosition(kAt);
+        GameObject& generalPlot = ChildOf(w.generalPlots, 0);
+        generalPlot.SetActive(true);
+        generalPlot.transform().SetPosition({-3, 0, 3});
+        ShopPlane* fighter = nullptr;
+        if (fighterFirst) fighter = &w.AddPlot(general, ShopPlane::Fighter, 100, kAt);
+        w.MakePlot(generalPlot, ShopPlane::General, 5);
+        if (!fighterFirst) fighter = &w.AddPlot(general, ShopPlane::Fighter, 100, kAt);
+        for (auto [key, value] :
+             {std::pair{"Fighter0", 1}, {"EnemyTutorial", 1}, {"Start1", 1}, {"Money", 500}})
+            w.services.prefs->SetInt(key, value);
+        w.Begin();
+        w.StandOn(*fighter);
+        w.Advance(2);
+        EXPECT_FALSE(general.activeSelf());
+        EXPECT_FALSE(generalPlot.activeSelf());
+        EXPECT_EQ(w.fighters->transform().childCount(), 1);
+        EXPECT_EQ(UIManager::moneyAmount, 500) << "the fighter plot sold its bee a second time";
+    }
+}
+
+TEST(PlotRestore, APlotPaidUpToOrPastItsPriceCompletesAtLaunchWithoutTakingAUnit) {
+    // The price may have been lowered below what was paid in before.
+    for (const Kind& kind : Kinds()) {
+        SCOPED_TRACE(kind.name);
+        Store saved{{kind.paidKey, 130}};
+        if (std::string(kind.name) == "boost") saved.emplace_back("BoostTrail", 1);
+        Launch next(kind, saved, 100);
+        next.w.Advance(2);
+        EXPECT_EQ(UIManager::moneyAmount, 100);
+        EXPECT_GE(PlayerPrefs::GetInt(kind.boughtKey), 1);
+        EXPECT_EQ(next.plot.payedCoins, 0);
+        EXPECT_EQ(PlayerPrefs::GetInt(kind.paidKey), 0);
+        if (std::string(kind.name) != "boost") {  // counts the boost down instead
+            EXPECT_EQ(next.w.Label(next.plot), "0/" + std::to_string(next.plot.price));
+        }
+    }
+}
+
+TEST(PlotRestore, AKillAtAnyMomentOfAPurchaseLosesNoCoinAndNoPurchase) {
+    for (const Kind& kind : Kinds()) {
+        if (std::string(kind.name) == "boost") continue;  // stored with its coins at once
+        SCOPED_TRACE(kind.name);
+        const int money = 25;
+        int price = 0;
+        std::vector<IslandWorld::Stored> states;
+        {
+            Launch first(kind, {}, money);
+            price = first.plot.price;
+            // Pay part of the price, leave, and come back for the rest.
+            first.w.RecordCommits();
+            first.w.StandOn(first.plot);
+            first.w.FramesUntilPaid(first.plot, 1);
+            first.w.Leave();
+            first.w.Advance(0.2f);
+            first.w.StandOn(first.plot);
+            first.w.Advance(2);
+            ASSERT_GE(PlayerPrefs::GetInt(kind.boughtKey), 1);
+            states = first.w.CrashStates();
+        }
+        ASSERT_GT(states.size(), 8u);
+        for (size_t k = 0; k < states.size(); ++k) {
+            SCOPED_TRACE("killed after commit " + std::to_string(k));
+            IslandWorld w;
+            ShopPlane& plot = kind.make(w);
+            for (auto& [key, value] : states[k]) w.services.prefs->SetInt(key, value);
+            w.Begin();
+            w.Frames(1);
+            w.Advance(2);
+            bool bought = PlayerPrefs::GetInt(kind.boughtKey) >= 1;
+            EXPECT_EQ(UIManager::moneyAmount + plot.payedCoins + (bought ? price : 0), money);
+            EXPECT_EQ(PlayerPrefs::GetInt("Money"), UIManager::moneyAmount);
+            if (k + 1 == states.size()) {
+                EXPECT_TRUE(bought);
+            }
+        }
+    }
+}

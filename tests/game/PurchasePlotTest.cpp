@@ -56,8 +56,8 @@ TEST(PurchasePlot, ThreeCoinsIntoAFiveCoinPlotPayOneThenTwoAndStayPartlyPaid) {
     EXPECT_EQ(f.plot.payedCoins, 3);
     EXPECT_TRUE(f.plot.gameObject().activeSelf());
     EXPECT_EQ(Stored("Ground0"), -1);
-    // Every unit rings the coin, the one that empties the purse too; each step gives one pulse.
-    EXPECT_EQ(f.w.SoundsPlayed(4), 3);
+    // Every unit rings the coin but the one that empties the purse; each step gives one pulse.
+    EXPECT_EQ(f.w.SoundsPlayed(4), 2);
     EXPECT_EQ(f.w.Pulses(), 2);
 }
 
@@ -148,13 +148,13 @@ TEST(PurchasePlot, LotusPlotsRingOncePerStep) {
     EXPECT_EQ(w.SoundsPlayed(4), 3);
 }
 
-TEST(PurchasePlot, CoinAndWoodRingForEveryUnitUpToTheOneThatCompletesThePrice) {
+TEST(PurchasePlot, CoinAndWoodRingForEveryUnitButTheOneThatCompletesThePrice) {
     // A 5-unit plot with 20 units in hand: steps of 1, 2 and then 2 of 3 complete it.
     struct Case {
         bool wood, lotus;
         int rings;
     };
-    const Case cases[] = {{false, false, 5}, {true, false, 5}, {false, true, 3}};
+    const Case cases[] = {{false, false, 4}, {true, false, 4}, {false, true, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "wood " << c.wood << " lotus " << c.lotus);
         IslandWorld w;

@@ -1,4 +1,5 @@
-// Every write the store acknowledged survives a SIGKILL of the writing process at a random moment.
+// Every write the store acknowledged survives a SIGKILL of the writing process at a random moment, and
+// a batch of writes survives whole or not at all.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -92,6 +93,56 @@ TEST(PrefsKillTest, AcknowledgedWritesSurviveSigkill) {
             }
         }
         next = acked + 2;  // past the write in flight, so every value stays unique to one write
+    }
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+}
+
+// The child writes n to every key in one batch, for n = 1, 2, ..., and sends n once the batch has ended.
+[[noreturn]] void WriteBatchesForever(const std::string& path, int ackFd) {
+    auto store = SqlitePreferenceStore::Open(path, {});
+    if (!store) _exit(2);
+    for (int n = 1;; ++n) {
+        store->BeginBatch();
+        for (int k = 0; k < kKeys; ++k) store->SetInt(KeyOf(k), n);
+        store->EndBatch();
+        if (write(ackFd, &n, sizeof n) != sizeof n) _exit(3);
+    }
+}
+
+TEST(PrefsKillTest, ABatchSurvivesSigkillWholeOrNotAtAll) {
+    std::string name = (fs::temp_directory_path() / "hive-kill-XXXXXX").string();
+    const fs::path folder = mkdtemp(name.data());
+    std::mt19937 random(std::random_device{}());
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string path = (folder / ("prefs" + std::to_string(round) + ".sqlite3")).string();
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            WriteBatchesForever(path, fds[1]);
+        }
+        close(fds[1]);
+        Reaper reaper{child};
+        int acked = 0, n;
+        while (acked < 3 && read(fds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n)) acked = n;
+        ASSERT_GE(acked, 3) << "the writer stopped early";
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution(0, 50000)(random)));
+        kill(child, SIGKILL);
+        while (read(fds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n)) acked = n;
+        close(fds[0]);
+        ASSERT_EQ(waitpid(child, nullptr, 0), child);
+        reaper.pid = 0;
+
+        auto store = SqlitePreferenceStore::Open(path, {});
+        ASSERT_TRUE(store);
+        int first = store->GetInt(KeyOf(0), -1);
+        EXPECT_TRUE(first == acked || first == acked + 1) << first << " after " << acked << " batches";
+        for (int k = 1; k < kKeys; ++k) EXPECT_EQ(store->GetInt(KeyOf(k), -1), first) << KeyOf(k);
     }
     std::error_code ec;
     fs::remove_all(folder, ec);
