@@ -1,10 +1,19 @@
 // Command-line parsing and dispatch to the headless runner or the desktop front end.
 #include "app/CommandLine.h"
 
+#include <cfloat>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <set>
 #include <string>
 
+#include "app/ExitCode.h"
+#include "app/FrameCount.h"
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
 
@@ -25,13 +34,13 @@ const char* kUsage =
     "\n"
     "  --headless            run without a window (fixed frame time, recording services)\n"
     "  --scene NAME          scene to load from content/scenes (default: game)\n"
-    "  --seconds N           headless: run N seconds of frames, then stop\n"
-    "  --scenario FILE       headless: run a scenario file (see docs/scenarios.md); exit 1 on a failed check\n"
+    "  --seconds N           run N seconds of frames, then stop\n"
+    "  --scenario FILE       run a scenario file (see docs/scenarios.md); exit 1 on a failed check\n"
     "  --prefs PATH          preference store file (default: $XDG_DATA_HOME/hive-island/prefs.sqlite3)\n"
     "  --seed N              seed of the random numbers (default: 1)\n"
     "  --dump-state FILE     write the state (preferences, chosen objects) as JSON; '-' is stdout\n"
     "  --dump-objects LIST   comma-separated object paths for the dump (default: every root)\n"
-    "  --frame-time S        headless: seconds per frame (default: 1/60)\n"
+    "  --frame-time S        seconds per frame of a run (default: 1/60)\n"
     "  --content DIR         content folder (default: content/ by the program, or ../share/hive-island)\n"
     "  --sdk-knobs FILE      knobs of the simulated ad, attribution and social SDKs (docs/sdk.md)\n"
     "  --screenshot FILE     render, write a PNG of the last frame and exit (works with no display)\n"
@@ -40,24 +49,119 @@ const char* kUsage =
     "  --help                show this text\n"
     "  --version             show the version\n"
     "\n"
-    "Exit codes: 0 success, 1 a scenario check failed, 2 a bad option, scene or scenario file.\n";
+    "What combines:\n"
+    "  --headless [--scenario FILE] [--seconds N] [--frame-time S] [--dump-state FILE [--dump-objects "
+    "LIST]]\n"
+    "      a run without a window: the scenario's steps, then N seconds, then the state dump\n"
+    "  --scenario FILE --screenshot PNG [--size WxH] [--seconds N] [--frame-time S] [--dump-state ...]\n"
+    "      the same run, then a picture of its final state\n"
+    "  --screenshot PNG [--frames N] [--size WxH]\n"
+    "      N frames rendered offscreen, then a picture of the last\n"
+    "  (none of these) [--size WxH]\n"
+    "      play in a window\n"
+    "  --scene, --prefs, --seed, --content and --sdk-knobs go with any of them; any other mix is\n"
+    "  refused (exit 2) with a message saying why.\n"
+    "\n";
 
-bool ParseFloat(const char* s, float& out) {
-    char* end = nullptr;
-    out = std::strtof(s, &end);
-    return end && *end == '\0' && end != s;
+// Decimal only: "0x10" or "inf" is no number of seconds.
+bool ParseNumber(const char* s, double& out) {
+    const char* end = s + std::strlen(s);
+    auto [at, ec] = std::from_chars(s, end, out, std::chars_format::general);
+    return ec == std::errc() && at == end && at != s && std::isfinite(out);
 }
 
-bool ParseInt(const char* s, long& out) {
-    char* end = nullptr;
-    out = std::strtol(s, &end, 10);
-    return end && *end == '\0' && end != s;
+bool ParseInteger(const char* s, long long min, long long max, long long& out) {
+    const char* end = s + std::strlen(s);
+    auto [at, ec] = std::from_chars(s, end, out, 10);
+    return ec == std::errc() && at == end && at != s && out >= min && out <= max;
+}
+
+bool ParseSize(const char* s, int& width, int& height) {
+    const char* x = std::strchr(s, 'x');
+    if (!x) return false;
+    std::string w(s, x);
+    long long a = 0, b = 0;
+    if (!ParseInteger(w.c_str(), 64, 8192, a) || !ParseInteger(x + 1, 64, 8192, b)) return false;
+    width = static_cast<int>(a);
+    height = static_cast<int>(b);
+    return true;
+}
+
+// What a value of each option takes, for the message that refuses it.
+struct OptionValue {
+    const char* option;
+    const char* takes;
+};
+const OptionValue kTakes[] = {
+    {"--seconds", "seconds (a decimal number from 0)"},
+    {"--seed", "an integer from 0 to 4294967295"},
+    {"--frame-time", "seconds (a decimal number above 0, at most 1)"},
+    {"--frames", "a count from 1 to 2147483647"},
+    {"--size", "WxH, each from 64 to 8192 pixels"},
+};
+
+const char* Takes(const std::string& option) {
+    for (const OptionValue& t : kTakes)
+        if (option == t.option) return t.takes;
+    return "a value";
+}
+
+int BadOption(const std::string& message) {
+    std::fprintf(stderr, "hive-island: %s (see --help)\n", message.c_str());
+    return Code(ExitCode::BadInput);
+}
+
+// Options given together that mean nothing, each with why.
+std::optional<std::string> Refused(const Options& o, const std::set<std::string>& given) {
+    auto has = [&](const char* option) { return given.count(option) > 0; };
+    const bool scenarioShot = has("--scenario") && has("--screenshot");
+    const bool run = has("--headless") || scenarioShot;  // the headless runner's loop
+    struct Rule {
+        bool applies;
+        const char* why;
+    };
+    const Rule rules[] = {
+        {has("--headless") && has("--screenshot"),
+         "--screenshot renders a picture and --headless draws nothing; for a scenario's final state use "
+         "--scenario with --screenshot, without --headless"},
+        {has("--headless") && has("--size"),
+         "--size sets the window or screenshot size; --headless has neither"},
+        {has("--frames") && !has("--screenshot"),
+         "--frames counts the frames rendered for --screenshot; it needs it"},
+        {has("--frames") && has("--scenario"),
+         "--frames does not combine with --scenario: the steps decide the frames"},
+        {has("--scenario") && !run,
+         "--scenario runs with --headless, or with --screenshot to picture its final state"},
+        {has("--seconds") && !run,
+         "--seconds runs frames without a window: it needs --headless (or --scenario with "
+         "--screenshot)"},
+        {has("--frame-time") && !run,
+         "--frame-time sets the frames of a run without a window: it needs --headless "
+         "(or --scenario with --screenshot)"},
+        {has("--dump-state") && !run,
+         "--dump-state writes the state at the end of a run without a window: it needs "
+         "--headless (or --scenario with --screenshot)"},
+        {has("--dump-objects") && !has("--dump-state"),
+         "--dump-objects chooses what --dump-state writes; it needs it"},
+    };
+    for (const Rule& r : rules)
+        if (r.applies) return std::string(r.why);
+    if (has("--seconds") && !FramesFor(o.seconds, o.frameTime)) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "--seconds %g needs more frames than a 32-bit count holds; at a frame time of %g s it "
+                      "takes at most %.0f",
+                      o.seconds, o.frameTime, std::floor(INT_MAX * static_cast<double>(o.frameTime)));
+        return std::string(text);
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
     Options o;
+    std::set<std::string> given;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](const char*& out) {
@@ -67,31 +171,35 @@ int RunCommandLine(int argc, char** argv) {
         };
         const char* v = nullptr;
         bool ok = true;
-        long n = 0;
+        long long n = 0;
+        double d = 0;
         if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
-            return 0;
+            std::fputs(kExitCodeTable, stdout);
+            return Code(ExitCode::Success);
         } else if (a == "--version") {
             std::printf("hive-island %s\n", HIVE_VERSION);
-            return 0;
+            return Code(ExitCode::Success);
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--scene") {
             ok = value(v) && (o.scene = v, true);
         } else if (a == "--seconds") {
-            ok = value(v) && ParseFloat(v, o.seconds) && o.seconds >= 0;
+            ok = value(v) && ParseNumber(v, d) && d >= 0 && d <= FLT_MAX &&
+                 (o.seconds = static_cast<float>(d), true);
         } else if (a == "--scenario") {
             ok = value(v) && (o.scenario = v, true);
         } else if (a == "--prefs") {
             ok = value(v) && (o.prefs = v, true);
         } else if (a == "--seed") {
-            ok = value(v) && ParseInt(v, n) && n >= 0 && (o.seed = static_cast<unsigned>(n), true);
+            ok = value(v) && ParseInteger(v, 0, UINT32_MAX, n) && (o.seed = static_cast<unsigned>(n), true);
         } else if (a == "--dump-state") {
             ok = value(v) && (o.dumpState = v, true);
         } else if (a == "--dump-objects") {
             ok = value(v) && (o.dumpObjects = v, true);
         } else if (a == "--frame-time") {
-            ok = value(v) && ParseFloat(v, o.frameTime) && o.frameTime > 0 && o.frameTime <= 1;
+            ok = value(v) && ParseNumber(v, d) && d > 0 && d <= 1 &&
+                 (o.frameTime = static_cast<float>(d), true);
         } else if (a == "--content") {
             ok = value(v) && (o.contentDir = v, true);
         } else if (a == "--sdk-knobs") {
@@ -99,20 +207,19 @@ int RunCommandLine(int argc, char** argv) {
         } else if (a == "--screenshot") {
             ok = value(v) && (o.screenshot = v, true);
         } else if (a == "--frames") {
-            ok = value(v) && ParseInt(v, n) && n > 0 && (o.frames = static_cast<int>(n), true);
+            ok = value(v) && ParseInteger(v, 1, INT_MAX, n) && (o.frames = static_cast<int>(n), true);
         } else if (a == "--size") {
-            int w = 0, h = 0;
-            ok = value(v) && std::sscanf(v, "%dx%d", &w, &h) == 2 && w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
-            if (ok) o.width = w, o.height = h;
+            ok = value(v) && ParseSize(v, o.width, o.height);
         } else {
-            std::fprintf(stderr, "hive-island: unknown option \"%s\" (see --help)\n", a.c_str());
-            return 2;
+            return BadOption("unknown option \"" + a + "\"");
         }
         if (!ok) {
-            std::fprintf(stderr, "hive-island: option %s needs a valid value (see --help)\n", a.c_str());
-            return 2;
+            if (!v) return BadOption("option " + a + " needs a value: " + Takes(a));
+            return BadOption("option " + a + " takes " + Takes(a) + ", not \"" + v + "\"");
         }
+        given.insert(a);
     }
+    if (std::optional<std::string> why = Refused(o, given)) return BadOption(*why);
     if (o.headless) return RunHeadless(o);
 #ifdef HIVE_HAS_DESKTOP
     // Esc opens the settings panel, or closes it when it is open. Not while the bee is being
@@ -125,10 +232,14 @@ int RunCommandLine(int argc, char** argv) {
         else if (!game::UIManager::panelActive)
             ui->OnClickSettings();
     });
+    if (!o.scenario.empty())
+        return RunHeadless(o, [&](engine::World& world, RuntimeServices& services) {
+            return ScreenshotWorld(world, services, o);
+        });
     return RunDesktop(o);
 #else
     std::fprintf(stderr, "hive-island: this build has no window front end; use --headless\n");
-    return 2;
+    return Code(ExitCode::BadInput);
 #endif
 }
 

@@ -1,16 +1,19 @@
 // Headless runs: fixed frame time, seeded random numbers, recording services.
 #include "app/HeadlessRunner.h"
 
-#include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <iostream>
+#include <optional>
 #include <sstream>
 
+#include "app/ExitCode.h"
+#include "app/FrameCount.h"
 #include "app/Scenario.h"
 #include "app/ServicesSetup.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/JsonDocument.h"
 #include "engine/scene/StateDump.h"
 #include "game/ui/UIManager.h"
 #include "sdk/SdkRuntime.h"
@@ -63,44 +66,45 @@ bool WriteDump(const std::string& target, const json& state) {
 
 }  // namespace
 
-int RunHeadless(const Options& options) {
+int RunHeadless(const Options& options, const FinalFrame& finalFrame) {
     json scenario;
     if (!options.scenario.empty()) {
-        std::ifstream in(options.scenario);
-        if (!in) {
-            std::fprintf(stderr, "hive-island: cannot read scenario \"%s\"\n", options.scenario.c_str());
-            return 2;
+        // Refused whole before anything runs or is written: no step, no preference, no scene.
+        std::string error;
+        std::optional<json> doc = engine::JsonDocument::Load(options.scenario, error);
+        if (!doc) {
+            std::fprintf(stderr, "hive-island: scenario refused: %s\n", error.c_str());
+            return Code(ExitCode::BadInput);
         }
-        try {
-            scenario = json::parse(in);
-        } catch (const json::exception& e) {
-            std::fprintf(stderr, "hive-island: %s: %s\n", options.scenario.c_str(), e.what());
-            return 2;
+        scenario = *std::move(doc);
+        if (auto malformed = CheckScenario(scenario, options.scenario, options.frameTime)) {
+            std::fprintf(stderr, "hive-island: scenario refused: %s\n", malformed->c_str());
+            return Code(ExitCode::BadInput);
         }
     }
     RuntimeServices services = MakeServices(options, /*echoLog=*/true);
-    if (!services.ok) return 2;
-    if (scenario.is_object() && scenario.contains("prefs") && scenario["prefs"].is_object())
+    if (!services.ok) return Code(services.failure);
+    if (scenario.contains("prefs"))
         for (auto& [key, value] : scenario["prefs"].items())
-            if (value.is_number_integer()) services.engine.prefs->SetInt(key, value.get<int>());
+            services.engine.prefs->SetInt(key, value.get<int>());
 
     engine::World world(services.engine);
     engine::Random::InitState(options.seed);
+    engine::Screen::width = options.width;
+    engine::Screen::height = options.height;
     engine::SceneLoader loader(world, services.contentDir);
-    std::string scene = scenario.is_object() && scenario.contains("scene") && scenario["scene"].is_string()
-                            ? scenario["scene"].get<std::string>()
-                            : options.scene;
+    std::string scene = scenario.contains("scene") ? scenario["scene"].get<std::string>() : options.scene;
     sdk::SdkRuntime::ResetProcessState();
     sdk::SdkRuntime::SetCommandLineKnobs(options.sdkKnobs);
     if (!sdk::SdkRuntime::BeforeFirstScene()) {
         std::fprintf(stderr, "hive-island: cannot apply SDK knobs \"%s\"\n", options.sdkKnobs.c_str());
-        return 2;
+        return Code(ExitCode::BadInput);
     }
     try {
         loader.LoadScene(scene);
     } catch (const engine::SceneError& e) {
         std::fprintf(stderr, "hive-island: scene refused: %s\n", e.what());
-        return 2;
+        return Code(ExitCode::BadInput);
     }
     sdk::SdkRuntime::AfterFirstScene();
     auto frames = [&](int n) {
@@ -109,29 +113,31 @@ int RunHeadless(const Options& options) {
             SwitchSceneIfAsked(world, loader, services);
         }
     };
-    int code = 0;
+    int code = Code(ExitCode::Success);
     ScenarioContext context{world, *services.recorded, loader, options.frameTime, frames};
     if (!options.scenario.empty()) {
         ScenarioResult result = RunScenario(scenario, options.scenario, context);
         if (!result.passed) {
             std::fprintf(stderr, "%s\n", result.message.c_str());
-            code = 1;
+            code = Code(result.refused ? ExitCode::BadInput : ExitCode::CheckFailed);
         } else {
             std::fprintf(stderr, "%s: passed\n", options.scenario.c_str());
         }
     }
-    if (options.seconds > 0) frames(static_cast<int>(std::ceil(options.seconds / options.frameTime - 1e-6)));
+    if (options.seconds > 0)
+        if (std::optional<int> n = FramesFor(options.seconds, options.frameTime)) frames(*n);
+    if (finalFrame)
+        if (int shot = finalFrame(world, services); shot != Code(ExitCode::Success)) code = shot;
     if (!options.dumpState.empty()) {
         std::vector<std::string> paths = SplitPaths(options.dumpObjects);
-        if (scenario.is_object() && scenario.contains("dump") && scenario["dump"].is_array())
-            for (auto& p : scenario["dump"])
-                if (p.is_string()) paths.push_back(p.get<std::string>());
+        if (scenario.contains("dump"))
+            for (auto& p : scenario["dump"]) paths.push_back(p.get<std::string>());
         if (paths.empty())
             for (engine::GameObject* root : world.roots())
                 if (root->name != "(templates)") paths.push_back(root->name);
         if (!WriteDump(options.dumpState, StateOf(world, paths))) {
             std::fprintf(stderr, "hive-island: cannot write \"%s\"\n", options.dumpState.c_str());
-            return 2;
+            return Code(ExitCode::OutputFailed);
         }
     }
     return code;

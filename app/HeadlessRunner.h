@@ -1,12 +1,19 @@
 // The headless front end: loads a scene, runs it for a time or a scenario, dumps its state.
 #pragma once
 
+#include <functional>
+
 #include "app/Options.h"
+#include "app/ServicesSetup.h"
 
 namespace app {
 
-// Returns the process exit code: 0 success, 1 a failed scenario check, 2 a bad scene,
-// scenario or option.
-int RunHeadless(const Options& options);
+// Pictures the world at the end of a run (the screenshot of a scenario's final state); returns
+// an exit code.
+using FinalFrame = std::function<int(engine::World&, RuntimeServices&)>;
+
+// Runs the scenario (checked whole first) and the seconds, then finalFrame if given, then writes
+// the state dump. Returns the process exit code (see app/ExitCode.h).
+int RunHeadless(const Options& options, const FinalFrame& finalFrame = {});
 
 }  // namespace app

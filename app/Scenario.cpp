@@ -1,11 +1,14 @@
-// Scenario running and the built-in steps.
+// Scenario checking and running, and the built-in steps.
 #include "app/Scenario.h"
 
 #include <cmath>
 
+#include "app/FrameCount.h"
+#include "app/StepFields.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
+#include "engine/scene/JsonDocument.h"
 #include "engine/scene/StateDump.h"
 #include "engine/ui/RectTransform.h"
 
@@ -16,24 +19,18 @@ using Failure = std::optional<std::string>;
 
 namespace {
 
-Failure Malformed(const json& step, const std::string& why) { return "malformed step " + step.dump() + ": " + why; }
+constexpr StepFields::Need kOptional = StepFields::Need::Optional;
 
-bool ReadVec(const json& j, size_t n, float* out) {
-    if (!j.is_array() || j.size() != n) return false;
-    for (size_t i = 0; i < n; ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
-    }
-    return true;
-}
+engine::Vector3 ReadVec3(const json& j) { return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()}; }
+
+const std::pair<const char*, engine::Key> kKeys[] = {
+    {"W", engine::Key::W},         {"A", engine::Key::A},         {"S", engine::Key::S},
+    {"D", engine::Key::D},         {"Up", engine::Key::Up},       {"Down", engine::Key::Down},
+    {"Left", engine::Key::Left},   {"Right", engine::Key::Right}, {"Escape", engine::Key::Escape},
+    {"Space", engine::Key::Space}, {"F1", engine::Key::F1},       {"F11", engine::Key::F11}};
 
 std::optional<engine::Key> KeyNamed(const std::string& name) {
-    static const std::pair<const char*, engine::Key> keys[] = {
-        {"W", engine::Key::W},         {"A", engine::Key::A},         {"S", engine::Key::S},
-        {"D", engine::Key::D},         {"Up", engine::Key::Up},       {"Down", engine::Key::Down},
-        {"Left", engine::Key::Left},   {"Right", engine::Key::Right}, {"Escape", engine::Key::Escape},
-        {"Space", engine::Key::Space}, {"F1", engine::Key::F1},       {"F11", engine::Key::F11}};
-    for (auto& [n, k] : keys)
+    for (auto& [n, k] : kKeys)
         if (name == n) return k;
     return std::nullopt;
 }
@@ -57,63 +54,107 @@ Failure Expect(const std::string& what, const json& expected, const json& actual
     return what + ": expected " + expected.dump() + tol + ", got " + actual.dump();
 }
 
+// The object at the path in step[key] (a string, as the step's check made sure).
 engine::GameObject* Object(ScenarioContext& c, const json& step, const char* key, std::string& error) {
-    if (!step.contains(key) || !step[key].is_string()) {
-        error = std::string("needs \"") + key + "\" with an object path";
-        return nullptr;
-    }
     std::string path = step[key].get<std::string>();
     engine::GameObject* go = c.world.FindPath(path);
     if (!go) error = "no object at \"" + path + "\"";
     return go;
 }
 
+// ---- Checks of the steps' fields ----
+
+Failure CheckWait(const json& s, float ft) { return StepFields(s, ft).Seconds("wait").failure(); }
+Failure CheckFrames(const json& s, float ft) { return StepFields(s, ft).Count("frames").failure(); }
+Failure CheckPointer(const json& s, float ft) {
+    return StepFields(s, ft).Choice("pointer", {"down", "move", "up"}).Vector("at", 2, kOptional).failure();
+}
+Failure CheckKey(const json& s, float ft) {
+    StepFields f(s, ft);
+    f.Text("key").Flag("down", kOptional);
+    if (!f.failure() && !KeyNamed(s["key"].get<std::string>()))
+        return "field \"key\": expected one of W A S D Up Down Left Right Escape Space F1 F11, got " +
+               s["key"].dump();
+    return f.failure();
+}
+Failure CheckPlace(const json& s, float ft) {
+    return StepFields(s, ft).Text("place").Vector("position", 3).failure();
+}
+Failure CheckClick(const json& s, float ft) { return StepFields(s, ft).Text("click").failure(); }
+Failure CheckTimeScale(const json& s, float ft) { return StepFields(s, ft).Number("timeScale", 0).failure(); }
+Failure CheckSetPrefs(const json& s, float ft) { return StepFields(s, ft).IntegerMap("setPrefs").failure(); }
+Failure CheckDevicePrefs(const json& s, float ft) {
+    return StepFields(s, ft).IntegerMap("devicePrefs", /*strings=*/true).failure();
+}
+
+Failure CheckCheck(const json& s, float ft) {
+    StepFields step(s, ft);
+    if (step.Object("check").failure()) return step.failure();
+    const json& check = s["check"];
+    StepFields f(check, ft, "check.");
+    f.Number("tolerance", 0, kOptional);
+    if (check.contains("pref")) {
+        f.Text("pref").Present("equals");
+    } else if (check.contains("object")) {
+        f.Text("object");
+        if (check.contains("exists"))
+            f.Flag("exists");
+        else if (check.contains("active"))
+            f.Flag("active");
+        else if (check.contains("position"))
+            f.Vector("position", 3);
+        else if (check.contains("field"))
+            f.Text("field").Present("equals");
+        else if (!f.failure())
+            return std::string("an object check needs \"exists\", \"active\", \"position\" or \"field\"");
+    } else if (check.contains("sound")) {
+        f.Text("sound").Count("count", kOptional);
+    } else if (check.contains("sounds")) {
+        f.Count("sounds");
+    } else if (check.contains("pulses")) {
+        f.Count("pulses");
+    } else if (check.contains("log")) {
+        f.Text("log").Flag("present", kOptional);
+    } else if (check.contains("timeScale")) {
+        f.Number("timeScale", 0);
+    } else if (!f.failure()) {
+        return std::string(
+            "unknown check: a check has \"pref\", \"object\", \"sound\", \"sounds\", \"pulses\", "
+            "\"log\" or \"timeScale\"");
+    }
+    return f.failure();
+}
+
+// ---- Running the steps ----
+
 Failure Wait(const json& step, ScenarioContext& c) {
-    if (!step["wait"].is_number() || step["wait"].get<double>() < 0) return Malformed(step, "\"wait\" takes seconds");
-    double seconds = step["wait"].get<double>();
-    c.frames(static_cast<int>(std::ceil(seconds / c.frameTime - 1e-6)));
+    c.frames(*FramesFor(step["wait"].get<double>(), c.frameTime));
     return std::nullopt;
 }
 
 Failure Frames(const json& step, ScenarioContext& c) {
-    if (!step["frames"].is_number_integer() || step["frames"].get<int>() < 0)
-        return Malformed(step, "\"frames\" takes a count");
     c.frames(step["frames"].get<int>());
     return std::nullopt;
 }
 
 Failure Pointer(const json& step, ScenarioContext& c) {
-    std::string action = step["pointer"].is_string() ? step["pointer"].get<std::string>() : "";
     auto& input = c.world.input();
-    if (step.contains("at")) {
-        float at[2];
-        if (!ReadVec(step["at"], 2, at)) return Malformed(step, "\"at\" takes [x, y] pixels");
-        input.pointer = {at[0], at[1]};
-    }
-    if (action == "down" || action == "move")
-        input.pointerHeld = true;
-    else if (action == "up")
-        input.pointerHeld = false;
-    else
-        return Malformed(step, "\"pointer\" is \"down\", \"move\" or \"up\"");
+    if (step.contains("at")) input.pointer = {step["at"][0].get<float>(), step["at"][1].get<float>()};
+    input.pointerHeld = step["pointer"] != "up";
     return std::nullopt;
 }
 
 Failure KeyStep(const json& step, ScenarioContext& c) {
-    auto key = step["key"].is_string() ? KeyNamed(step["key"].get<std::string>()) : std::nullopt;
-    if (!key) return Malformed(step, "unknown key");
-    bool down = !step.contains("down") || (step["down"].is_boolean() && step["down"].get<bool>());
-    c.world.input().keys[static_cast<size_t>(*key)] = down;
+    bool down = !step.contains("down") || step["down"].get<bool>();
+    c.world.input().keys[static_cast<size_t>(*KeyNamed(step["key"].get<std::string>()))] = down;
     return std::nullopt;
 }
 
 Failure Place(const json& step, ScenarioContext& c) {
     std::string error;
     engine::GameObject* go = Object(c, step, "place", error);
-    if (!go) return Malformed(step, error);
-    float p[3];
-    if (!ReadVec(step["position"], 3, p)) return Malformed(step, "\"position\" takes [x, y, z]");
-    go->transform().SetPosition({p[0], p[1], p[2]});
+    if (!go) return error;
+    go->transform().SetPosition(ReadVec3(step["position"]));
     return std::nullopt;
 }
 
@@ -121,7 +162,7 @@ Failure Place(const json& step, ScenarioContext& c) {
 Failure Click(const json& step, ScenarioContext& c) {
     std::string error;
     engine::GameObject* go = Object(c, step, "click", error);
-    if (!go) return Malformed(step, error);
+    if (!go) return error;
     auto* rect = go->GetComponent<engine::RectTransform>();
     if (!rect) return "object \"" + go->path() + "\" is not an interface widget";
     if (!go->activeInHierarchy()) return "widget \"" + go->path() + "\" is not active";
@@ -136,49 +177,40 @@ Failure Click(const json& step, ScenarioContext& c) {
 }
 
 Failure TimeScale(const json& step, ScenarioContext&) {
-    if (!step["timeScale"].is_number() || step["timeScale"].get<double>() < 0)
-        return Malformed(step, "\"timeScale\" takes a number >= 0");
     engine::Time::timeScale = step["timeScale"].get<float>();
     return std::nullopt;
 }
 
 Failure SetPrefs(const json& step, ScenarioContext&) {
-    if (!step["setPrefs"].is_object()) return Malformed(step, "\"setPrefs\" takes {\"key\": integer}");
-    for (auto& [key, value] : step["setPrefs"].items()) {
-        if (!value.is_number_integer()) return Malformed(step, "preference values are integers");
-        engine::PlayerPrefs::SetInt(key, value.get<int>());
-    }
+    for (auto& [key, value] : step["setPrefs"].items()) engine::PlayerPrefs::SetInt(key, value.get<int>());
     return std::nullopt;
 }
 
 Failure SetDevicePrefs(const json& step, ScenarioContext& c) {
-    if (!step["devicePrefs"].is_object()) return Malformed(step, "\"devicePrefs\" takes {\"key\": integer or string}");
     for (auto& [key, value] : step["devicePrefs"].items()) {
-        if (value.is_number_integer())
-            c.recorded.devicePrefs->SetInt(key, value.get<int>());
-        else if (value.is_string())
+        if (value.is_string())
             c.recorded.devicePrefs->SetString(key, value.get<std::string>());
         else
-            return Malformed(step, "device preference values are integers or strings");
+            c.recorded.devicePrefs->SetInt(key, value.get<int>());
     }
     return std::nullopt;
 }
 
 Failure Check(const json& step, ScenarioContext& c) {
     const json& check = step["check"];
-    if (!check.is_object()) return Malformed(step, "\"check\" takes an object");
-    double tolerance = check.contains("tolerance") && check["tolerance"].is_number() ? check["tolerance"].get<double>() : 0;
+    double tolerance = check.contains("tolerance") ? check["tolerance"].get<double>() : 0;
     if (check.contains("pref")) {
-        if (!check["pref"].is_string() || !check.contains("equals")) return Malformed(step, "needs \"pref\" and \"equals\"");
         std::string key = check["pref"].get<std::string>();
-        json actual = engine::PlayerPrefs::HasKey(key) ? json(engine::PlayerPrefs::GetInt(key)) : json(nullptr);
+        json actual =
+            engine::PlayerPrefs::HasKey(key) ? json(engine::PlayerPrefs::GetInt(key)) : json(nullptr);
         return Expect("preference \"" + key + "\"", check["equals"], actual);
     }
     if (check.contains("object")) {
         std::string error;
         engine::GameObject* go = Object(c, check, "object", error);
-        std::string path = check["object"].is_string() ? check["object"].get<std::string>() : "";
-        if (check.contains("exists")) return Expect("object \"" + path + "\" exists", check["exists"], go != nullptr);
+        std::string path = check["object"].get<std::string>();
+        if (check.contains("exists"))
+            return Expect("object \"" + path + "\" exists", check["exists"], go != nullptr);
         if (!go) return "object \"" + path + "\": " + error;
         if (check.contains("active"))
             return Expect("object \"" + path + "\" active", check["active"], go->activeInHierarchy());
@@ -187,56 +219,94 @@ Failure Check(const json& step, ScenarioContext& c) {
             return Expect("object \"" + path + "\" position", check["position"], json::array({p.x, p.y, p.z}),
                           tolerance);
         }
-        if (check.contains("field")) {
-            if (!check["field"].is_string() || !check.contains("equals"))
-                return Malformed(step, "needs \"field\": \"Type.field\" and \"equals\"");
-            std::string field = check["field"].get<std::string>();
-            return Expect("object \"" + path + "\" field " + field, check["equals"], engine::ReadField(*go, field),
-                          tolerance);
-        }
-        return Malformed(step, "an object check needs \"exists\", \"active\", \"position\" or \"field\"");
+        std::string field = check["field"].get<std::string>();
+        return Expect("object \"" + path + "\" field " + field, check["equals"],
+                      engine::ReadField(*go, field), tolerance);
     }
     if (check.contains("sound")) {
-        std::string clip = check["sound"].is_string() ? check["sound"].get<std::string>() : "";
+        std::string clip = check["sound"].get<std::string>();
         int n = 0;
         for (auto& p : c.recorded.audio->played) n += p.clip == clip;
         return Expect("times sound \"" + clip + "\" played", check.value("count", json(1)), n);
     }
-    if (check.contains("sounds")) return Expect("sounds played", check["sounds"], c.recorded.audio->played.size());
+    if (check.contains("sounds"))
+        return Expect("sounds played", check["sounds"], c.recorded.audio->played.size());
     if (check.contains("pulses")) return Expect("haptic pulses", check["pulses"], c.recorded.haptics->pulses);
     if (check.contains("log")) {
-        std::string text = check["log"].is_string() ? check["log"].get<std::string>() : "";
+        std::string text = check["log"].get<std::string>();
         bool found = false;
-        for (auto& [level, line] : c.recorded.log->lines) found = found || line.find(text) != std::string::npos;
+        for (auto& [level, line] : c.recorded.log->lines)
+            found = found || line.find(text) != std::string::npos;
         return Expect("a log line containing \"" + text + "\"", check.value("present", json(true)), found);
     }
-    if (check.contains("timeScale"))
-        return Expect("time scale", check["timeScale"], engine::Time::timeScale, tolerance);
-    return Malformed(step, "unknown check");
+    return Expect("time scale", check["timeScale"], engine::Time::timeScale, tolerance);
 }
 
 const ScenarioStepRegistrar builtins[] = {
-    {"wait", Wait},          {"frames", Frames},       {"pointer", Pointer},   {"key", KeyStep},
-    {"place", Place},        {"timeScale", TimeScale}, {"setPrefs", SetPrefs}, {"check", Check},
-    {"devicePrefs", SetDevicePrefs}, {"click", Click},
+    {"wait", CheckWait, Wait},
+    {"frames", CheckFrames, Frames},
+    {"pointer", CheckPointer, Pointer},
+    {"key", CheckKey, KeyStep},
+    {"place", CheckPlace, Place},
+    {"timeScale", CheckTimeScale, TimeScale},
+    {"setPrefs", CheckSetPrefs, SetPrefs},
+    {"check", CheckCheck, Check},
+    {"devicePrefs", CheckDevicePrefs, SetDevicePrefs},
+    {"click", CheckClick, Click},
 };
+
+// The kind of a step: its first key (in key order) that names a registered step.
+const StepKind* KindOf(const json& step) {
+    if (step.is_object())
+        for (auto& [key, value] : step.items())
+            if (const StepKind* kind = ScenarioSteps::Find(key)) return kind;
+    return nullptr;
+}
+
+std::string StepLabel(const std::string& file, size_t i, const json& step) {
+    std::string label = file + ": step " + std::to_string(i + 1);
+    if (step.is_object() && step.contains("name") && step["name"].is_string())
+        label += " \"" + step["name"].get<std::string>() + "\"";
+    return label;
+}
 
 }  // namespace
 
+Failure CheckScenario(const json& scenario, const std::string& file, float frameTime) {
+    if (!scenario.is_object() || !scenario.contains("steps") || !scenario["steps"].is_array())
+        return file + ": a scenario is an object with a \"steps\" array";
+    StepFields top(scenario, frameTime);
+    top.Text("scene", kOptional);
+    if (scenario.contains("prefs")) top.IntegerMap("prefs");
+    if (scenario.contains("dump")) {
+        const json& dump = scenario["dump"];
+        bool ok = dump.is_array();
+        for (size_t i = 0; ok && i < dump.size(); ++i) ok = dump[i].is_string();
+        if (!ok)
+            return file + ": field \"dump\": expected an array of object paths, got " +
+                   engine::JsonDocument::Quote(dump);
+    }
+    if (top.failure()) return file + ": " + *top.failure();
+    const json& steps = scenario["steps"];
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const json& step = steps[i];
+        const StepKind* kind = KindOf(step);
+        Failure problem =
+            kind ? kind->check(step, frameTime) : "no known action in " + engine::JsonDocument::Quote(step);
+        if (!problem) problem = StepFields(step, frameTime).Text("name", kOptional).failure();
+        if (problem) return StepLabel(file, i, step) + " is malformed: " + *problem;
+    }
+    return std::nullopt;
+}
+
 ScenarioResult RunScenario(const json& scenario, const std::string& file, ScenarioContext& context) {
-    const json* steps = scenario.is_object() && scenario.contains("steps") ? &scenario["steps"] : nullptr;
-    if (!steps || !steps->is_array()) return {false, file + ": a scenario is an object with a \"steps\" array"};
-    for (size_t i = 0; i < steps->size(); ++i) {
-        const json& step = (*steps)[i];
-        const StepHandler* handler = nullptr;
-        if (step.is_object())
-            for (auto& [key, value] : step.items())
-                if ((handler = ScenarioSteps::Find(key))) break;
-        Failure failure = handler ? (*handler)(step, context) : Malformed(step, "no known action in this step");
-        if (failure) {
-            std::string label = step.is_object() && step.contains("name") && step["name"].is_string() ? " \"" + step["name"].get<std::string>() + "\"" : "";
-            return {false, file + ": step " + std::to_string(i + 1) + label + " failed: " + *failure};
-        }
+    if (Failure malformed = CheckScenario(scenario, file, context.frameTime))
+        return {false, true, *malformed};
+    const json& steps = scenario["steps"];
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const json& step = steps[i];
+        if (Failure failure = KindOf(step)->run(step, context))
+            return {false, false, StepLabel(file, i, step) + " failed: " + *failure};
     }
     return {};
 }

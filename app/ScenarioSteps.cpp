@@ -6,15 +6,17 @@
 namespace app {
 
 namespace {
-std::map<std::string, StepHandler>& table() {
-    static std::map<std::string, StepHandler> t;
+std::map<std::string, StepKind>& table() {
+    static std::map<std::string, StepKind> t;
     return t;
 }
 }  // namespace
 
-void ScenarioSteps::Register(const std::string& key, StepHandler handler) { table()[key] = std::move(handler); }
+void ScenarioSteps::Register(const std::string& key, StepCheck check, StepHandler handler) {
+    table()[key] = {std::move(check), std::move(handler)};
+}
 
-const StepHandler* ScenarioSteps::Find(const std::string& key) {
+const StepKind* ScenarioSteps::Find(const std::string& key) {
     auto it = table().find(key);
     return it == table().end() ? nullptr : &it->second;
 }

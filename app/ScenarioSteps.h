@@ -21,19 +21,30 @@ struct ScenarioContext {
     std::function<void(int)> frames;  // runs n frames
 };
 
-// A step handler returns an error message when the step fails (a check that does not hold, or
-// a malformed step), nothing when it succeeds.
+// A step check looks at a step's fields before any step runs, without the world: it returns a
+// message when the step is malformed (a field missing, of the wrong type or out of range),
+// nothing when it is sound. frameTime is the run's, for durations counted in frames.
+using StepCheck = std::function<std::optional<std::string>(const nlohmann::json& step, float frameTime)>;
+// A step handler runs a step its check passed; it returns an error message when the step fails
+// (a check that does not hold, an object that is not there), nothing when it succeeds.
 using StepHandler = std::function<std::optional<std::string>(const nlohmann::json& step, ScenarioContext&)>;
+
+struct StepKind {
+    StepCheck check;
+    StepHandler run;
+};
 
 class ScenarioSteps {
 public:
-    // The handler runs for steps that have this key.
-    static void Register(const std::string& key, StepHandler handler);
-    static const StepHandler* Find(const std::string& key);
+    // Steps that have this key are checked by check and run by handler.
+    static void Register(const std::string& key, StepCheck check, StepHandler handler);
+    static const StepKind* Find(const std::string& key);
 };
 
 struct ScenarioStepRegistrar {
-    ScenarioStepRegistrar(const char* key, StepHandler handler) { ScenarioSteps::Register(key, std::move(handler)); }
+    ScenarioStepRegistrar(const char* key, StepCheck check, StepHandler handler) {
+        ScenarioSteps::Register(key, std::move(check), std::move(handler));
+    }
 };
 
 }  // namespace app

@@ -4,7 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "app/FrameCount.h"
 #include "app/ScenarioSteps.h"
+#include "app/StepFields.h"
 #include "engine/Time.h"
 #include "sdk/Ads/Manager/AdsManager.h"
 #include "sdk/Core/TideWell.h"
@@ -26,10 +28,7 @@ struct SdkRun {
     int rewards = 0;
 };
 SdkRun run;
-
-Failure Malformed(const json& step, const std::string& why) {
-    return "malformed step " + step.dump() + ": " + why;
-}
+constexpr double kDefaultTimeout = 60;  // seconds a wait-for step waits unless told
 
 Failure Expect(const std::string& what, const json& expected, const json& actual) {
     if (expected == actual) return std::nullopt;
@@ -39,7 +38,6 @@ Failure Expect(const std::string& what, const json& expected, const json& actual
 // The result of a show step, checked when the step says what it expects.
 Failure ShowResult(const json& step, const char* what, bool shown) {
     if (!step.contains("expect")) return std::nullopt;
-    if (!step["expect"].is_boolean()) return Malformed(step, "\"expect\" takes true or false");
     return Expect(what, step["expect"], shown);
 }
 
@@ -66,22 +64,16 @@ Failure Start(const json&, ScenarioContext&) {
 }
 
 Failure Knobs(const json& step, ScenarioContext&) {
-    if (!step["sdkKnobs"].is_object())
-        return Malformed(step, "\"sdkKnobs\" takes {\"mediation\": {...}, ...}");
     if (!sdk::services::SimulatedServices::ApplyJson(step["sdkKnobs"].dump(), "scenario step"))
-        return Malformed(step, "the knobs are not an object");
+        return std::string("the knobs are not an object");
     return std::nullopt;
 }
 
 Failure WaitFor(const json& step, ScenarioContext& c) {
-    std::string name = step["sdkWaitFor"].is_string() ? step["sdkWaitFor"].get<std::string>() : "";
+    std::string name = step["sdkWaitFor"].get<std::string>();
     auto condition = Condition(name);
-    if (!condition)
-        return Malformed(step,
-                         "\"sdkWaitFor\" is initialized, formatsCreated, interstitialReady, rewardedReady or "
-                         "fullscreenClosed");
-    double timeout = step.value("timeout", 60.0);
-    int limit = static_cast<int>(timeout / c.frameTime + 0.5);
+    double timeout = step.contains("timeout") ? step["timeout"].get<double>() : kDefaultTimeout;
+    int limit = *FramesFor(timeout, c.frameTime);
     for (int i = 0; i < limit && !(*condition)(); ++i) c.frames(1);
     if (!(*condition)()) return "\"" + name + "\" did not happen within " + json(timeout).dump() + " seconds";
     return std::nullopt;
@@ -96,13 +88,10 @@ Failure ShowRewarded(const json& step, ScenarioContext&) {
 }
 
 Failure Banner(const json& step, ScenarioContext&) {
-    std::string what = step["sdkBanner"].is_string() ? step["sdkBanner"].get<std::string>() : "";
-    if (what == "show")
+    if (step["sdkBanner"] == "show")
         sdk::AdsManager::ShowBanner();
-    else if (what == "hide")
-        sdk::AdsManager::HideBanner();
     else
-        return Malformed(step, "\"sdkBanner\" is \"show\" or \"hide\"");
+        sdk::AdsManager::HideBanner();
     return std::nullopt;
 }
 
@@ -112,16 +101,14 @@ Failure Close(const json&, ScenarioContext&) {
 }
 
 Failure ClearStage(const json& step, ScenarioContext&) {
-    if (!step["sdkClearStage"].is_number_integer())
-        return Malformed(step, "\"sdkClearStage\" takes a stage number");
-    sdk::EventTracker::ClearStage(step["sdkClearStage"].get<int>(),
-                                  step.value("stageName", std::string("Stage")));
+    sdk::EventTracker::ClearStage(step["sdkClearStage"].get<int>(), step.contains("stageName")
+                                                                        ? step["stageName"].get<std::string>()
+                                                                        : "Stage");
     return std::nullopt;
 }
 
 Failure Check(const json& step, ScenarioContext&) {
     const json& check = step["sdkCheck"];
-    if (!check.is_object()) return Malformed(step, "\"sdkCheck\" takes an object");
     auto& max = sdk::services::MediationSdk::Get();
     if (check.contains("rewards")) return Expect("rewards paid", check["rewards"], run.rewards);
     if (check.contains("rewardsReported"))
@@ -139,25 +126,55 @@ Failure Check(const json& step, ScenarioContext&) {
     if (check.contains("attributionEvents"))
         return Expect("attribution events", check["attributionEvents"],
                       sdk::services::AttributionSdk::Events());
-    if (check.contains("mediationCalls")) {
-        if (!check["mediationCalls"].is_string() || !check.contains("count"))
-            return Malformed(step, "needs \"mediationCalls\": \"CallName\" and \"count\"");
-        std::string name = check["mediationCalls"].get<std::string>();
-        return Expect("mediation calls " + name, check["count"], max.calls().Count(name));
-    }
-    return Malformed(step, "unknown SDK check");
+    std::string name = check["mediationCalls"].get<std::string>();
+    return Expect("mediation calls " + name, check["count"], max.calls().Count(name));
+}
+
+// ---- Checks of the steps' fields ----
+
+constexpr StepFields::Need kOptional = StepFields::Need::Optional;
+
+Failure NoFields(const json&, float) { return std::nullopt; }
+Failure CheckKnobs(const json& s, float ft) { return StepFields(s, ft).Object("sdkKnobs").failure(); }
+Failure CheckWaitFor(const json& s, float ft) {
+    return StepFields(s, ft)
+        .Choice("sdkWaitFor",
+                {"initialized", "formatsCreated", "interstitialReady", "rewardedReady", "fullscreenClosed"})
+        .Seconds("timeout", kOptional)
+        .failure();
+}
+Failure CheckShow(const json& s, float ft) { return StepFields(s, ft).Flag("expect", kOptional).failure(); }
+Failure CheckBanner(const json& s, float ft) {
+    return StepFields(s, ft).Choice("sdkBanner", {"show", "hide"}).failure();
+}
+Failure CheckClearStage(const json& s, float ft) {
+    return StepFields(s, ft).Integer("sdkClearStage").Text("stageName", kOptional).failure();
+}
+Failure CheckCheck(const json& s, float ft) {
+    StepFields step(s, ft);
+    if (step.Object("sdkCheck").failure()) return step.failure();
+    const json& check = s["sdkCheck"];
+    for (const char* key : {"rewards", "rewardsReported", "rewardPending", "initialized", "fullscreen",
+                            "bannerDisplayed", "attributionEvents"})
+        if (check.contains(key)) return std::nullopt;
+    if (!check.contains("mediationCalls"))
+        return std::string(
+            "unknown SDK check: a check has \"rewards\", \"rewardsReported\", \"rewardPending\", "
+            "\"initialized\", \"fullscreen\", \"bannerDisplayed\", \"attributionEvents\" or "
+            "\"mediationCalls\"");
+    return StepFields(check, ft, "sdkCheck.").Text("mediationCalls").Present("count").failure();
 }
 
 const ScenarioStepRegistrar sdkSteps[] = {
-    {"sdkStart", Start},
-    {"sdkKnobs", Knobs},
-    {"sdkWaitFor", WaitFor},
-    {"sdkShowInterstitial", ShowInterstitial},
-    {"sdkShowRewarded", ShowRewarded},
-    {"sdkBanner", Banner},
-    {"sdkClose", Close},
-    {"sdkClearStage", ClearStage},
-    {"sdkCheck", Check},
+    {"sdkStart", NoFields, Start},
+    {"sdkKnobs", CheckKnobs, Knobs},
+    {"sdkWaitFor", CheckWaitFor, WaitFor},
+    {"sdkShowInterstitial", CheckShow, ShowInterstitial},
+    {"sdkShowRewarded", CheckShow, ShowRewarded},
+    {"sdkBanner", CheckBanner, Banner},
+    {"sdkClose", NoFields, Close},
+    {"sdkClearStage", CheckClearStage, ClearStage},
+    {"sdkCheck", CheckCheck, Check},
 };
 
 }  // namespace

@@ -21,6 +21,7 @@ RuntimeServices MakeServices(const Options& options, bool echoLog) {
                        : options.contentDir;
     if (s.contentDir.empty()) {
         report("no content folder beside the program or in ../share/hive-island; name one with --content");
+        s.failure = ExitCode::BadInput;
         return s;
     }
     s.recorded = std::make_shared<platform::HeadlessServices>(s.contentDir);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ExitCode.h"
 #include "app/Options.h"
 #include "engine/World.h"
 #include "engine/scene/SceneLoader.h"
@@ -14,6 +15,7 @@ namespace app {
 
 struct RuntimeServices {
     bool ok = false;
+    ExitCode failure = ExitCode::OutputFailed;  // why not ok: no content (bad input) or no store
     std::string contentDir;
     std::shared_ptr<platform::HeadlessServices> recorded;  // the recording back ends
     engine::Services engine;                               // what the world uses

@@ -36,7 +36,8 @@ public:
     Physics& operator=(const Physics&) = delete;
 
     // Runs as many fixed steps (Time::fixedDeltaTime) as the scaled time owes, zero or several
-    // (none while the time scale is 0).
+    // (none while the time scale is 0). A frame owes at most Time::maximumDeltaTime; scaled time
+    // beyond it is dropped, not carried.
     void Step(float scaledDt);
 
     // Nearest collider on a layer in layerMask that the ray enters within maxDistance; triggers

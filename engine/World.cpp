@@ -2,6 +2,7 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -132,7 +133,8 @@ void World::DestroyNow(const std::vector<GameObject*>& trees) {
     std::vector<Handle> rootHandles;
     for (GameObject* r : trees) {
         bool inner = false;
-        for (Transform* p = r->transform_.parent_; p && !inner; p = p->parent_) inner = listed.count(&p->gameObject()) > 0;
+        for (Transform* p = r->transform_.parent_; p && !inner; p = p->parent_)
+            inner = listed.count(&p->gameObject()) > 0;
         if (!inner) rootHandles.push_back(r->handle());
     }
     std::vector<GameObject*> subtree;
@@ -148,7 +150,8 @@ void World::DestroyNow(const std::vector<GameObject*>& trees) {
             for (auto it = g->transform_.children_.rbegin(); it != g->transform_.children_.rend(); ++it)
                 stack.push_back(&(*it)->gameObject());
         }
-        for (size_t i = first; i < subtree.size(); ++i) subtree[i]->destroying_ = subtree[i]->destroyed_ = true;
+        for (size_t i = first; i < subtree.size(); ++i)
+            subtree[i]->destroying_ = subtree[i]->destroyed_ = true;
         if (root->activeInHierarchy()) root->Deactivate();
         for (size_t i = first; i < subtree.size(); ++i)
             for (auto& c : subtree[i]->components_) {
@@ -164,10 +167,11 @@ void World::DestroyNow(const std::vector<GameObject*>& trees) {
         Transform* parent = g->transform_.parent_;
         if (parent && !deadObjects.count(&parent->gameObject())) g->transform_.Detach();
     }
-    roots_.erase(std::remove_if(roots_.begin(), roots_.end(), [&](GameObject* g) { return deadObjects.count(g) > 0; }),
-                 roots_.end());
-    std::replace_if(components_.begin(), components_.end(), [&](Component* c) { return dead.count(c) > 0; },
-                    nullptr);
+    roots_.erase(
+        std::remove_if(roots_.begin(), roots_.end(), [&](GameObject* g) { return deadObjects.count(g) > 0; }),
+        roots_.end());
+    std::replace_if(
+        components_.begin(), components_.end(), [&](Component* c) { return dead.count(c) > 0; }, nullptr);
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                   [&](auto& o) { return deadObjects.count(o.get()) > 0; }),
                    objects_.end());
@@ -242,6 +246,9 @@ void World::Step(float dt) {
     dt = std::min(dt, Time::maximumDeltaTime);
     Time::unscaledDeltaTime = dt;
     Time::deltaTime = dt * Time::timeScale;
+    // A scale that is not a number (or infinite over a zero frame) stops game time rather than
+    // turning every clock into NaN.
+    if (std::isnan(Time::deltaTime)) Time::deltaTime = 0;
     Time::time += Time::deltaTime;
     Time::unscaledTime += dt;
     Time::realtimeSinceStartup += dt;
@@ -366,7 +373,8 @@ GameObject& World::Instantiate(GameObject& original, Transform* parent, bool kee
     SuspendLifecycle();
     std::unordered_map<Object*, Object*> map;
     std::vector<std::pair<Component*, Component*>> pairs;
-    std::function<GameObject&(GameObject&, Transform*)> copy = [&](GameObject& src, Transform* p) -> GameObject& {
+    std::function<GameObject&(GameObject&, Transform*)> copy = [&](GameObject& src,
+                                                                   Transform* p) -> GameObject& {
         GameObject& dst = CreateObject(src.name, p);
         dst.tag = src.tag;
         dst.layer = src.layer;
@@ -378,7 +386,8 @@ GameObject& World::Instantiate(GameObject& original, Transform* parent, bool kee
         for (auto& c : src.components_) {
             std::unique_ptr<Component> made = ComponentTypes::Create(ComponentTypes::NameOf(*c));
             if (!made) {
-                Log::Error("Instantiate: component type " + ComponentTypes::NameOf(*c) + " is not registered");
+                Log::Error("Instantiate: component type " + ComponentTypes::NameOf(*c) +
+                           " is not registered");
                 continue;
             }
             made->enabled_ = c->enabled_;

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/AdOverlay.h"
+#include "app/ExitCode.h"
 #include "app/ServicesSetup.h"
 #include "app/desktop/Showcase.h"
 #include "engine/Random.h"
@@ -63,16 +64,39 @@ struct Frontend {
     std::unique_ptr<platform::Renderer> renderer;
 };
 
+// Screenshots are for people to look at: drawn 4x multisampled, resolved for reading.
+struct Offscreen {
+    std::unique_ptr<platform::RenderTarget> target, msaa;
+
+    bool Create(const Options& o) {
+        std::string error;
+        target = platform::RenderTarget::Create(o.width, o.height, error);
+        msaa = target ? platform::RenderTarget::Create(o.width, o.height, error, 4) : nullptr;
+        if (!msaa) std::fprintf(stderr, "hive-island: %s\n", error.c_str());
+        return msaa != nullptr;
+    }
+    void Draw(platform::Renderer& renderer, engine::World& world, const Options& o, float dt) {
+        msaa->Bind();
+        renderer.Render(world, o.width, o.height, dt);
+    }
+    int Write(const Options& o, const std::string& path) {
+        msaa->BlitTo(target->framebuffer());
+        std::vector<uint8_t> pixels = platform::Renderer::ReadPixels(o.width, o.height);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!platform::Renderer::WritePng(path, o.width, o.height, pixels)) {
+            std::fprintf(stderr, "hive-island: cannot write %s\n", path.c_str());
+            return Code(ExitCode::OutputFailed);
+        }
+        std::fprintf(stderr, "hive-island: wrote %s (%dx%d, frame %d)\n", path.c_str(), o.width, o.height,
+                     engine::Time::frameCount);
+        return Code(ExitCode::Success);
+    }
+};
+
 int RenderOffscreen(Frontend& f, engine::World& world, engine::SceneLoader& loader, const Options& o,
                     const std::string& path, int frames) {
-    std::string error;
-    // Screenshots are for people to look at: always 4x multisampled, resolved for reading.
-    auto target = platform::RenderTarget::Create(o.width, o.height, error);
-    auto msaa = target ? platform::RenderTarget::Create(o.width, o.height, error, 4) : nullptr;
-    if (!target || !msaa) {
-        std::fprintf(stderr, "hive-island: %s\n", error.c_str());
-        return 3;
-    }
+    Offscreen shot;
+    if (!shot.Create(o)) return Code(ExitCode::OutputFailed);
     engine::Screen::width = o.width;
     engine::Screen::height = o.height;
     const float dt = 1.0f / 60.0f;  // a fixed step, so the same frames give the same picture
@@ -82,19 +106,9 @@ int RenderOffscreen(Frontend& f, engine::World& world, engine::SceneLoader& load
         }
         world.Step(dt);
         SwitchSceneIfAsked(world, loader, f.services);
-        msaa->Bind();
-        f.renderer->Render(world, o.width, o.height, engine::Time::deltaTime);
+        shot.Draw(*f.renderer, world, o, engine::Time::deltaTime);
     }
-    msaa->BlitTo(target->framebuffer());
-    std::vector<uint8_t> pixels = platform::Renderer::ReadPixels(o.width, o.height);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!platform::Renderer::WritePng(path, o.width, o.height, pixels)) {
-        std::fprintf(stderr, "hive-island: cannot write %s\n", path.c_str());
-        return 3;
-    }
-    std::fprintf(stderr, "hive-island: wrote %s (%dx%d, frame %d)\n", path.c_str(), o.width, o.height,
-                 engine::Time::frameCount);
-    return 0;
+    return shot.Write(o, path);
 }
 
 int RunWindow(Frontend& f, engine::World& world, engine::SceneLoader& loader) {
@@ -176,6 +190,30 @@ int RunWindow(Frontend& f, engine::World& world, engine::SceneLoader& loader) {
 
 void SetEscapeHandler(std::function<void()> handler) { EscapeHandler() = std::move(handler); }
 
+int ScreenshotWorld(engine::World& world, RuntimeServices& services, const Options& o) {
+    platform::WindowOptions wo;
+    wo.width = o.width;
+    wo.height = o.height;
+    wo.hidden = true;
+    std::string error;
+    auto window = platform::DesktopWindow::Open(wo, error);
+    int code = Code(ExitCode::OutputFailed);
+    if (!window) {
+        std::fprintf(stderr, "hive-island: cannot open a window with OpenGL 3.3: %s\n", error.c_str());
+    } else if (auto renderer = platform::Renderer::Create(services.contentDir, services.engine.log, error);
+               !renderer) {
+        std::fprintf(stderr, "hive-island: renderer: %s\n", error.c_str());
+    } else if (Offscreen shot; shot.Create(o)) {
+        // The overlay shows what the simulated ads show at this moment, as in the window.
+        AdOverlay::Create(world).Update();
+        shot.Draw(*renderer, world, o, 0);
+        code = shot.Write(o, o.screenshot);
+    }
+    window.reset();
+    SDL_Quit();
+    return code;
+}
+
 int RunDesktop(const Options& options) {
     const Options& o = options;
     std::string shot = o.screenshot;
@@ -183,7 +221,7 @@ int RunDesktop(const Options& options) {
 
     Frontend f;
     f.services = MakeServices(o, /*echoLog=*/true);
-    if (!f.services.ok) return 2;
+    if (!f.services.ok) return Code(f.services.failure);
     platform::WindowOptions wo;
     wo.width = o.width;
     wo.height = o.height;
@@ -192,7 +230,7 @@ int RunDesktop(const Options& options) {
     f.window = platform::DesktopWindow::Open(wo, error);
     if (!f.window) {
         std::fprintf(stderr, "hive-island: cannot open a window with OpenGL 3.3: %s\n", error.c_str());
-        return 3;
+        return Code(ExitCode::OutputFailed);
     }
     if (shot.empty() && f.window->offscreen()) {
         // Nothing can be seen: play a short demo offscreen and leave a picture of it.
@@ -212,10 +250,10 @@ int RunDesktop(const Options& options) {
     f.services.engine.haptics = std::make_shared<platform::ControllerHaptics>();
     f.services.engine.urls = std::make_shared<platform::SdlUrlOpener>();
     f.renderer = platform::Renderer::Create(f.services.contentDir, log, error);
-    int code = 0;
+    int code = Code(ExitCode::Success);
     if (!f.renderer) {
         std::fprintf(stderr, "hive-island: renderer: %s\n", error.c_str());
-        code = 3;
+        code = Code(ExitCode::OutputFailed);
     } else {
         engine::World world(f.services.engine);
         engine::Random::InitState(o.seed);
@@ -232,9 +270,9 @@ int RunDesktop(const Options& options) {
         }
         if (!knobsApplied) {
             std::fprintf(stderr, "hive-island: cannot apply SDK knobs \"%s\"\n", o.sdkKnobs.c_str());
-            code = 2;
+            code = Code(ExitCode::BadInput);
         } else if (!LoadScene(world, loader, f.services.contentDir, o.scene)) {
-            code = 2;
+            code = Code(ExitCode::BadInput);
         } else {
             sdk::SdkRuntime::AfterFirstScene();
             AdOverlay::Create(world);

@@ -6,15 +6,22 @@
 #include <string>
 
 #include "app/Options.h"
+#include "app/ServicesSetup.h"
 
 namespace app {
 
 // Runs the game in a window until it is closed. With --screenshot it renders options.frames
 // frames at a fixed 1/60 s offscreen and writes the last as a PNG. With no display it says so
 // in one line, runs a short demo offscreen and writes a screenshot it names. A scene with no
-// file yet shows the built-in showcase. Returns the exit code: 0 success, 2 a bad scene, 3 no
-// window or renderer could be made (the reason is printed).
+// file yet shows the built-in showcase. Returns the exit code (app/ExitCode.h): 0 success, 2 a
+// bad scene or settings file, 3 no store, window, renderer or screenshot could be made (the
+// reason is printed).
 int RunDesktop(const Options& options);
+
+// Renders the world as it stands, with the advertisement overlay, offscreen at the options'
+// size and writes options.screenshot: the picture of a scenario's final state. Returns the exit
+// code: 0, or 3 when no window, renderer or file could be made (the reason is printed).
+int ScreenshotWorld(engine::World& world, RuntimeServices& services, const Options& options);
 
 // What Esc does (the settings panel, once it exists); the key also reaches the game as
 // engine::Key::Escape. Pass nothing to clear.

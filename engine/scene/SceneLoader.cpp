@@ -2,15 +2,14 @@
 #include "engine/scene/SceneLoader.h"
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 #include "engine/Component.h"
 #include "engine/ComponentTypes.h"
 #include "engine/Fields.h"
+#include "engine/scene/JsonDocument.h"
 
 namespace engine {
 
@@ -27,29 +26,17 @@ std::string Where(const std::string& file, const std::string& object, const std:
 }
 
 std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SceneError(path + ": cannot be read");
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::string error;
+    std::optional<std::string> text = JsonDocument::ReadFile(path, error);
+    if (!text) throw SceneError(error);
+    return *text;
 }
 
 json Parse(const std::string& text, const std::string& file) {
-    try {
-        return json::parse(text);
-    } catch (const json::parse_error& e) {
-        size_t line = 1, column = 1;
-        for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        throw SceneError(file + ": syntax error at line " + std::to_string(line) + ", column " +
-                         std::to_string(column) + ": " + e.what());
-    }
+    std::string error;
+    std::optional<json> doc = JsonDocument::Parse(text, file, error);
+    if (!doc) throw SceneError(error);
+    return *std::move(doc);
 }
 
 bool ParseHexColor(const std::string& s, Color& c) {
@@ -70,13 +57,20 @@ bool ParseHexColor(const std::string& s, Color& c) {
 
 const char* KindName(const json& j) {
     switch (j.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::boolean: return "a boolean";
-        case json::value_t::string: return "a string";
-        case json::value_t::array: return "an array";
-        case json::value_t::object: return "an object";
-        case json::value_t::number_float: return "a number";
-        default: return "an integer";
+        case json::value_t::null:
+            return "null";
+        case json::value_t::boolean:
+            return "a boolean";
+        case json::value_t::string:
+            return "a string";
+        case json::value_t::array:
+            return "an array";
+        case json::value_t::object:
+            return "an object";
+        case json::value_t::number_float:
+            return "a number";
+        default:
+            return "an integer";
     }
 }
 
@@ -111,18 +105,22 @@ struct SceneLoader::Build {
     }
 
     static Vector3 ReadVec3(const json& j, const std::string& where, const char* key) {
-        if (j.is_number()) {
+        if (JsonDocument::FitsFloat(j)) {
             float f = j.get<float>();
             return {f, f, f};
         }
-        if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
-            throw SceneError(where + ": \"" + key + "\" must be [x, y, z]");
+        if (!j.is_array() || j.size() != 3 || !JsonDocument::FitsFloat(j[0]) ||
+            !JsonDocument::FitsFloat(j[1]) || !JsonDocument::FitsFloat(j[2]))
+            throw SceneError(where + ": \"" + key +
+                             "\" must be [x, y, z] (numbers within the float range), got " +
+                             JsonDocument::Quote(j));
         return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
     }
 
     void ApplyObjectKeys(GameObject& go, const json& node, const std::string& where) {
-        static const std::set<std::string> known = {"name",       "active",   "tag",        "layer",   "position",
-                                                    "rotation",   "scale",    "components", "children", "template"};
+        static const std::set<std::string> known = {"name",     "active",   "tag",   "layer",
+                                                    "position", "rotation", "scale", "components",
+                                                    "children", "template"};
         for (auto& [key, value] : node.items())
             if (!known.count(key)) throw SceneError(where + ": unknown key \"" + key + "\"");
         if (node.contains("tag")) {
@@ -130,11 +128,13 @@ struct SceneLoader::Build {
             go.tag = node["tag"].get<std::string>();
         }
         if (node.contains("layer")) {
-            if (!node["layer"].is_number_integer() || node["layer"].get<int>() < 0 || node["layer"].get<int>() > 31)
+            if (!JsonDocument::FitsInt(node["layer"]) || node["layer"].get<int>() < 0 ||
+                node["layer"].get<int>() > 31)
                 throw SceneError(where + ": \"layer\" must be an integer from 0 to 31");
             go.layer = node["layer"].get<int>();
         }
-        if (node.contains("position")) go.transform().localPosition = ReadVec3(node["position"], where, "position");
+        if (node.contains("position"))
+            go.transform().localPosition = ReadVec3(node["position"], where, "position");
         if (node.contains("rotation"))
             go.transform().SetLocalEulerAngles(ReadVec3(node["rotation"], where, "rotation"));
         if (node.contains("scale")) go.transform().localScale = ReadVec3(node["scale"], where, "scale");
@@ -189,7 +189,8 @@ struct SceneLoader::Build {
                      bool selfBase) {
         std::string prefix = parentPath.empty() ? "" : parentPath + "/";
         if (!node.is_object() || !node.contains("name") || !node["name"].is_string())
-            throw SceneError(file + ": object under \"" + parentPath + "\": every object needs a \"name\" string");
+            throw SceneError(file + ": object under \"" + parentPath +
+                             "\": every object needs a \"name\" string");
         std::string name = node["name"].get<std::string>();
         std::string path = prefix + name;
         std::string where = Where(file, path);
@@ -220,10 +221,19 @@ struct SceneLoader::Build {
         return *go;
     }
 
+    // An array of min to max numbers that floats hold.
+    static bool Numbers(const json& j, size_t min, size_t max) {
+        if (!j.is_array() || j.size() < min || j.size() > max) return false;
+        for (const json& e : j)
+            if (!JsonDocument::FitsFloat(e)) return false;
+        return true;
+    }
+
     void Convert(const json& j, FieldValue v, const Pending& p, const std::string& field) {
         std::string where = Where(p.file, p.object, p.type, field);
         auto fail = [&](const std::string& expected) {
-            throw SceneError(where + ": expected " + expected + ", got " + KindName(j) + " " + j.dump());
+            throw SceneError(where + ": expected " + expected + ", got " + KindName(j) + " " +
+                             JsonDocument::Quote(j));
         };
         std::visit(
             [&](auto* target) {
@@ -233,28 +243,26 @@ struct SceneLoader::Build {
                     *target = j.get<bool>();
                 } else if constexpr (std::is_same_v<T, int>) {
                     if (!j.is_number_integer()) fail("an integer");
+                    if (!JsonDocument::FitsInt(j)) fail("an integer from -2147483648 to 2147483647");
                     *target = j.get<int>();
                 } else if constexpr (std::is_same_v<T, float>) {
-                    if (!j.is_number()) fail("a number");
+                    if (!JsonDocument::FitsFloat(j)) fail("a number within the float range");
                     *target = j.get<float>();
                 } else if constexpr (std::is_same_v<T, std::string>) {
                     if (!j.is_string()) fail("a string");
                     *target = j.get<std::string>();
                 } else if constexpr (std::is_same_v<T, Vector2>) {
-                    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) fail("[x, y]");
+                    if (!Numbers(j, 2, 2)) fail("[x, y]");
                     *target = {j[0].get<float>(), j[1].get<float>()};
                 } else if constexpr (std::is_same_v<T, Vector3>) {
-                    if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() ||
-                        !j[2].is_number())
-                        fail("[x, y, z]");
+                    if (!Numbers(j, 3, 3)) fail("[x, y, z]");
                     *target = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
                 } else if constexpr (std::is_same_v<T, Color>) {
                     if (j.is_string()) {
-                        if (!ParseHexColor(j.get<std::string>(), *target)) fail("a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+                        if (!ParseHexColor(j.get<std::string>(), *target))
+                            fail("a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
                     } else {
-                        if (!j.is_array() || (j.size() != 3 && j.size() != 4)) fail("a colour [r, g, b] or [r, g, b, a]");
-                        for (auto& e : j)
-                            if (!e.is_number()) fail("a colour [r, g, b] or [r, g, b, a]");
+                        if (!Numbers(j, 3, 4)) fail("a colour [r, g, b] or [r, g, b, a]");
                         *target = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
                                    j.size() == 4 ? j[3].get<float>() : 1.0f};
                     }
@@ -270,8 +278,8 @@ struct SceneLoader::Build {
                         try {
                             go = &loader.Template(path.substr(1));
                         } catch (const SceneError& e) {
-                            throw SceneError(where + ": template \"" + path.substr(1) + "\" could not be loaded: " +
-                                             e.what());
+                            throw SceneError(where + ": template \"" + path.substr(1) +
+                                             "\" could not be loaded: " + e.what());
                         }
                     } else {
                         go = Resolve(path, p.base);
@@ -314,12 +322,14 @@ struct SceneLoader::Build {
             } applier(*this, p);
             component->Reflect(applier);
             for (auto& [key, value] : p.fields.items())
-                if (!applier.used.count(key)) throw SceneError(Where(p.file, p.object, p.type, key) + ": unknown field");
+                if (!applier.used.count(key))
+                    throw SceneError(Where(p.file, p.object, p.type, key) + ": unknown field");
         }
     }
 };
 
-SceneLoader::SceneLoader(World& world, std::string contentDir) : world_(world), contentDir_(std::move(contentDir)) {}
+SceneLoader::SceneLoader(World& world, std::string contentDir)
+    : world_(world), contentDir_(std::move(contentDir)) {}
 
 SceneLoader::~SceneLoader() = default;
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <set>
 
+#include "app/CommandLine.h"
 #include "app/Options.h"
 #include "app/desktop/DesktopApp.h"
 #include "platform/desktop/DesktopWindow.h"
@@ -150,4 +151,47 @@ TEST_F(DesktopScreenshot, WithNoDisplayRunsTheDemoOffscreenAndNamesItsScreenshot
     Png png = Read(shot);
     EXPECT_EQ(png.width, 160);
     EXPECT_EQ(png.height, 96);
+}
+
+TEST_F(DesktopScreenshot, AScenarioRunsFirstThenItsFinalStateIsPictured) {
+    app::Options o = Options();
+    // The scenario moves the box out of view and checks it did: the picture shows sky where the box was.
+    fs::path scenario = dir_ / "move-box.json";
+    std::ofstream(scenario) << R"({"scene": "fixture", "steps": [
+        {"frames": 2}, {"place": "Box", "position": [0, 40, 0]}, {"frames": 1},
+        {"check": {"object": "Box", "position": [0, 40, 0]}}]})";
+    fs::path shot = dir_ / "after.png";
+    fs::path state = dir_ / "state.json";
+    std::string args[] = {"hive-island", "--scenario",   scenario.string(), "--screenshot",   shot.string(),
+                          "--size",      "320x200",      "--content",       o.contentDir,     "--prefs",
+                          o.prefs,       "--dump-state", state.string(),    "--dump-objects", "Box"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    testing::internal::CaptureStderr();
+    int code = app::RunCommandLine(static_cast<int>(argv.size()), argv.data());
+    std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(code, 0) << err;
+    EXPECT_NE(err.find("move-box.json: passed"), std::string::npos) << err;
+    Png png = Read(shot);
+    ASSERT_EQ(png.width, 320);
+    ASSERT_EQ(png.height, 200);
+    const uint8_t* middle = png.At(160, 100);
+    EXPECT_GT(middle[2], middle[0]) << "the box is still in view: the scenario did not run first";
+    const uint8_t* swatch = png.At(70, 70);  // the interface is drawn too
+    EXPECT_GE(swatch[0], 250);
+    EXPECT_LE(swatch[1], 5);
+    // The dump is of the same run.
+    std::ifstream in(state);
+    std::string dump(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(dump.find("\"frame\": 3"), std::string::npos) << dump;
+
+    // A screenshot that cannot be written exits 3, after the scenario ran.
+    args[4] = (dir_ / "no-such-folder" / "after.png").string();
+    argv.clear();
+    for (std::string& a : args) argv.push_back(a.data());
+    testing::internal::CaptureStderr();
+    code = app::RunCommandLine(static_cast<int>(argv.size()), argv.data());
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 3) << err;
+    EXPECT_NE(err.find("cannot write"), std::string::npos) << err;
 }

@@ -1,10 +1,10 @@
 // Headless runner and scenarios: steps act on the game, the first failed check stops the run.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "app/HeadlessRunner.h"
 #include "app/Scenario.h"
@@ -19,8 +19,8 @@ struct RunResult {
     std::string err;
 };
 
-RunResult RunScenarioText(const std::string& text) {
-    auto dir = std::filesystem::temp_directory_path() / ("hive-scenario-" + std::to_string(::getpid()));
+// Runs a scenario file of this text on the clock fixture, with the store in dir.
+RunResult RunIn(const std::filesystem::path& dir, const std::string& text) {
     std::filesystem::create_directories(dir);
     std::string file = (dir / "s.json").string();
     std::ofstream(file) << text;
@@ -33,8 +33,18 @@ RunResult RunScenarioText(const std::string& text) {
     testing::internal::CaptureStderr();
     int code = app::RunHeadless(o);
     std::string err = testing::internal::GetCapturedStderr();
-    std::filesystem::remove_all(dir);
     return {code, err};
+}
+
+std::filesystem::path TempDir(const char* name) {
+    return std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()));
+}
+
+RunResult RunScenarioText(const std::string& text) {
+    auto dir = TempDir("hive-scenario");
+    RunResult r = RunIn(dir, text);
+    std::filesystem::remove_all(dir);
+    return r;
 }
 
 }  // namespace
@@ -67,14 +77,110 @@ TEST(Scenario, FirstFailedCheckStopsTheRunNamingStepExpectedAndActual) {
          R"(step 1 "where is it" failed: object "Marker" position: expected [0,0,0] (tolerance 0.5), got [1.0,0.0,0.0])"},
         {R"([{"check": {"object": "Turntable", "field": "Spin.degreesPerSecond", "equals": [0, 45, 0]}}])",
          R"(step 1 failed: object "Turntable" field Spin.degreesPerSecond: expected [0,45,0], got [0.0,90.0,0.0])"},
-        {R"([{"jump": 3}])", R"(step 1 failed: malformed step {"jump":3}: no known action in this step)"},
-        {R"([{"place": "Ghost", "position": [0, 0, 0]}])", R"(no object at "Ghost")"},
+        {R"([{"place": "Ghost", "position": [0, 0, 0]}])", R"(step 1 failed: no object at "Ghost")"},
+        {R"([{"click": "Marker"}])", R"(step 1 failed: object "Marker" is not an interface widget)"},
     };
     for (const Case& c : cases) {
         RunResult r = RunScenarioText(std::string(R"({"steps": )") + c.steps + "}");
         EXPECT_EQ(r.code, 1) << c.steps;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
+}
+
+TEST(Scenario, AMalformedScenarioIsRefusedWholeBeforeItsFirstStepWithOneMessage) {
+    struct Case {
+        const char* what;
+        const char* step;  // the second step, after one that would write a preference
+        const char* message;
+    };
+    const Case cases[] = {
+        {"wrong type", R"({"sdkWaitFor": "initialized", "timeout": "soon"})",
+         R"(step 2 is malformed: field "timeout": expected seconds (a number from 0 to 357913)"},
+        {"missing field", R"({"name": "put it", "place": "Marker"})",
+         R"(step 2 "put it" is malformed: field "position" is missing: expected [x, y, z])"},
+        {"wait past a 32-bit frame count", R"({"wait": 1e10})", R"(field "wait": expected seconds)"},
+        {"negative wait", R"({"wait": -1})", R"(field "wait": expected seconds)"},
+        {"frames past an int", R"({"frames": 4294967296})", R"(field "frames": expected a count)"},
+        {"fractional frames", R"({"frames": 2.5})", R"(field "frames": expected a count)"},
+        {"no known action", R"({"jump": 3})", R"(step 2 is malformed: no known action in {"jump":3})"},
+        {"preference past an int", R"({"setPrefs": {"Money": 3000000000}})",
+         R"(field "setPrefs.Money": expected an integer from -2147483648 to 2147483647, got 3000000000)"},
+        {"time scale not a number", R"({"timeScale": "fast"})",
+         R"(field "timeScale": expected a number from 0)"},
+        {"time scale past a float", R"({"timeScale": 1e39})",
+         R"(field "timeScale": expected a number from 0)"},
+        {"unknown key name", R"({"key": "Q"})", R"(field "key": expected one of W A S D)"},
+        {"pointer action", R"({"pointer": "press"})",
+         R"(field "pointer": expected one of "down", "move", "up")"},
+        {"pointer position", R"({"pointer": "down", "at": [1]})", R"(field "at": expected [x, y])"},
+        {"object check with nothing to check", R"({"check": {"object": "Marker"}})",
+         R"(an object check needs "exists", "active", "position" or "field")"},
+        {"unknown check", R"({"check": {"colour": 1}})", "unknown check"},
+        {"check field wrong type", R"({"check": {"pref": 3, "equals": 1}})",
+         R"(field "check.pref": expected a string)"},
+        {"banner", R"({"sdkBanner": "blink"})", R"(field "sdkBanner": expected one of "show", "hide")"},
+        {"name", R"({"name": 5, "frames": 1})", R"(field "name": expected a string, got 5)"},
+    };
+    auto dir = TempDir("hive-malformed");
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(dir);
+        std::string text = std::string(R"({"steps": [{"setPrefs": {"Ran": 1}}, )") + c.step + "]}";
+        RunResult r = RunIn(dir, text);
+        EXPECT_EQ(r.code, 2) << c.what << ": " << r.err;
+        EXPECT_NE(r.err.find(std::string("scenario refused: ") + (dir / "s.json").string() + ": "),
+                  std::string::npos)
+            << c.what << ": " << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << ": " << r.err;
+        // Nothing ran: the first step's preference was never written.
+        RunResult after = RunIn(dir, R"({"steps": [{"check": {"pref": "Ran", "equals": null}}]})");
+        EXPECT_EQ(after.code, 0) << c.what << ": " << after.err;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Scenario, AFileThatDoesNotParseOrFitIsRefusedNamingThePlace) {
+    std::string deep = std::string(300, '[') + std::string(300, ']');
+    struct Case {
+        std::string what, text, message;
+    };
+    const Case cases[] = {
+        {"number beyond a double", "{\"steps\": [\n  {\"wait\": 1e400}]}",
+         "line 2, column 12, at steps[0].wait: the number 1e400 is outside the range of a double"},
+        {"deep nesting", R"({"steps": [{"check": {"pref": "Money", "equals": )" + deep + "}}]}",
+         "nested deeper than 256 levels"},
+        {"syntax", R"({"steps": [)", "syntax error at line 1, column 12"},
+        {"steps not a list", R"({"steps": {}})", R"(a scenario is an object with a "steps" array)"},
+        {"scene not a name", R"({"scene": 3, "steps": []})", R"(field "scene": expected a string, got 3)"},
+        {"prefs not integers", R"({"prefs": {"Money": "lots"}, "steps": []})", R"(field "prefs.Money")"},
+        {"dump not paths", R"({"dump": "Player", "steps": []})",
+         R"(field "dump": expected an array of object paths)"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = RunScenarioText(c.text);
+        EXPECT_EQ(r.code, 2) << c.what << ": " << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << ": " << r.err;
+    }
+    // A directory is no scenario file.
+    auto dir = TempDir("hive-scenario-dir");
+    std::filesystem::create_directories(dir);
+    app::Options o;
+    o.headless = true;
+    o.contentDir = kContent;
+    o.scene = "clock";
+    o.scenario = dir.string();
+    o.prefs = (dir / "prefs.sqlite3").string();
+    testing::internal::CaptureStderr();
+    int code = app::RunHeadless(o);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 2) << err;
+    EXPECT_NE(err.find(dir.string() + ": is a directory, not a file"), std::string::npos) << err;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Scenario, AHugeTimeScaleRunsItsFramesAndReturns) {
+    RunResult r = RunScenarioText(R"({"steps": [{"timeScale": 1e30}, {"frames": 120},
+        {"check": {"object": "Marker", "exists": true}}]})");
+    EXPECT_EQ(r.code, 0) << r.err;
 }
 
 TEST(Scenario, ClickPressesAndReleasesOnTheWidgetThroughPointerRouting) {
@@ -91,10 +197,12 @@ TEST(Scenario, ClickPressesAndReleasesOnTheWidgetThroughPointerRouting) {
     app::ScenarioContext context{world, recorded, loader, 1 / 60.0f, [&](int n) {
                                      for (int i = 0; i < n; ++i) world.Step(1 / 60.0f);
                                  }};
-    auto result = app::RunScenario(nlohmann::json::parse(R"({"steps": [{"click": "Canvas/Ok"}]})"), "s.json", context);
+    auto result =
+        app::RunScenario(nlohmann::json::parse(R"({"steps": [{"click": "Canvas/Ok"}]})"), "s.json", context);
     EXPECT_TRUE(result.passed) << result.message;
     EXPECT_EQ(clicks, 1);
-    result = app::RunScenario(nlohmann::json::parse(R"({"steps": [{"click": "Canvas"}]})"), "s.json", context);
+    result =
+        app::RunScenario(nlohmann::json::parse(R"({"steps": [{"click": "Canvas"}]})"), "s.json", context);
     EXPECT_FALSE(result.passed);
     EXPECT_NE(result.message.find("is not an interface widget"), std::string::npos) << result.message;
 }
@@ -105,7 +213,8 @@ TEST(HeadlessRunner, DamagedPrefsFileIsReportedMovedAsideAndTheGameStartsFresh) 
     std::string prefs = (dir / "prefs.sqlite3").string();
     std::ofstream(prefs) << "not a database at all";
     std::string scenario = (dir / "s.json").string();
-    std::ofstream(scenario) << R"({"steps": [{"check": {"pref": "Money", "equals": null}}, {"setPrefs": {"Money": 7}}]})";
+    std::ofstream(scenario)
+        << R"({"steps": [{"check": {"pref": "Money", "equals": null}}, {"setPrefs": {"Money": 7}}]})";
     app::Options o;
     o.headless = true;
     o.contentDir = kContent;

@@ -1,6 +1,8 @@
 // The frame: phase order, time, routines and random numbers as the game relies on them.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/Component.h"
 #include "engine/Random.h"
 #include "engine/Routines.h"
@@ -75,6 +77,24 @@ TEST(Frame, TimeAdvancesScaledAndUnscaled) {
     EXPECT_NEAR(Time::realtimeSinceStartup, 1.0f, 1e-4);
     EXPECT_FLOAT_EQ(Time::deltaTime, TestWorld::kFrame * 0.5f);
     EXPECT_EQ(Time::frameCount, 60);
+}
+
+TEST(Frame, ATimeScaleThatIsNotANumberStopsGameTimeButNotRealTime) {
+    TestWorld w;
+    auto& c = w.Create("A").AddComponent<Waiter>();
+    c.StartRoutine(c.WaitScaled(0.5f));
+    c.StartRoutine(c.WaitReal(0.5f));
+    w.Frames(6);
+    Time::timeScale = std::numeric_limits<float>::quiet_NaN();
+    w.Advance(1.0f);
+    EXPECT_EQ(Time::deltaTime, 0.0f);
+    EXPECT_NEAR(Time::time, 0.1f, 1e-4);
+    EXPECT_NEAR(Time::unscaledTime, 1.1f, 1e-4);
+    ASSERT_EQ(c.log.size(), 1u);
+    EXPECT_EQ(c.log[0].first, "real");
+    Time::timeScale = 1;
+    w.Advance(0.5f);
+    EXPECT_EQ(c.log.size(), 2u);
 }
 
 TEST(Routines, ScaledWaitsHoldAtTimeScaleZeroRealWaitsDoNot) {

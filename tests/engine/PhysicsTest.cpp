@@ -204,6 +204,11 @@ TEST_F(PhysicsStep, FixedStepsFollowScaledTime) {
         {0.5f, TestWorld::kFrame, 12, 5},
         {2, TestWorld::kFrame, 3, 5},
         {1, 0.01f, 3, 1},
+        // Whatever the scale, a frame owes at most 1/3 s: 16 steps, then 17 with the carried part.
+        {1e30f, TestWorld::kFrame, 3, 50},
+        {5, 0.1f, 1, 16},
+        {std::numeric_limits<float>::infinity(), TestWorld::kFrame, 1, 16},
+        {std::numeric_limits<float>::quiet_NaN(), TestWorld::kFrame, 3, 0},
     };
     for (const Case& c : cases) {
         TestWorld world;

@@ -1,5 +1,8 @@
 // Scene loader: building scenes and templates from JSON, and refusing bad files whole.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "engine/Component.h"
 #include "engine/ComponentTypes.h"
@@ -70,7 +73,8 @@ TEST(SceneLoader, BuildsObjectsFieldsReferencesAndTemplates) {
     GameObject* jar = w.world.FindPath("World/Jar1");
     ASSERT_NE(jar, nullptr);
     auto* jp = jar->GetComponent<LoaderProbe>();
-    EXPECT_EQ(jar->GetComponents<LoaderProbe>().size(), 1u) << "override merges into the template's component";
+    EXPECT_EQ(jar->GetComponents<LoaderProbe>().size(), 1u)
+        << "override merges into the template's component";
     EXPECT_EQ(jp->count, 9);
     EXPECT_EQ(jp->target.get(), &jar->transform().GetChild(0).gameObject()) << "template-relative reference";
     EXPECT_NEAR(jp->tint.g, 128 / 255.0f, 1e-6);
@@ -107,11 +111,27 @@ TEST(SceneLoader, RefusesBadFilesWholeWithOneMessageNamingThePlace) {
         {"dangling reference",
          R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "fields": {"target": "A/Gone"}}]}]})",
          R"(bad.json: object "A", component "LoaderProbe", field "target": no object at "A/Gone")"},
-        {"missing template",
-         R"({"objects": [{"name": "A", "template": "Missing"}]})",
+        {"missing template", R"({"objects": [{"name": "A", "template": "Missing"}]})",
          R"(bad.json: object "A": template "Missing" could not be loaded)"},
         {"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})",
          R"(bad.json: object "A": unknown key "colour")"},
+        // Content that parses but does not fit what it is read into.
+        {"number beyond a double", "{\"objects\": [{\"name\": \"A\",\n \"position\": [0, 1e400, 0]}]}",
+         "bad.json: line 2, column 18, at objects[0].position[1]: the number 1e400 is outside the range of a "
+         "double"},
+        {"number beyond a float",
+         R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "fields": {"speed": 1e39}}]}]})",
+         R"(bad.json: object "A", component "LoaderProbe", field "speed": expected a number within the float range)"},
+        {"vector beyond a float", R"({"objects": [{"name": "A", "scale": [1, -1e300, 1]}]})",
+         R"(bad.json: object "A": "scale" must be [x, y, z] (numbers within the float range), got [1,-1e+300,1])"},
+        {"integer beyond an int",
+         R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "fields": {"count": 4294967297}}]}]})",
+         R"(field "count": expected an integer from -2147483648 to 2147483647, got an integer 4294967297)"},
+        {"layer beyond an int", R"({"objects": [{"name": "A", "layer": 4294967299}]})",
+         R"(bad.json: object "A": "layer" must be an integer from 0 to 31)"},
+        {"colour beyond a float",
+         R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "fields": {"tint": [1, 1, 1e40]}}]}]})",
+         R"(field "tint": expected a colour [r, g, b] or [r, g, b, a])"},
     };
     for (const Case& c : cases) {
         TestWorld w;
@@ -121,10 +141,53 @@ TEST(SceneLoader, RefusesBadFilesWholeWithOneMessageNamingThePlace) {
             loader.LoadText(c.text, "bad.json");
             ADD_FAILURE() << c.what << ": loaded";
         } catch (const SceneError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << c.what << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos)
+                << c.what << ": " << e.what();
         }
         w.world.Flush();
         ASSERT_EQ(w.world.roots().size(), 1u) << c.what << ": something was left half-loaded";
         EXPECT_EQ(w.world.roots()[0]->name, "Existing");
     }
+}
+
+TEST(SceneLoader, RefusesNestingDeeperThanTheLimitButTakesItsEdge) {
+    // Objects nested as children: each level of the tree is two levels of JSON (object, array).
+    auto nested = [](int levels) {
+        std::string open, close;
+        for (int i = 0; i < levels; ++i) {
+            open += R"({"name": "N", "children": [)";
+            close += "]}";
+        }
+        return R"({"objects": [)" + open + close + "]}";
+    };
+    TestWorld w;
+    SceneLoader loader(w.world, kContent);
+    // 2 levels for the document and its list, then 2 per object: 127 objects fill 256 levels.
+    EXPECT_NO_THROW(loader.LoadText(nested(127), "edge.json"));
+    for (int levels : {128, 100000}) {
+        try {
+            loader.LoadText(nested(levels), "deep.json");
+            ADD_FAILURE() << levels << " levels loaded";
+        } catch (const SceneError& e) {
+            EXPECT_NE(std::string(e.what()).find("deep.json: line 1, column "), std::string::npos)
+                << e.what();
+            EXPECT_NE(std::string(e.what()).find("nested deeper than 256 levels"), std::string::npos)
+                << e.what();
+        }
+    }
+}
+
+TEST(SceneLoader, RefusesADirectoryAsASceneFile) {
+    TestWorld w;
+    auto dir = std::filesystem::temp_directory_path() / ("hive-dir-scene-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "scenes" / "folder.json");
+    SceneLoader loader(w.world, dir.string());
+    try {
+        loader.LoadScene("folder");
+        ADD_FAILURE() << "a directory loaded";
+    } catch (const SceneError& e) {
+        EXPECT_NE(std::string(e.what()).find("folder.json: is a directory, not a file"), std::string::npos)
+            << e.what();
+    }
+    std::filesystem::remove_all(dir);
 }
