@@ -24,8 +24,8 @@ namespace {
 
 json StateOf(engine::World& world, const std::vector<std::string>& paths) {
     json state;
-    state["frame"] = engine::Time::frameCount;
-    state["time"] = engine::Time::time;
+    state["frame"] = engine::Time::frameCount.get();
+    state["time"] = engine::Time::time.get();
     json prefs = json::object();
     if (auto& store = world.services().prefs)
         for (auto& [key, value] : store->All()) prefs[key] = value;
