@@ -211,7 +211,7 @@ Failure Check(const json& step, ScenarioContext& c) {
         return Expect("a log line containing \"" + text + "\"", check.value("present", json(true)), found);
     }
     if (check.contains("timeScale"))
-        return Expect("time scale", check["timeScale"], engine::Time::timeScale.get(), tolerance);
+        return Expect("time scale", check["timeScale"], engine::Time::timeScale.value(), tolerance);
     return Malformed(step, "unknown check");
 }
 

@@ -34,6 +34,7 @@ World::World(Services services) : services_(std::move(services)) {
     tweens_ = std::make_unique<TweenManager>();
     physics_ = std::make_unique<Physics>();
     ui_ = std::make_unique<UiSystem>();
+    Input::Reset();
 }
 
 World::~World() {
@@ -259,7 +260,7 @@ void World::RunHooks(FramePhase phase) {
 void World::Step(float dt) {
     inFrame_ = true;
     if (!(dt >= 0)) dt = 0;
-    dt = std::min(dt, Time::maximumDeltaTime.get());
+    dt = std::min(dt, Time::maximumDeltaTime.value());
     Time::unscaledDeltaTime = dt;
     Time::deltaTime = dt * Time::timeScale;
     Time::time += Time::deltaTime;

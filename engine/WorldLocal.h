@@ -47,55 +47,68 @@ inline WorldLocals& CurrentWorldLocals() {
 template <class T>
 class WorldLocal {
 public:
+    // The value each world starts with: T() or T(initial...).
+    WorldLocal() : id_(WorldLocals::Declare([] { return std::shared_ptr<void>(std::make_shared<T>()); })) {}
     template <class... Args>
     explicit WorldLocal(Args... initial)
         : id_(WorldLocals::Declare([initial...] { return std::shared_ptr<void>(std::make_shared<T>(initial...)); })) {}
     WorldLocal(const WorldLocal&) = delete;
     WorldLocal& operator=(const WorldLocal&) = delete;
 
-    T& get() const { return CurrentWorldLocals().template Get<T>(id_); }
-    operator T&() const { return get(); }
+    T& value() const { return CurrentWorldLocals().template Get<T>(id_); }
+    operator T&() const { return value(); }
+    explicit operator bool() const
+        requires std::is_class_v<T> && std::is_constructible_v<bool, T&>
+    {
+        return static_cast<bool>(value());
+    }
+    template <class... A>
+    decltype(auto) operator()(A&&... args) const
+        requires std::is_invocable_v<T&, A...>
+    {
+        return value()(std::forward<A>(args)...);
+    }
 
     template <class U>
-    WorldLocal& operator=(U&& value) {
-        get() = std::forward<U>(value);
+    WorldLocal& operator=(U&& v) {
+        value() = std::forward<U>(v);
         return *this;
     }
     template <class U>
-    WorldLocal& operator+=(U&& value) {
-        get() += std::forward<U>(value);
+    WorldLocal& operator+=(U&& v) {
+        value() += std::forward<U>(v);
         return *this;
     }
     template <class U>
-    WorldLocal& operator-=(U&& value) {
-        get() -= std::forward<U>(value);
+    WorldLocal& operator-=(U&& v) {
+        value() -= std::forward<U>(v);
         return *this;
     }
-    T& operator++() { return ++get(); }
-    T& operator--() { return --get(); }
-    T operator++(int) { return get()++; }
-    T operator--(int) { return get()--; }
+    T& operator++() { return ++value(); }
+    T& operator--() { return --value(); }
+    T operator++(int) { return value()++; }
+    T operator--(int) { return value()--; }
 
     // Pointers and handles are reached through; any other value is reached as a pointer.
     decltype(auto) operator->() const {
         if constexpr (std::is_pointer_v<T>) {
-            return get();
+            return value();
         } else if constexpr (requires(T& t) { t.operator->(); }) {
-            return (get());
+            return (value());
         } else {
-            return &get();
+            return &value();
         }
     }
     decltype(auto) operator*() const
         requires requires(T& t) { *t; }
     {
-        return *get();
+        return *value();
     }
     template <class I>
     decltype(auto) operator[](I&& i) const
         requires requires(T& t, I&& i) { t[std::forward<I>(i)]; }
     {
-        return get()[std::forward<I>(i)];
+        return value()[std::forward<I>(i)];
     }
 
 private:

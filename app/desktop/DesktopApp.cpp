@@ -94,7 +94,7 @@ int RenderOffscreen(Frontend& f, engine::World& world, engine::SceneLoader& load
         return 3;
     }
     std::fprintf(stderr, "hive-island: wrote %s (%dx%d, frame %d)\n", path.c_str(), o.width, o.height,
-                 engine::Time::frameCount.get());
+                 engine::Time::frameCount.value());
     return 0;
 }
 

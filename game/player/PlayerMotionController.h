@@ -3,6 +3,8 @@
 // upgrades.
 #pragma once
 
+#include "engine/WorldLocal.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,7 +23,7 @@ class FlowerScript;
 
 class PlayerMotionController : public engine::Component {
 public:
-    static inline PlayerMotionController* instance = nullptr;
+    static inline engine::WorldLocal<PlayerMotionController*> instance{nullptr};
 
     // Joystick.
     engine::Ref<engine::RectTransform> joystick;  // base, shown where a touch begins
