@@ -14,7 +14,6 @@
 #include "engine/scene/StateDump.h"
 #include "game/ui/UIManager.h"
 #include "sdk/SdkRuntime.h"
-#include "sdk/services/SimulatedServices.h"
 
 namespace app {
 
@@ -92,8 +91,8 @@ int RunHeadless(const Options& options) {
                             ? scenario["scene"].get<std::string>()
                             : options.scene;
     sdk::SdkRuntime::ResetProcessState();
-    sdk::SdkRuntime::BeforeFirstScene();
-    if (!options.sdkKnobs.empty() && !sdk::services::SimulatedServices::ApplyFile(options.sdkKnobs)) {
+    sdk::SdkRuntime::SetCommandLineKnobs(options.sdkKnobs);
+    if (!sdk::SdkRuntime::BeforeFirstScene()) {
         std::fprintf(stderr, "hive-island: cannot apply SDK knobs \"%s\"\n", options.sdkKnobs.c_str());
         return 2;
     }

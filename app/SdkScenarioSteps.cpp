@@ -124,6 +124,11 @@ Failure Check(const json& step, ScenarioContext&) {
     if (!check.is_object()) return Malformed(step, "\"sdkCheck\" takes an object");
     auto& max = sdk::services::MediationSdk::Get();
     if (check.contains("rewards")) return Expect("rewards paid", check["rewards"], run.rewards);
+    if (check.contains("rewardsReported"))
+        return Expect("rewards the network reported", check["rewardsReported"], max.rewardsReported());
+    if (check.contains("rewardPending"))
+        return Expect("reward pending", check["rewardPending"],
+                      sdk::AdsManager::rewarded() && sdk::AdsManager::rewarded()->hasPendingReward());
     if (check.contains("initialized"))
         return Expect("SDK initialized", check["initialized"], sdk::TideWell::isInitialized());
     if (check.contains("fullscreen"))

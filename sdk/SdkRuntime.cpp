@@ -14,9 +14,18 @@
 
 namespace sdk {
 
-void SdkRuntime::BeforeFirstScene() {
+namespace {
+std::string commandLineKnobs;
+}  // namespace
+
+void SdkRuntime::SetCommandLineKnobs(std::string file) { commandLineKnobs = std::move(file); }
+
+bool SdkRuntime::BeforeFirstScene() {
     services::SimulatedServices::ApplyPackaged();
+    bool ok = commandLineKnobs.empty() || services::SimulatedServices::ApplyFile(commandLineKnobs);
+    // The fix looks for the mediated network, so it runs after every knob that can hide it.
     HyBidWorkaround::SetOffset();
+    return ok;
 }
 
 void SdkRuntime::AfterFirstScene() {

@@ -2,13 +2,20 @@
 // tests and scenario runs call the reset.
 #pragma once
 
+#include <string>
+
 namespace sdk {
 
 class SdkRuntime {
 public:
+    // A knobs file for the simulated outside SDKs given on the command line (empty: none). It is
+    // part of how the process was started, so ResetProcessState keeps it.
+    static void SetCommandLineKnobs(std::string file);
     // Once after the code has loaded, before the first scene: applies the packaged knobs of the
-    // simulated outside SDKs (content/sdk/simulation.json) and runs the interstitial skip fix.
-    static void BeforeFirstScene();
+    // simulated outside SDKs (content/sdk/simulation.json), then the command-line knobs, then
+    // runs the interstitial skip fix, so that every knob is in force before anything starts.
+    // False when the command-line knobs file cannot be applied (the rest still runs).
+    static bool BeforeFirstScene();
     // Once after the first scene's objects have been created: the bootstrap's start hook, then
     // the stage tracker's.
     static void AfterFirstScene();

@@ -27,7 +27,6 @@
 #include "platform/desktop/render/Renderer.h"
 #include "sdk/SdkRuntime.h"
 #include "sdk/services/MediationSdk.h"
-#include "sdk/services/SimulatedServices.h"
 
 namespace app {
 
@@ -223,14 +222,15 @@ int RunDesktop(const Options& options) {
         engine::Screen::width = o.width;
         engine::Screen::height = o.height;
         engine::SceneLoader loader(world, f.services.contentDir);
-        sdk::SdkRuntime::BeforeFirstScene();
+        sdk::SdkRuntime::SetCommandLineKnobs(o.sdkKnobs);
+        const bool knobsApplied = sdk::SdkRuntime::BeforeFirstScene();
         if (!offscreen) {
             // In the window the player closes a full-screen ad with its button.
             auto knobs = sdk::services::MediationSdk::Get().knobs();
             knobs.userControlled = true;
             sdk::services::MediationSdk::Get().SetKnobs(knobs);
         }
-        if (!o.sdkKnobs.empty() && !sdk::services::SimulatedServices::ApplyFile(o.sdkKnobs)) {
+        if (!knobsApplied) {
             std::fprintf(stderr, "hive-island: cannot apply SDK knobs \"%s\"\n", o.sdkKnobs.c_str());
             code = 2;
         } else if (!LoadScene(world, loader, f.services.contentDir, o.scene)) {

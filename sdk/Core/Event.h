@@ -66,19 +66,29 @@ public:
     }
     // Runs the handlers present now, in the order they were added.
     void Invoke(Args... args) const {
-        auto s = Snapshot();
-        if (!s) return;
-        for (const Entry& e : *s) e.handler(args...);
+        ForEach([&](const Handler& h) { h(args...); });
     }
     // Runs the handlers present now and removes exactly those (handlers added meanwhile stay).
     void InvokeOnceAndClear(Args... args) {
+        ForEachOnceAndClear([&](const Handler& h) { h(args...); });
+    }
+    // As Invoke, but each handler is run by call(handler), which may guard it.
+    template <class Call>
+    void ForEach(Call&& call) const {
+        auto s = Snapshot();
+        if (!s) return;
+        for (const Entry& e : *s) call(e.handler);
+    }
+    // As InvokeOnceAndClear, with each handler run by call(handler).
+    template <class Call>
+    void ForEachOnceAndClear(Call&& call) {
         std::shared_ptr<const List> s;
         {
             std::lock_guard lock(mutex_);
             s = std::move(list_);
         }
         if (!s) return;
-        for (const Entry& e : *s) e.handler(args...);
+        for (const Entry& e : *s) call(e.handler);
     }
 
 private:

@@ -1,4 +1,4 @@
-// Text forms of floats, booleans and redacted identifiers.
+// Text forms of floats and booleans.
 #include "sdk/Core/Format.h"
 
 #include <charconv>
@@ -16,9 +16,5 @@ std::string Format::Float(float value) {
 }
 
 std::string Format::Bool(bool value) { return value ? "True" : "False"; }
-
-std::string Format::Redacted(const std::string& identifier) {
-    return identifier.empty() ? "<not set>" : "<set>";
-}
 
 }  // namespace sdk

@@ -1,5 +1,4 @@
-// Text forms the SDK's messages use: floats and booleans as the messages show them, and
-// identifiers replaced by a mark that tells only whether they are set.
+// Text forms the SDK's messages use: floats and booleans as the messages show them.
 #pragma once
 
 #include <string>
@@ -11,8 +10,6 @@ struct Format {
     static std::string Float(float value);
     // "True" or "False".
     static std::string Bool(bool value);
-    // "<not set>" for an empty identifier, "<set>" otherwise: identifiers and keys are never logged.
-    static std::string Redacted(const std::string& identifier);
 };
 
 }  // namespace sdk

@@ -54,6 +54,9 @@ public:
 private:
     const nlohmann::json* Take(const char* name);
     void Bad(const char* name, const std::string& why);
+    // A finite number that fits T and lies within [min, max].
+    template <class T>
+    void Number(const char* name, T& out, T min, T max);
 
     const nlohmann::json& object_;
     std::string source_;

@@ -5,6 +5,7 @@
 #include "sdk/Ads/Manager/AdsManager.h"
 #include "sdk/Core/FacebookInitializer.h"
 #include "sdk/Core/Format.h"
+#include "sdk/Core/GameHandler.h"
 #include "sdk/Core/Keys.h"
 #include "sdk/Core/MainThreadDispatcher.h"
 #include "sdk/Core/SingularAdDataSender.h"
@@ -113,7 +114,7 @@ void TideWell::Continue() {
                          " ==================\n    Log Level: " + LogLevelName(level) +
                          "\n    Test Mode: " + Format::Bool(testMode) +
                          "\n========================================================\n");
-    OnTidewellInitialized.InvokeOnceAndClear();
+    GameHandler::RaiseOnceAndClear(OnTidewellInitialized, "OnTidewellInitialized");
 }
 
 void TideWell::InitializeAdsManager() {

@@ -19,10 +19,14 @@ int32_t Privacy::IS_GDPR_APPLICABLE() {
     switch (prefs->KindOf(kGdprAppliesKey)) {
         case engine::IDevicePreferences::Kind::Int:
             return prefs->GetInt(kGdprAppliesKey);
-        case engine::IDevicePreferences::Kind::String:
+        case engine::IDevicePreferences::Kind::String: {
+            // Some consent tools store the flag as the text "1" or "0": read those as the numbers.
+            std::string text = prefs->GetString(kGdprAppliesKey);
+            int32_t value = text == "1" ? 1 : 0;
             TidewellLogger::Warn(std::string(kGdprAppliesKey) +
-                                 " is stored as text, not as a number; reading 0");
-            return 0;
+                                 " is stored as text, not as a number; reading " + std::to_string(value));
+            return value;
+        }
         case engine::IDevicePreferences::Kind::Missing:
             return 0;
     }

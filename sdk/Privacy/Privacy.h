@@ -17,7 +17,7 @@ public:
     static inline bool HAS_ATT_CONSENT = true;
 
     // The stored "IABTCF_gdprApplies" (1 applies, 0 not or nothing stored). A value stored as
-    // text reads as 0 with a warning.
+    // text reads, with a warning, as 1 when it is "1" and as 0 otherwise.
     static int32_t IS_GDPR_APPLICABLE();
     // The stored "IABTCF_TCString", or empty. A value stored as a number reads as empty with a
     // warning.

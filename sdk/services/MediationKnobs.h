@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "sdk/Core/JsonReader.h"
@@ -10,6 +11,11 @@
 #include "sdk/services/SimScheduler.h"
 
 namespace sdk::services {
+
+// Which callback of a fully watched rewarded ad comes first: networks differ.
+enum class RewardOrder { RewardFirst, HiddenFirst };
+// "rewardFirst" or "hiddenFirst"; nothing for anything else.
+std::optional<RewardOrder> ParseRewardOrder(const std::string& text);
 
 struct MediationKnobs {
     float initLatency = 0.5f;        // real seconds until the SDK reports readiness
@@ -21,7 +27,10 @@ struct MediationKnobs {
     double displayFailRate = 0;
     MediationErrorCode displayFailureCode = MediationErrorCode::AdDisplayFailed;
     int32_t failNextDisplays = 0;
-    bool watchToEnd = true;       // the simulated user watches a full-screen ad to its end
+    bool watchToEnd = true;  // the simulated user watches a full-screen ad to its end
+    RewardOrder rewardOrder = RewardOrder::RewardFirst;
+    bool rewardTwice = false;     // a watched rewarded ad reports its reward twice
+    bool rewardLost = false;      // a watched rewarded ad never reports its reward
     float adDuration = 15;        // seconds a full-screen ad runs
     float closeAfter = 3;         // closing early: seconds after it appeared
     bool userControlled = false;  // true: the overlay waits for UserClose (the window's close button)

@@ -14,6 +14,12 @@ constexpr const char* kBanner = "BANNER";
 SimScheduler& Scheduler() { return SimScheduler::Instance(); }
 }  // namespace
 
+std::optional<RewardOrder> ParseRewardOrder(const std::string& text) {
+    if (text == "rewardFirst") return RewardOrder::RewardFirst;
+    if (text == "hiddenFirst") return RewardOrder::HiddenFirst;
+    return std::nullopt;
+}
+
 MediationSdk& MediationSdk::Get() {
     static MediationSdk sdk;
     return sdk;
@@ -30,6 +36,9 @@ void MediationKnobs::Read(JsonReader& r) {
     r.Named<MediationErrorCode>("displayFailureCode", displayFailureCode, ParseMediationErrorCode);
     r.Int("failNextDisplays", failNextDisplays, 0);
     r.Bool("watchToEnd", watchToEnd);
+    r.Named<RewardOrder>("rewardOrder", rewardOrder, ParseRewardOrder);
+    r.Bool("rewardTwice", rewardTwice);
+    r.Bool("rewardLost", rewardLost);
     r.Float("adDuration", adDuration, 0);
     r.Float("closeAfter", closeAfter, 0);
     r.Bool("userControlled", userControlled);
@@ -209,7 +218,8 @@ void MediationSdk::Show(const std::string& adUnitId, const char* format) {
 
 void MediationSdk::FinishShowing(const std::string& adUnitId, uint64_t generation, bool rewarded) {
     AdInfo info;
-    bool inter;
+    bool inter, hiddenFirst;
+    int rewards;
     {
         std::lock_guard lock(mutex_);
         auto it = units_.find(adUnitId);
@@ -219,14 +229,19 @@ void MediationSdk::FinishShowing(const std::string& adUnitId, uint64_t generatio
         if (showingUnit_ == adUnitId) showingUnit_.clear();
         inter = it->second.format == kInter;
         info = InfoFor(adUnitId, it->second.format);
+        hiddenFirst = knobs_.rewardOrder == RewardOrder::HiddenFirst;
+        rewards = !rewarded || knobs_.rewardLost ? 0 : knobs_.rewardTwice ? 2 : 1;
+        rewardsReported_ += rewards;
     }
-    Deliver([this, adUnitId, info, inter, rewarded] {
+    Deliver([this, adUnitId, info, inter, hiddenFirst, rewards] {
         if (inter) {
             OnInterstitialHiddenEvent.Invoke(adUnitId, info);
             return;
         }
-        if (rewarded) OnRewardedAdReceivedRewardEvent.Invoke(adUnitId, Reward{"reward", 1}, info);
-        OnRewardedAdHiddenEvent.Invoke(adUnitId, info);
+        if (hiddenFirst) OnRewardedAdHiddenEvent.Invoke(adUnitId, info);
+        for (int i = 0; i < rewards; ++i)
+            OnRewardedAdReceivedRewardEvent.Invoke(adUnitId, Reward{"reward", 1}, info);
+        if (!hiddenFirst) OnRewardedAdHiddenEvent.Invoke(adUnitId, info);
     });
 }
 
@@ -431,6 +446,11 @@ MediationSdk::BannerView MediationSdk::Banner(const std::string& adUnitId) const
     return v;
 }
 
+int MediationSdk::rewardsReported() const {
+    std::lock_guard lock(mutex_);
+    return rewardsReported_;
+}
+
 bool MediationSdk::debuggerShown() const {
     std::lock_guard lock(mutex_);
     return debuggerShown_;
@@ -446,6 +466,7 @@ void MediationSdk::Reset() {
         initialized_ = false;
         debuggerShown_ = false;
         showingUnit_.clear();
+        rewardsReported_ = 0;
     }
     calls_.Clear();
     OnSdkInitializedEvent.Clear();

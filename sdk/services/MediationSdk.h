@@ -97,6 +97,8 @@ public:
     };
     BannerView Banner(const std::string& adUnitId) const;
     bool debuggerShown() const;
+    // Reward-received notifications sent so far (each copy of a doubled reward counts).
+    int rewardsReported() const;
     // The player pressed the close button of the full-screen advertisement.
     void UserClose();
 
@@ -133,6 +135,7 @@ private:
     bool initialized_ = false;
     bool debuggerShown_ = false;
     std::string showingUnit_;  // the unit whose full-screen ad is on screen
+    int rewardsReported_ = 0;
     CallLog calls_;
 };
 

@@ -29,7 +29,7 @@ struct AdInfo {
     std::string networkPlacement;
     std::string placement;
     double revenue = 0;  // in US dollars
-    // Text form for logs; the ad unit identifier is left out, as identifiers are never logged.
+    // Text form for logs, without the ad unit identifier.
     std::string ToString() const;
 };
 

@@ -110,9 +110,10 @@ TEST(AdsManager, AnOrderNamingNoFormatIsSkippedWithAWarning) {
     EXPECT_EQ(AdsManager::rewarded(), nullptr);
 }
 
-TEST(AdsManager, CallsOnMissingFormatsLogTheirGuardAndReturnTheNeutralResult) {
+TEST(AdsManager, CallsOnMissingFormatsLogTheirGuardWithTheAdUnitIdAndReturnTheNeutralResult) {
     World w;
-    const std::string unit = " is not created or has been destroyed - AD UNIT ID: <set>";
+    const std::string gone = " is not created or has been destroyed - AD UNIT ID: ";
+    const std::string inter = gone + kInterId, rewarded = gone + kRewardedId, banner = gone + kBannerId;
     const std::string playOn = " is not created or has been destroyed - PlayOn API Key: ";
     struct Case {
         std::function<bool()> call;  // the neutral result is false
@@ -120,22 +121,27 @@ TEST(AdsManager, CallsOnMissingFormatsLogTheirGuardAndReturnTheNeutralResult) {
     };
     const Case cases[] = {
         {[] { return AdsManager::IsInterstitialReady(); },
-         "IsInterstitialReady is called but interstitial ad" + unit},
+         "IsInterstitialReady is called but interstitial ad" + inter},
         {[] { return AdsManager::GetTimeUntilNextInterstitial() != 0; },
-         "GetTimeUntilNextInterstitial is called but interstitial ad" + unit},
+         "GetTimeUntilNextInterstitial is called but interstitial ad" + inter},
         {[] { return AdsManager::ShowInterstitial(); },
-         "ShowInterstitial is called but interstitial ad" + unit},
-        {[] { return AdsManager::IsRewardedReady(); }, "IsRewardedReady is called but rewarded ad" + unit},
+         "ShowInterstitial is called but interstitial ad" + inter},
+        {[] { return AdsManager::IsRewardedReady(); },
+         "IsRewardedReady is called but rewarded ad" + rewarded},
         {[] { return AdsManager::ShowRewarded([] {}); },
-         "ShowRewarded is called but rewarded ad is not created or has been destroyed! - AD UNIT ID: <set>"},
-        {[] { return AdsManager::IsBannerDisplayed(); }, "IsBannerDisplayed is called but banner ad" + unit},
-        {[] { return AdsManager::IsBannerReady(); }, "IsBannerReady is called but banner ad" + unit},
-        {[] { return AdsManager::ShowBanner(), false; }, "ShowBanner is called but banner ad" + unit},
-        {[] { return AdsManager::HideBanner(), false; }, "HideBanner is called but banner ad" + unit},
+         "ShowRewarded is called but rewarded ad is not created or has been destroyed! - AD UNIT ID: " +
+             kRewardedId},
+        {[] { return AdsManager::IsBannerDisplayed(); },
+         "IsBannerDisplayed is called but banner ad" + banner},
+        {[] { return AdsManager::IsBannerReady(); }, "IsBannerReady is called but banner ad" + banner},
+        {[] { return AdsManager::ShowBanner(), false; }, "ShowBanner is called but banner ad" + banner},
+        {[] { return AdsManager::HideBanner(), false; }, "HideBanner is called but banner ad" + banner},
+        // The audio-ad key is a key: its value is never logged.
         {[] { return AdsManager::ShowPlayOn(); }, "ShowPlayOn is called but PlayOn" + playOn},
         {[] { return AdsManager::HidePlayOn(), false; }, "HidePlayOn is called but PlayOn" + playOn},
         {[] { return AdsManager::IsPlayOnReady(); }, "IsPlayOnReady is called but PlayOn" + playOn},
     };
+    w.ads().AOS_PlayOnApiKey = "3f2b1c4d-0000-4000-8000-5c1e5c1e5c1e";
     for (const Case& c : cases) {
         w.ClearLog();
         EXPECT_FALSE(c.call());
@@ -146,13 +152,14 @@ TEST(AdsManager, CallsOnMissingFormatsLogTheirGuardAndReturnTheNeutralResult) {
     EXPECT_TRUE(w.Lines().empty());
 }
 
-TEST(AdsManager, AnEmptyIdShowsAsNotSetInTheGuard) {
+TEST(AdsManager, AnEmptyIdEndsTheGuardWithNothing) {
     World w;
     w.ads().AOS_IS_AdUnitID = "";
     AdsManager::ShowInterstitial();
-    EXPECT_TRUE(
-        w.Has(Info("ShowInterstitial is called but interstitial ad is not created or has been destroyed - AD "
-                   "UNIT ID: <not set>")));
+    EXPECT_EQ(w.Lines(),
+              std::vector<std::string>{Info(
+                  "ShowInterstitial is called but interstitial ad is not created or has been destroyed - AD "
+                  "UNIT ID: ")});
 }
 
 TEST(AdsManager, ShowRewardedWithAnEmptyCallbackShowsNothing) {
@@ -193,7 +200,8 @@ TEST(AdsManager, DisableAllRemovesTheThreeFormats) {
     EXPECT_FALSE(AdsManager::ShowInterstitial());
     EXPECT_TRUE(
         w.Has(Info("ShowInterstitial is called but interstitial ad is not created or has been destroyed - AD "
-                   "UNIT ID: <set>")));
+                   "UNIT ID: " +
+                   kInterId)));
     // Nothing of the disposed formats answers the mediation SDK any more.
     int loads = w.max().calls().Count("LoadInterstitial") + w.max().calls().Count("LoadRewardedAd");
     w.Advance(100);

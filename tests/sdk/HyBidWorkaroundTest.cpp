@@ -1,4 +1,8 @@
-// The interstitial skip-offset fix and its tolerance of a missing network.
+// The interstitial skip-offset fix, its tolerance of a missing network, and the knobs that are
+// in force when it runs.
+#include <filesystem>
+#include <fstream>
+
 #include "SdkFixture.h"
 #include "sdk/Ads/Hybid/HyBidWorkaround.h"
 #include "sdk/services/MediatedNetworkSdk.h"
@@ -26,6 +30,25 @@ TEST(HyBidWorkaround, AMissingNetworkIsLoggedAndStartUpGoesOn) {
     EXPECT_EQ(MediatedNetworkSdk::Get().videoSkipOffset(), 0);
     EXPECT_EQ(w.Lines(), std::vector<std::string>{std::string("java.lang.ClassNotFoundException: ") +
                                                   MediatedNetworkSdk::kClassName});
+}
+
+TEST(HyBidWorkaround, CommandLineKnobsAreInForceBeforeTheFixLooksForTheNetwork) {
+    const auto file = std::filesystem::temp_directory_path() / "hive-sdk-no-network.json";
+    std::ofstream(file) << R"({"mediatedNetwork": {"present": false}})";
+    World w;
+    SdkRuntime::SetCommandLineKnobs(file.string());
+    for (int start = 0; start < 2; ++start) {  // the second as a fresh process started the same way
+        SCOPED_TRACE(start);
+        SdkRuntime::ResetProcessState();
+        w.ClearLog();
+        EXPECT_TRUE(SdkRuntime::BeforeFirstScene());
+        EXPECT_EQ(MediatedNetworkSdk::Get().videoSkipOffset(), 0);
+        EXPECT_EQ(w.Lines(), std::vector<std::string>{std::string("java.lang.ClassNotFoundException: ") +
+                                                      MediatedNetworkSdk::kClassName});
+    }
+    SdkRuntime::SetCommandLineKnobs(file.string() + ".missing");
+    EXPECT_FALSE(SdkRuntime::BeforeFirstScene());
+    SdkRuntime::SetCommandLineKnobs("");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "SdkFixture.h"
+#include "sdk/Core/JsonReader.h"
 #include "sdk/Core/Keys.h"
 #include "sdk/Core/TidewellLogger.h"
 #include "sdk/Core/TidewellSettings.h"
@@ -99,6 +100,39 @@ TEST(TidewellSettings, BadFieldsAreReportedByNameAndKeepTheirDefaults) {
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](auto& l) {
             return l.find(field) != std::string::npos;
         })) << field;
+}
+
+TEST(JsonReader, RangeErrorsGiveTheBoundsAsAPersonWouldWriteThem) {
+    struct Case {
+        const char* json;
+        std::function<void(JsonReader&)> read;
+        std::string why;
+    };
+    float f = 2;
+    double d = 0.5;
+    int32_t i = 7;
+    const Case cases[] = {
+        {R"({"v": -1})", [&](JsonReader& r) { r.Float("v", f, 0); }, "must be at least 0"},
+        {R"({"v": 1e39})", [&](JsonReader& r) { r.Float("v", f); }, "must be a finite number"},
+        {R"({"v": 9})", [&](JsonReader& r) { r.Float("v", f, std::numeric_limits<float>::lowest(), 2.5f); },
+         "must be at most 2.5"},
+        {R"({"v": 1.5})", [&](JsonReader& r) { r.Double("v", d, 0, 1); }, "must be between 0 and 1"},
+        {R"({"v": -0.25})", [&](JsonReader& r) { r.Double("v", d, 0.125); }, "must be at least 0.125"},
+        {R"({"v": 9})", [&](JsonReader& r) { r.Int("v", i, 0, 8); }, "must be between 0 and 8"},
+        {R"({"v": -3})", [&](JsonReader& r) { r.Int("v", i, 0); }, "must be at least 0"},
+        {R"({"v": 3000000000})", [&](JsonReader& r) { r.Int("v", i); }, "must be a 32-bit whole number"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> reports;
+        nlohmann::json j = nlohmann::json::parse(c.json);
+        JsonReader r(j, "x.json", [&](const std::string& m) { reports.push_back(m); });
+        c.read(r);
+        EXPECT_EQ(reports, std::vector<std::string>{"x.json: field \"v\" " + c.why + "; the default is kept"})
+            << c.json;
+    }
+    EXPECT_EQ(f, 2);
+    EXPECT_EQ(d, 0.5);
+    EXPECT_EQ(i, 7);
 }
 
 TEST(TidewellSettings, NamedAndNumberedEnumValuesBothRead) {

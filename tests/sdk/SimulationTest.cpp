@@ -1,5 +1,5 @@
 // The simulated outside SDKs as tests and scenarios drive them: knobs from JSON, the simulated
-// user at the full-screen overlay, and what never reaches the log.
+// user at the full-screen overlay, and the keys that never reach the log.
 #include "SdkFixture.h"
 #include "sdk/Ads/Hybid/HyBidWorkaround.h"
 #include "sdk/Core/Keys.h"
@@ -82,8 +82,30 @@ TEST(MediationSdk, TheOverlayCountsDownAndAnEarlyCloseForfeitsTheReward) {
     EXPECT_TRUE(after);
 }
 
-TEST(Sdk, NoKeyOrIdentifierEverAppearsInTheLog) {
+TEST(MediationSdk, ABannerThatNeverLoadsKeepsABoundedRecordWithItsCounts) {
     World w;
+    auto k = w.max().knobs();
+    k.fillRate = 0;
+    k.loadLatency = 0;  // a failure, and with it a new banner, every frame
+    w.max().SetKnobs(k);
+    ASSERT_TRUE(w.StartAndCreateFormats());
+    const int before = w.max().calls().Count("CreateBanner");
+    w.Frames(2000);
+    const int created = w.max().calls().Count("CreateBanner");
+    EXPECT_GT(created - before, static_cast<int>(CallLog::kRecentCalls));
+    auto recent = w.max().calls().All();
+    EXPECT_EQ(recent.size(), CallLog::kRecentCalls);
+    // The newest calls are the ones kept: the last is the banner just re-created.
+    EXPECT_EQ(recent.back().name, "ShowBanner");
+    EXPECT_EQ(recent[recent.size() - 2].name, "CreateBanner");
+    EXPECT_EQ(w.max().calls().Count("InitializeSdk"), 1);  // long gone from the recent calls
+}
+
+// Ad unit ids are no secret (the guard messages name them); keys and the header-bidding ids never
+// reach the log.
+TEST(Sdk, NoKeyEverAppearsInTheLog) {
+    World w;
+    w.ads().AOS_PlayOnApiKey = "3f2b1c4d-0000-4000-8000-5c1e5c1e5c1e";
     w.ads().AOS_APS_AppID = "TEST-APS-APP-5c1e";
     w.ads().AOS_APS_IS_SlotID = "TEST-APS-IS-SLOT-5c1e";
     w.ads().AOS_APS_RV_SlotID = "TEST-APS-RV-SLOT-5c1e";
@@ -92,9 +114,10 @@ TEST(Sdk, NoKeyOrIdentifierEverAppearsInTheLog) {
     k.adDuration = 2;
     k.failNextLoads = 2;
     w.max().SetKnobs(k);
-    AdsManager::ShowInterstitial();  // guard messages name the missing format's id
+    AdsManager::ShowInterstitial();  // guard messages on missing formats
     AdsManager::ShowRewarded([] {});
     AdsManager::ShowBanner();
+    AdsManager::ShowPlayOn();
     ASSERT_TRUE(w.StartAndCreateFormats());
     w.AdvanceTo(30);
     ASSERT_TRUE(
@@ -111,9 +134,6 @@ TEST(Sdk, NoKeyOrIdentifierEverAppearsInTheLog) {
         Keys::TIDEWELL_SINGULAR_SECRET_KEY(),
         "TEST-ADVERTY-KEY-7f3a",
         "5c1e",
-        kInterId,
-        kRewardedId,
-        kBannerId,
     };
     for (const std::string& line : w.Lines())
         for (const std::string& secret : secrets) EXPECT_EQ(line.find(secret), std::string::npos) << line;

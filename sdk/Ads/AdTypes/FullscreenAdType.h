@@ -16,6 +16,9 @@ public:
 
 protected:
     int32_t _retryAttempt = 0;
+    // Set by Dispose. A game handler may disable the format while the format is raising its
+    // event; the format then does nothing more.
+    bool disposed_ = false;
 };
 
 }  // namespace sdk

@@ -6,6 +6,7 @@
 #include "engine/Time.h"
 #include "sdk/Ads/Manager/AdsManager.h"
 #include "sdk/Core/Format.h"
+#include "sdk/Core/GameHandler.h"
 #include "sdk/Core/MainThreadDispatcher.h"
 #include "sdk/Core/TidewellLogger.h"
 #include "sdk/Core/TidewellSettings.h"
@@ -93,7 +94,10 @@ bool Interstitial::Show() {
     }
     float now = Now();
     if (now >= _lastInterstitialTimestamp + _interval()) {
-        OnBeforeShow.Invoke();
+        // A handler may disable this format ("remove ads"): stay alive for the call, show nothing.
+        auto keepAlive = shared_from_this();
+        GameHandler::Raise(OnBeforeShow, "OnBeforeInterstitial");
+        if (disposed_) return false;
         TidewellLogger::Info("Show Interstitial");
         Max().ShowInterstitial(_adUnitID());
         return true;
@@ -130,13 +134,13 @@ engine::Routine Interstitial::LoadAfterDelay(std::weak_ptr<Interstitial> self, f
 
 void Interstitial::OnAdDisplayFailedEvent(const std::string&, const services::ErrorInfo&,
                                           const services::AdInfo&) {
-    OnAfterShow.Invoke();
-    LoadInterstitialAd();
+    GameHandler::Raise(OnAfterShow, "OnAfterInterstitial");
+    if (!disposed_) LoadInterstitialAd();
 }
 
 void Interstitial::OnAdHiddenEvent(const std::string&, const services::AdInfo&) {
-    OnAfterShow.Invoke();
-    LoadInterstitialAd();
+    GameHandler::Raise(OnAfterShow, "OnAfterInterstitial");
+    if (!disposed_) LoadInterstitialAd();
 }
 
 void Interstitial::ResetTimer(const std::string&, const services::AdInfo&) {
@@ -149,6 +153,7 @@ void Interstitial::ResetTimerForRewarded(const std::string&, const services::Rew
 }
 
 void Interstitial::Dispose() {
+    disposed_ = true;
     TidewellLogger::Info("Disposing Interstitial Ad");
     Max().OnInterstitialLoadedEvent.Remove(loaded_);
     Max().OnInterstitialLoadFailedEvent.Remove(loadFailed_);

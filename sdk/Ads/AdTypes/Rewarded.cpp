@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "sdk/Core/GameHandler.h"
 #include "sdk/Core/MainThreadDispatcher.h"
 #include "sdk/Core/TidewellLogger.h"
 #include "sdk/Core/TidewellSettings.h"
@@ -75,7 +76,10 @@ void Rewarded::LoadAPSRewarded() {
 bool Rewarded::Show() {
     bool ready = IsReady();
     if (ready) {
-        OnBeforeShow.Invoke();
+        // A handler may disable this format ("remove ads"): stay alive for the call, show nothing.
+        auto keepAlive = shared_from_this();
+        GameHandler::Raise(OnBeforeShow, "OnBeforeRewarded");
+        if (disposed_) return false;
         TidewellLogger::Info("Show Rewarded");
         Max().ShowRewardedAd(_adUnitID());
     } else {
@@ -100,25 +104,26 @@ engine::Routine Rewarded::LoadAfterDelay(std::weak_ptr<Rewarded> self, float del
 
 void Rewarded::OnAdDisplayFailedEvent(const std::string&, const services::ErrorInfo&,
                                       const services::AdInfo&) {
-    OnAfterShow.Invoke();
-    LoadRewardedAd();
+    GameHandler::Raise(OnAfterShow, "OnAfterRewarded");
+    if (!disposed_) LoadRewardedAd();
 }
 
 void Rewarded::OnAdDisplayedEvent(const std::string&, const services::AdInfo&) {}
 
 void Rewarded::OnAdHiddenEvent(const std::string&, const services::AdInfo&) {
-    OnAfterShow.Invoke();
-    LoadRewardedAd();
+    GameHandler::Raise(OnAfterShow, "OnAfterRewarded");
+    if (!disposed_) LoadRewardedAd();
 }
 
 void Rewarded::OnAdReceivedRewardEvent(const std::string&, const services::Reward&, const services::AdInfo&) {
     // Taken before it runs: a callback that asks for the next reward keeps that new one pending.
     std::function<void()> reward = std::move(_onRewarded);
     _onRewarded = nullptr;
-    if (reward) reward();
+    GameHandler::Run("the reward callback", reward);
 }
 
 void Rewarded::Dispose() {
+    disposed_ = true;
     TidewellLogger::Info("Disposing Rewarded Ad");
     Max().OnRewardedAdLoadedEvent.Remove(loaded_);
     Max().OnRewardedAdLoadFailedEvent.Remove(loadFailed_);

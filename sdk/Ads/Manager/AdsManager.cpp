@@ -2,7 +2,7 @@
 #include "sdk/Ads/Manager/AdsManager.h"
 
 #include "engine/World.h"
-#include "sdk/Core/Format.h"
+#include "sdk/Core/GameHandler.h"
 #include "sdk/Core/MainThreadDispatcher.h"
 #include "sdk/Core/TidewellLogger.h"
 #include "sdk/Core/TidewellSettings.h"
@@ -32,9 +32,11 @@ uint64_t processRun = 0;
 
 services::MediationSdk& Max() { return services::MediationSdk::Get(); }
 AdSettings* Settings() { return TidewellSettings::AdSettings(); }
+// Guard messages name the format's ad unit id: it ships in every build and travels with every
+// request, so it is no secret, and it tells which unit is misconfigured. Keys are never logged.
 std::string Id(const std::string& (AdSettings::*field)() const) {
     const AdSettings* s = Settings();
-    return Format::Redacted(s ? (s->*field)() : std::string());
+    return s ? (s->*field)() : std::string();
 }
 std::string InterId() { return Id(&AdSettings::interstitialAdUnitId); }
 std::string RewardedId() { return Id(&AdSettings::rewardedAdUnitId); }
@@ -124,7 +126,7 @@ engine::Routine AdsManager::InitializeAdTypes() {
         CreateAdverty(MainCamera());
         TidewellLogger::Info("Creating Adverty");
     }
-    OnInitialized.InvokeOnceAndClear();
+    GameHandler::RaiseOnceAndClear(OnInitialized, "OnInitialized");
 }
 
 bool AdsManager::CreateBanner() {
@@ -205,7 +207,7 @@ void AdsManager::CreateAdverty(engine::GameObject* mainCamera) {
 
 void AdsManager::InternalLoadedCallback(const std::string&, const services::AdInfo&) {
     // A notification still on its way when the format was disabled raises nothing.
-    if (state._rewarded) OnRewardedAdLoaded.Invoke();
+    if (state._rewarded) GameHandler::Raise(OnRewardedAdLoaded, "OnRewardedAdLoaded");
 }
 
 // ---- Interstitial ----
