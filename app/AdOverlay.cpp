@@ -45,6 +45,10 @@ AdOverlay& AdOverlay::Create(engine::World& world) {
     root.dontDestroyOnLoad = true;
     auto& canvas = root.AddComponent<engine::Canvas>();
     canvas.sortingOrder = 1000;  // above every game canvas
+    // Scaled as the game's interface is (its HUD canvas), so that a banner's density-independent
+    // units are interface units and the banner grows and shrinks with the buttons around it.
+    canvas.referenceResolution = {1280, 720};
+    canvas.matchWidthOrHeight = 0.5f;
     auto& overlay = root.AddComponent<AdOverlay>();
 
     // Full screen: a dark card that takes every press, so the game below gets none.
@@ -61,19 +65,36 @@ AdOverlay& AdOverlay::Create(engine::World& world) {
     cross.color = {0.1f, 0.1f, 0.12f, 1};
     full.SetActive(false);
 
-    // The banner strip along the bottom edge.
+    // The banner, centred on the bottom edge; Update sizes it for the screen.
     auto& banner = world.CreateObject("Banner", &root.transform());
-    Rect(banner, {0, 0}, {1, 0}, {0, static_cast<float>(sdk::services::MediationSdk::kBannerHeightPixels)},
-         {0, sdk::services::MediationSdk::kBannerHeightPixels * 0.5f});
+    Rect(banner, {0.5f, 0}, {0.5f, 0}, {0, 0}).pivot = {0.5f, 0};
     banner.AddComponent<engine::Image>().color = {0.97f, 0.97f, 0.97f, 1};
     auto& ad = Label(world, banner.transform(), "Ad", 36, {0, 0});
     ad.color = {0.3f, 0.3f, 0.35f, 1};
     banner.SetActive(false);
 
+    overlay.canvas_ = canvas;
     overlay.fullscreen_ = full;
     overlay.closeButton_ = close;
     overlay.banner_ = banner;
+    overlay.bannerLabel_ = ad;
+    overlay.SizeBanner();
     return overlay;
+}
+
+void AdOverlay::SizeBanner() {
+    engine::Canvas* canvas = canvas_.get();
+    engine::GameObject* banner = banner_.get();
+    if (!canvas || !banner) return;
+    engine::Vector2 screen = canvas->size();
+    auto size = sdk::services::MediationSdk::StandardBannerSize(screen.x, screen.y);
+    engine::Vector2 units{static_cast<float>(size.width), static_cast<float>(size.height)};
+    if (auto* rect = banner->GetComponent<engine::RectTransform>()) rect->sizeDelta = units;
+    if (engine::Text* label = bannerLabel_.get()) {
+        label->fontSize = units.y * 0.4f;
+        if (auto* rect = label->gameObject().GetComponent<engine::RectTransform>())
+            rect->sizeDelta = {units.x, units.y};
+    }
 }
 
 void AdOverlay::Update() {
@@ -90,6 +111,7 @@ void AdOverlay::Update() {
                 if (close->activeSelf() != view.closeAvailable) close->SetActive(view.closeAvailable);
         }
     }
+    SizeBanner();
     if (engine::GameObject* banner = banner_.get()) {
         bool shown = sdk::AdsManager::IsBannerDisplayed();
         if (banner->activeSelf() != shown) banner->SetActive(shown);

@@ -1,9 +1,11 @@
 // Draws the simulated advertisements in the window: a full-screen overlay with a countdown and
-// a close button while an interstitial or rewarded ad shows, and the banner strip.
+// a close button while an interstitial or rewarded ad shows, and the banner: a standard banner
+// size in density-independent units (the interface's units), centred on the bottom edge.
 #pragma once
 
 #include "engine/Component.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 
 namespace app {
@@ -16,8 +18,13 @@ public:
     void Update() override;
 
 private:
+    // The banner's size follows the screen: the leaderboard on a wide screen, else the phone
+    // banner.
+    void SizeBanner();
+
+    engine::Ref<engine::Canvas> canvas_;
     engine::Ref<engine::GameObject> fullscreen_, closeButton_, banner_;
-    engine::Ref<engine::Text> countdown_;
+    engine::Ref<engine::Text> countdown_, bannerLabel_;
 };
 
 }  // namespace app

@@ -32,7 +32,7 @@ const char* kUsage =
     "  --dump-state FILE     write the state (preferences, chosen objects) as JSON; '-' is stdout\n"
     "  --dump-objects LIST   comma-separated object paths for the dump (default: every root)\n"
     "  --frame-time S        headless: seconds per frame (default: 1/60)\n"
-    "  --content DIR         content folder (default: the one built in)\n"
+    "  --content DIR         content folder (default: content/ by the program, or ../share/hive-island)\n"
     "  --sdk-knobs FILE      knobs of the simulated ad, attribution and social SDKs (docs/sdk.md)\n"
     "  --screenshot FILE     render, write a PNG of the last frame and exit (works with no display)\n"
     "  --frames N            with --screenshot: frames to render first (default: 60)\n"

@@ -18,7 +18,7 @@ struct Options {
     int frames = 60;                 // desktop with --screenshot: frames rendered first
     int width = 1280, height = 720;  // window or screenshot size
     float frameTime = 1.0f / 60.0f;  // headless fixed frame time
-    std::string contentDir;          // content folder; empty: the built-in one
+    std::string contentDir;          // content folder; empty: the one beside the program
     std::string sdkKnobs;            // JSON file of knobs for the simulated outside SDKs
 };
 

@@ -12,13 +12,23 @@ namespace app {
 
 RuntimeServices MakeServices(const Options& options, bool echoLog) {
     RuntimeServices s;
-    s.contentDir = options.contentDir.empty() ? std::string(HIVE_CONTENT_DIR) : options.contentDir;
+    auto report = [](const std::string& message) {
+        std::fprintf(stderr, "hive-island: %s\n", message.c_str());
+    };
+    s.contentDir = options.contentDir.empty()
+                       ? platform::DataPaths::ContentFolder(platform::DataPaths::ProgramFolder(),
+                                                            HIVE_BUILD_TREE, HIVE_CONTENT_DIR)
+                       : options.contentDir;
+    if (s.contentDir.empty()) {
+        report("no content folder beside the program or in ../share/hive-island; name one with --content");
+        return s;
+    }
     s.recorded = std::make_shared<platform::HeadlessServices>(s.contentDir);
     s.recorded->log = std::make_shared<platform::RecordingLog>(echoLog);
     s.engine = s.recorded->Get();
-    auto report = [](const std::string& message) { std::fprintf(stderr, "hive-island: %s\n", message.c_str()); };
     std::string prefsPath = options.prefs.empty() ? platform::DataPaths::DefaultPrefsPath() : options.prefs;
-    std::shared_ptr<platform::SqlitePreferenceStore> prefs = platform::SqlitePreferenceStore::Open(prefsPath, report);
+    std::shared_ptr<platform::SqlitePreferenceStore> prefs =
+        platform::SqlitePreferenceStore::Open(prefsPath, report);
     if (!prefs) {
         // Playing on without the store would lose every coin earned; refuse instead.
         report("cannot start without the preference store \"" + prefsPath + "\"");

@@ -2,9 +2,12 @@
 // game scene (content/scenes/game.json, its follow camera on the player) and on the built-in
 // showcase island: one world step plus the full frame (scene, world canvases, overlay), with
 // glFinish so the GPU's work is inside each timing. Reports the median and 90th percentile.
+// The game scene runs twice: on a fresh store (world 0) and on a late-game store (every world,
+// ground, hive and fighter bought), whose argument is the number of worker bees.
 //
 //   build/default/bench/render_bench                      # every core
 //   taskset -c 0,1 build/default/bench/render_bench       # two cores
+//   render_bench --benchmark_filter='LateGame' ...        # the late-game island alone
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -22,6 +25,7 @@
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/desktop/render/Renderer.h"
 #include "platform/headless/HeadlessServices.h"
+#include "support/LateGameStore.h"
 
 namespace {
 
@@ -54,13 +58,24 @@ Setup& Shared() {
 
 enum class Scene { Showcase, Game };
 
-void Frames(benchmark::State& state, bool stepWorld, int samples = 1, Scene scene = Scene::Showcase) {
+// Objects active in the hierarchy, the ones the frame can visit.
+int ActiveObjects(engine::Transform& t) {
+    if (!t.gameObject().activeSelf()) return 0;
+    int n = 1;
+    for (engine::Transform& c : t.children()) n += ActiveObjects(c);
+    return n;
+}
+
+// workerBees < 0: a fresh store; else the late-game store with that many worker bees.
+void Frames(benchmark::State& state, bool stepWorld, int samples = 1, Scene scene = Scene::Showcase,
+            int workerBees = -1) {
     Setup& s = Shared();
     if (!s.ok()) {
         state.SkipWithError(("no OpenGL 3.3 offscreen: " + s.error).c_str());
         return;
     }
     platform::HeadlessServices services;
+    if (workerBees >= 0) testing_support::LateGameStore::Write(*services.prefs, workerBees);
     engine::World world(services.Get());
     engine::Screen::width = kWidth;
     engine::Screen::height = kHeight;
@@ -105,10 +120,16 @@ void Frames(benchmark::State& state, bool stepWorld, int samples = 1, Scene scen
     state.counters["drawn"] = st.drawn;
     state.counters["culled"] = st.culled;
     state.counters["draw_calls"] = s.renderer->drawCalls();
+    int objects = 0;
+    for (engine::GameObject* root : world.roots()) objects += ActiveObjects(root->transform());
+    state.counters["objects"] = objects;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void BM_GameFrame(benchmark::State& state) { Frames(state, true, 1, Scene::Game); }
+void BM_LateGameFrame(benchmark::State& state) {
+    Frames(state, true, 1, Scene::Game, static_cast<int>(state.range(0)));
+}
 void BM_ShowcaseFrame(benchmark::State& state) { Frames(state, true); }
 // The same frame without the world step: what the renderer alone costs.
 void BM_ShowcaseRenderOnly(benchmark::State& state) { Frames(state, false); }
@@ -118,6 +139,13 @@ void BM_ShowcaseFrameMsaa4(benchmark::State& state) { Frames(state, true, 4); }
 }  // namespace
 
 BENCHMARK(BM_GameFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_LateGameFrame)
+    ->ArgName("bees")
+    ->Arg(testing_support::LateGameStore::kWorkerBees)
+    ->Arg(70)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 BENCHMARK(BM_ShowcaseFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_ShowcaseRenderOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ShowcaseFrameMsaa4)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);

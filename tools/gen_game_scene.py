@@ -283,6 +283,12 @@ def beds():
     return out
 
 
+def pool_item(name, model):
+    """A flying payment item. Each payment resets the item's first child to scale 1, so that child
+    is a unit-scale visual root and the model under it carries the model's own scale."""
+    return node(name, active=False, children=[node("Visual", children=[model])])
+
+
 def player():
     cells = []
     for k in range(CELLS):
@@ -298,12 +304,12 @@ def player():
                  ])
     box = node("Box", (0, 0.3, -0.06), scale=0.016)
     pools = node("Pools", (0, 0.25, 0), children=[
-        node("Coins", children=[node(f"Coin{k}", active=False, children=[
-            node("Face", scale=0.09, components=[mesh("cylinder", ["#FFD23F"])])]) for k in range(POOL)]),
-        node("Logs", children=[node(f"Log{k}", active=False, children=[
-            node("Wood", scale=0.1, components=[mesh("log")])]) for k in range(POOL)]),
-        node("Leaves", children=[node(f"Leaf{k}", active=False, children=[
-            node("Blade", scale=[0.12, 0.02, 0.12], components=[mesh("sphere", ["#49A04A"])])]) for k in range(POOL)]),
+        node("Coins", children=[pool_item(f"Coin{k}", node("Face", scale=0.09, components=[
+            mesh("cylinder", ["#FFD23F"])])) for k in range(POOL)]),
+        node("Logs", children=[pool_item(f"Log{k}", node("Wood", scale=0.1, components=[
+            mesh("log")])) for k in range(POOL)]),
+        node("Leaves", children=[pool_item(f"Leaf{k}", node("Blade", scale=[0.12, 0.02, 0.12], components=[
+            mesh("sphere", ["#49A04A"])])) for k in range(POOL)]),
     ])
     motion = comp("PlayerMotionController",
                   joystick="HUD/Joystick", roll="HUD/Joystick/Knob", obstacleMask=1 << OBSTACLE_LAYER,

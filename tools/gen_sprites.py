@@ -3,7 +3,8 @@
 nine-slice borders of the stretchable ones. Every shape is a signed distance field rendered with
 one pixel of anti-aliasing, so the art is all ours and easy to retune here.
 
-Usage: tools/gen_sprites.py [output folder]   (default: content/sprites next to this script)
+Usage: tools/gen_sprites.py [output folder]   (default: content/sprites next to this script;
+the default run also draws the program's desktop icon, packaging/hive-island.png)
 """
 import json
 import math
@@ -154,6 +155,8 @@ GREEN_DARK = (0.2, 0.5, 0.24, 1)
 BROWN = (0.55, 0.35, 0.18, 1)
 BROWN_LIGHT = (0.92, 0.76, 0.5, 1)
 OUTLINE = (0.12, 0.1, 0.1, 1)
+SWITCH_OFF = (0.6, 0.6, 0.63, 1)
+SWITCH_OFF_DARK = (0.44, 0.44, 0.47, 1)
 
 
 def sprites():
@@ -181,6 +184,11 @@ def sprites():
     S["close"] = ((64, 64), [(union(segment(14, 14, 50, 50, 6), segment(50, 14, 14, 50, 6)), WHITE)])
     S["check"] = ((64, 64), [(union(segment(10, 34, 26, 50, 6), segment(26, 50, 54, 16, 6)), WHITE)])
     S["star"] = ((128, 128), [(star(64, 68, 60, 26), WHITE)])
+    # The settings switches, in their own colours (drawn untinted): on is a green track with the
+    # knob to the right, off a grey track with the knob to the left, so off never reads as on.
+    for name, track, rim, knob_x in [("switch_on", GREEN, GREEN_DARK, 92), ("switch_off", SWITCH_OFF, SWITCH_OFF_DARK, 36)]:
+        S[name] = ((128, 72), [(box(64, 36, 62, 34, 34), rim), (box(64, 36, 58, 30, 30), track),
+                               (circle(knob_x, 38, 25), (0, 0, 0, 0.25)), (circle(knob_x, 36, 24), WHITE)])
 
     # Icons in colour, with a dark outline so they read on any background.
     S["coin"] = ((128, 128), [(circle(64, 64, 60), GOLD_DARK), (circle(64, 60, 56), GOLD),
@@ -230,6 +238,12 @@ def sprites():
     return S, meta
 
 
+def app_icon(bee):
+    """The program's desktop icon: the bee on a sky-blue rounded square."""
+    size, layers = bee
+    return size, [(box(64, 64, 63, 63, 26), (0.56, 0.83, 0.96, 1))] + layers
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "content", "sprites")
@@ -241,6 +255,10 @@ def main():
         json.dump(meta, f, indent=2, sort_keys=True)
         f.write("\n")
     print("wrote %d sprites to %s" % (len(shapes), os.path.normpath(out)))
+    if len(sys.argv) == 1:
+        icon = os.path.join(here, "..", "packaging", "hive-island.png")
+        write_png(icon, render(*app_icon(shapes["bee"])))
+        print("wrote the icon %s" % os.path.normpath(icon))
 
 
 if __name__ == "__main__":

@@ -429,7 +429,8 @@ def fighter_template():
     model = node("Model", (0, 0.2, 0), scale=0.9,
                  components=[mesh("bee", ["#E65100", "#1A1A1A", "#DCEFFF", "#FFFFFF"]), comp("Animator", controller="bee")],
                  children=[node("Sword", (0.45, 0.1, 0.3), scale=[0.05, 0.05, 0.5], components=[mesh("box", ["#CFD8DC"])])])
-    return node("FighterBee", components=[comp("FighterBee")], children=[model])
+    # A bought fighter grows to scale 0.25 and a restored one keeps the template's: the same size.
+    return node("FighterBee", scale=0.25, components=[comp("FighterBee")], children=[model])
 
 
 # ---- interface ----
@@ -440,6 +441,16 @@ def button(name, size, pos, anchor, call, sprite="button", colour="#FFC83D", chi
     if not active:
         n["active"] = False
     return n
+
+
+# The panels' close control: a white cross on a red disc, which stands out on the cream panels.
+CLOSE_COLOUR = "#C0392B"
+SWITCH_ON, SWITCH_OFF = "switch_on", "switch_off"
+
+
+def close_button(pos, call):
+    cross = node("Cross", components=[rect(size=[26, 26]), image("close", "#FFFFFF", raycastTarget=False)])
+    return button("Close", [48, 48], pos, None, call, "circle", CLOSE_COLOUR, children=[cross])
 
 
 def upgrade_tab(name, upgrades, caller, other_tab_call, other_label, active):
@@ -487,23 +498,26 @@ def interface():
     worker_tab = upgrade_tab("Worker upgrades", [("Capacity", "UpgradeCapacity", "honey"), ("Power", "UpgradePower", "star"),
                                                  ("Speed", "UpgradeSpeed", "bolt")],
                              "GamePlay", "UIManager.WorkerPanelClick", "Your bee", False)
-    close_shop = button("Close", [44, 44], [300, 130], None, "UIManager.CloseUpgradeClick", "close", "#FFFFFF")
+    close_shop = close_button([300, 130], "UIManager.CloseUpgradeClick")
     shop = node("UpgradePanel", active=False, components=[rect(size=[680, 320]), image("panel", "#FFF3D6")],
                 children=[player_tab, worker_tab, close_shop])
     switches = []
     for k, (name, icon, call) in enumerate([("Sound", "sound", "UIManager.OnClickSound"),
                                             ("Haptic", "vibration", "UIManager.OnClickHaptic")]):
-        toggle = node("Toggle", components=[rect(size=[64, 64]), image("", [1, 1, 1, 0]), comp("Button"),
+        toggle = node("Toggle", components=[rect(size=[96, 54]), image("", [1, 1, 1, 0]), comp("Button"),
                                             comp("ButtonAction", call=call)])
-        switches.append(node(f"{name}Switch", components=[rect(size=[64, 64], pos=[40, 40 - 80 * k]), image("check", "#7BD389")],
-                             children=[toggle, node("Icon", components=[rect(size=[48, 48], pos=[-90, 0]),
+        # The switch sprites carry their own colours (SWITCH_ON, SWITCH_OFF), so the image is untinted.
+        switches.append(node(f"{name}Switch", components=[rect(size=[96, 54], pos=[40, 40 - 80 * k]),
+                                                          image(SWITCH_ON, "#FFFFFF")],
+                             children=[toggle, node("Icon", components=[rect(size=[48, 48], pos=[-100, 0]),
                                                                        image(icon, "#5D4037", raycastTarget=False)])]))
-    close_settings = button("Close", [44, 44], [150, 110], None, "UIManager.OnClickClose", "close", "#FFFFFF")
+    close_settings = close_button([150, 110], "UIManager.OnClickClose")
     title = node("Title", components=[rect(size=[300, 40], pos=[0, 100]), text("Settings", 32, raycastTarget=False)])
     settings = node("SettingsPanel", active=False, components=[rect(size=[360, 280]), image("panel", "#FFF3D6")],
                     children=[title] + switches + [close_settings])
     gear = button("SettingsButton", [60, 60], [-44, -44], [1, 1], "UIManager.OnClickSettings", "gear", "#FFFFFF")
-    upgrade = button("UpgradeButton", [110, 70], [-80, 60], [1, 0], "UIManager.UpgradeShopClick", "button", "#FFFFFF",
+    # Bottom right, above the banner: a banner is at most 90 interface units tall (728 x 90).
+    upgrade = button("UpgradeButton", [110, 70], [-80, 150], [1, 0], "UIManager.UpgradeShopClick", "button", "#FFFFFF",
                      children=[node("Label", components=[rect(size=[110, 70]), text("Upgrade", 24, raycastTarget=False)])],
                      active=False)
     # The countdown box rests off screen at local x 400 and slides to 0 while a boost runs.
@@ -591,7 +605,7 @@ def extend(scene):
         playerPanel=f"{shop}/Playerupgrades", workerPanel=f"{shop}/Workerupgrades",
         playerUpgrades=f"{shop}/Playerupgrades/Buttons", playerLevels=f"{shop}/Playerupgrades/Levels",
         workerUpgrades=f"{shop}/Workerupgrades/Buttons", workerLevels=f"{shop}/Workerupgrades/Levels",
-        on="check", off="close", timer="HUD/Timer", timerText="HUD/Timer/Time",
+        on=SWITCH_ON, off=SWITCH_OFF, timer="HUD/Timer", timerText="HUD/Timer/Time",
         rewardButton=["rounded", "button", "panel"], rewardIcon=["video", "coin"])
     return scene
 

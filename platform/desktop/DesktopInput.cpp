@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <optional>
 
 #include "platform/desktop/ControllerHaptics.h"
 #include "platform/desktop/PointerMapping.h"
@@ -77,9 +78,9 @@ void DesktopInput::Handle(const SDL_Event& e, int ww, int wh, int dw, int dh) {
             // Touches arrive as fingers; SDL's mouse copies of them are skipped.
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             if (e.type == SDL_MOUSEBUTTONDOWN && captured_) break;
-            mouseHeld_ = e.type == SDL_MOUSEBUTTONDOWN;
-            mouse_ = PointerMapping::FromWindow(static_cast<float>(e.button.x),
-                                                static_cast<float>(e.button.y), ww, wh, dw, dh);
+            Change(e.type == SDL_MOUSEBUTTONDOWN,
+                   PointerMapping::FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y),
+                                              ww, wh, dw, dh));
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -89,8 +90,7 @@ void DesktopInput::Handle(const SDL_Event& e, int ww, int wh, int dw, int dh) {
         case SDL_FINGERDOWN:
             if (touchFinger_ < 0 && !captured_) {
                 touchFinger_ = static_cast<long long>(e.tfinger.fingerId);
-                mouseHeld_ = true;
-                mouse_ = PointerMapping::FromTouch(e.tfinger.x, e.tfinger.y, dw, dh);
+                Change(true, PointerMapping::FromTouch(e.tfinger.x, e.tfinger.y, dw, dh));
             }
             break;
         case SDL_FINGERMOTION:
@@ -100,8 +100,7 @@ void DesktopInput::Handle(const SDL_Event& e, int ww, int wh, int dw, int dh) {
         case SDL_FINGERUP:
             if (static_cast<long long>(e.tfinger.fingerId) == touchFinger_) {
                 touchFinger_ = -1;
-                mouseHeld_ = false;
-                mouse_ = PointerMapping::FromTouch(e.tfinger.x, e.tfinger.y, dw, dh);
+                Change(false, PointerMapping::FromTouch(e.tfinger.x, e.tfinger.y, dw, dh));
             }
             break;
         case SDL_CONTROLLERDEVICEADDED:
@@ -146,6 +145,11 @@ void DesktopInput::Handle(const SDL_Event& e, int ww, int wh, int dw, int dh) {
     }
 }
 
+void DesktopInput::Change(bool held, engine::Vector2 at) {
+    changes_.push_back({held, at});
+    mouse_ = at;
+}
+
 engine::InputFrame DesktopInput::Frame(int dw, int dh) {
     engine::InputFrame f;
     f.keys = keys_;
@@ -159,8 +163,24 @@ engine::InputFrame DesktopInput::Frame(int dw, int dh) {
         direction = stick_;
         directionHeld = true;
     }
-    VirtualJoystick::Pointer p =
-        joystick_.Step({mouseHeld_, mouse_}, direction, directionHeld || anyDirectionKey, dw, dh);
+    // One change a frame: a press and a release that came in one frame are reported as a press
+    // in this frame and a release in the next, as pointer routing needs to see a click. A frame
+    // that reports a change shows the pointer where the change happened.
+    bool wasHeld = pointerHeld_;
+    while (!changes_.empty() && changes_.front().held == pointerHeld_) changes_.pop_front();
+    std::optional<PointerChange> change;
+    if (!changes_.empty()) {
+        change = changes_.front();
+        changes_.pop_front();
+        pointerHeld_ = change->held;
+    }
+    VirtualJoystick::Pointer real{pointerHeld_, change ? change->at : mouse_};
+    VirtualJoystick::Pointer p = joystick_.Step(real, direction, directionHeld || anyDirectionKey, dw, dh);
+    if (change && change->held && !p.held) {
+        // The joystick owed a released frame on leaving the keys: the press comes next frame.
+        changes_.push_front(*change);
+        pointerHeld_ = wasHeld;
+    }
     f.pointerHeld = p.held;
     f.pointer = p.position;
     return f;

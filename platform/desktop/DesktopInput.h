@@ -1,10 +1,12 @@
 // Reads SDL events into the runtime's input frame: the mouse or the first touch as the primary
-// pointer (pixels, origin bottom-left), the keys the runtime knows, direction keys and a
-// controller's left stick as the virtual joystick (see VirtualJoystick), and window focus and
-// minimise as application lifecycle notices. Front-end keys (F1, F11, F12, Esc, quit) are reported
-// as one-shot requests.
+// pointer (pixels, origin bottom-left; presses and releases are kept in order and reported one
+// per frame, so a click shorter than a frame still arrives as a press and then a release), the keys the
+// runtime knows, direction keys and a controller's left stick as the virtual joystick (see VirtualJoystick),
+// and window focus and minimise as application lifecycle notices. Front-end keys (F1, F11, F12, Esc, quit)
+// are reported as one-shot requests.
 #pragma once
 
+#include <deque>
 #include <vector>
 
 #include "engine/Input.h"
@@ -49,9 +51,16 @@ private:
     Requests requests_;
     ControllerHaptics* haptics_ = nullptr;
     std::array<bool, static_cast<size_t>(engine::Key::Count)> keys_{};
-    bool mouseHeld_ = false;
-    engine::Vector2 mouse_{0, 0};
-    long long touchFinger_ = -1;  // the finger that is the primary pointer, or -1
+    // A press or release of the primary pointer, where it happened.
+    struct PointerChange {
+        bool held;
+        engine::Vector2 at;
+    };
+    void Change(bool held, engine::Vector2 at);
+    std::deque<PointerChange> changes_;  // not yet reported, oldest first
+    bool pointerHeld_ = false;           // as last reported
+    engine::Vector2 mouse_{0, 0};        // the latest position
+    long long touchFinger_ = -1;         // the finger that is the primary pointer, or -1
     engine::Vector2 stick_{0, 0};
     bool captured_ = false;
     bool keyboardCaptured_ = false;

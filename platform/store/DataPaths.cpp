@@ -1,4 +1,4 @@
-// The game's data folder.
+// The game's content and data folders.
 #include "platform/store/DataPaths.h"
 
 #include <pwd.h>
@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <system_error>
 
 namespace platform {
 namespace {
@@ -32,6 +33,27 @@ std::string DataPaths::DefaultPrefsPath() {
 
 std::string DataPaths::DefaultNotificationsPath() {
     return (std::filesystem::path(DataFolder()) / "notifications.sqlite3").string();
+}
+
+std::string DataPaths::ContentFolder(const std::string& programFolder, const std::string& buildFolder,
+                                     const std::string& builtContent) {
+    namespace fs = std::filesystem;
+    if (programFolder.empty()) return "";
+    std::error_code ec;
+    fs::path program(programFolder);
+    for (fs::path candidate : {program / "content", program / ".." / "share" / "hive-island"})
+        if (fs::is_directory(candidate / "scenes", ec)) return candidate.lexically_normal().string();
+    // An installed copy that lost its content must say so rather than read a source tree.
+    fs::path inBuild =
+        fs::weakly_canonical(program, ec).lexically_relative(fs::weakly_canonical(buildFolder, ec));
+    bool built = !ec && !buildFolder.empty() && !inBuild.empty() && *inBuild.begin() != "..";
+    return built ? builtContent : "";
+}
+
+std::string DataPaths::ProgramFolder() {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : self.parent_path().string();
 }
 
 }  // namespace platform

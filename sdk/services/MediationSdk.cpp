@@ -434,6 +434,11 @@ MediationSdk::FullscreenView MediationSdk::Fullscreen() const {
     return v;
 }
 
+MediationSdk::BannerSize MediationSdk::StandardBannerSize(float screenWidthDp, float screenHeightDp) {
+    bool wide = screenWidthDp > screenHeightDp && screenWidthDp >= 728;
+    return wide ? BannerSize{728, 90} : BannerSize{320, 50};
+}
+
 MediationSdk::BannerView MediationSdk::Banner(const std::string& adUnitId) const {
     std::lock_guard lock(mutex_);
     BannerView v;

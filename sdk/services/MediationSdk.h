@@ -21,7 +21,13 @@ public:
     // Local extra parameter keys under which the header-bidding result is passed on.
     static constexpr const char* kHeaderBiddingResponseKey = "header_bidding_response";
     static constexpr const char* kHeaderBiddingErrorKey = "header_bidding_error";
-    static constexpr int kBannerHeightPixels = 168;
+    // A banner's size in density-independent units: the 728 x 90 leaderboard on a wide screen
+    // (wider than tall, with room for it: desktop windows, tablets on their side), else the
+    // 320 x 50 phone banner.
+    struct BannerSize {
+        int width, height;
+    };
+    static BannerSize StandardBannerSize(float screenWidthDp, float screenHeightDp);
 
     static MediationSdk& Get();
 
@@ -87,13 +93,12 @@ public:
         bool closeAvailable = false;
     };
     FullscreenView Fullscreen() const;
-    // The banner strip: shown at its position, kBannerHeightPixels tall, with content once loaded.
+    // The banner strip: shown at its position, of the standard size, with content once loaded.
     struct BannerView {
         bool created = false;
         bool visible = false;
         bool loaded = false;
         int32_t position = 7;
-        int heightPixels = kBannerHeightPixels;
     };
     BannerView Banner(const std::string& adUnitId) const;
     bool debuggerShown() const;

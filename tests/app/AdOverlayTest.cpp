@@ -1,7 +1,14 @@
-// The window's advertisement overlay follows the simulated mediation SDK and closes through it.
+// The window's advertisement overlay follows the simulated mediation SDK and closes through it;
+// its banner has a standard size and covers no control of the game's interface.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/AdOverlay.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "sdk/SdkRuntime.h"
 #include "sdk/services/MediationSdk.h"
@@ -50,5 +57,68 @@ TEST(AdOverlay, ShowsTheFullScreenAdWithItsCountdownAndClosesOnTheButton) {
     w.Frames(2);
     EXPECT_FALSE(mediation.Fullscreen().showing);
     EXPECT_FALSE(full->activeSelf());
+    sdk::SdkRuntime::ResetProcessState();
+}
+
+namespace {
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+
+std::string Describe(const engine::Rect& r) {
+    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ") " + std::to_string(r.width) + " x " +
+           std::to_string(r.height);
+}
+
+}  // namespace
+
+TEST(AdOverlay, TheBannerHasAStandardSizeAndCoversNoControlOfTheGame) {
+    sdk::SdkRuntime::ResetProcessState();
+    TestWorld w;
+    engine::SceneLoader(w.world, HIVE_CONTENT_DIR).LoadScene("game");
+    auto& overlay = app::AdOverlay::Create(w.world);
+    engine::GameObject* hud = w.world.FindPath("HUD");
+    engine::Transform* banner = overlay.transform().Find("Banner");
+    ASSERT_TRUE(hud && banner);
+    const engine::Canvas& interface = *hud->GetComponent<engine::Canvas>();
+    // Every button of the interface, shown now or later (closed panels, the upgrade button
+    // before it is bought), with everything drawn inside it. The joystick's touch area lies
+    // under the whole screen and is no control.
+    std::vector<engine::GameObject*> controls;
+    for (engine::Button* b : hud->GetComponentsInChildren<engine::Button>(true))
+        controls.push_back(&b->gameObject());
+    ASSERT_GT(controls.size(), 10u);
+    ASSERT_NE(w.world.FindPath("HUD/UpgradeButton")->GetComponent<engine::Button>(), nullptr);
+
+    struct Case {
+        int width, height;
+        float bannerWidth, bannerHeight;  // interface units
+    } cases[] = {
+        {1280, 720, 728, 90},  {800, 600, 728, 90},  {1920, 1080, 728, 90}, {1024, 768, 728, 90},
+        {600, 600, 320, 50},   {640, 360, 728, 90},  {700, 680, 728, 90},  // a near-square window
+        {2340, 1080, 728, 90},                                             // a phone on its side
+        {1080, 2340, 320, 50}, {720, 1280, 320, 50}, {480, 800, 320, 50},  // phones upright
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        engine::Screen::width = c.width, engine::Screen::height = c.height;
+        w.Frames(1);
+        float scale = interface.EffectiveScale();
+        engine::Rect b = banner->gameObject().GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_NEAR(b.width, c.bannerWidth * scale, 0.01f);
+        EXPECT_NEAR(b.height, c.bannerHeight * scale, 0.01f);
+        EXPECT_NEAR(b.center().x, c.width / 2.0f, 0.01f);
+        EXPECT_NEAR(b.yMin(), 0, 0.01f);
+        EXPECT_LT(b.width * b.height, 0.25f * c.width * c.height);
+        for (engine::GameObject* control : controls) {
+            for (auto* part : control->GetComponentsInChildren<engine::RectTransform>(true)) {
+                engine::Rect r = part->ScreenRect();
+                EXPECT_FALSE(Overlap(r, b)) << part->gameObject().path() << " at " << Describe(r)
+                                            << " is under the banner at " << Describe(b);
+            }
+        }
+    }
+    engine::Screen::width = 1280, engine::Screen::height = 720;
     sdk::SdkRuntime::ResetProcessState();
 }

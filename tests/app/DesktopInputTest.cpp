@@ -6,10 +6,16 @@
 #include <vector>
 
 #include "engine/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "platform/desktop/AppLifecycle.h"
 #include "platform/desktop/DesktopInput.h"
 #include "platform/desktop/PointerMapping.h"
 #include "platform/desktop/VirtualJoystick.h"
+#include "support/TestWorld.h"
 
 using engine::Key;
 using engine::Vector2;
@@ -23,6 +29,30 @@ engine::InputFrame Keys(std::initializer_list<Key> held) {
     engine::InputFrame f;
     for (Key k : held) f.keys[static_cast<size_t>(k)] = true;
     return f;
+}
+
+// SDL-like events: a left-button press or release, or a key, at window position (x, y).
+SDL_Event Mouse(bool down, int x, int y) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+SDL_Event Finger(bool down, float nx, float ny) {
+    SDL_Event e{};
+    e.type = down ? SDL_FINGERDOWN : SDL_FINGERUP;
+    e.tfinger.fingerId = 3;
+    e.tfinger.x = nx;
+    e.tfinger.y = ny;
+    return e;
+}
+SDL_Event KeyEvent(bool down, SDL_Scancode code) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = code;
+    return e;
 }
 
 }  // namespace
@@ -198,4 +228,76 @@ TEST(DesktopInput, TranslatesSdlEventsIntoTheRuntimeFrame) {
     auto requests = input.TakeRequests();
     ASSERT_EQ(requests.lifecycle.size(), 1u);
     EXPECT_EQ(requests.lifecycle[0], (AppLifecycle::Notice{AppLifecycle::Notice::Kind::Focus, false}));
+}
+
+// A window 800 x 600 with one button (x 100..300, y 100..200 from the bottom) fed through the
+// desktop input: each frame is the events that came in since the last one.
+struct QuickClicks : ::testing::Test {
+    static constexpr int kW = 800, kH = 600;
+    testing_support::TestWorld w;
+    platform::DesktopInput input;
+    int clicks = 0;
+
+    void SetUp() override {
+        engine::Screen::width = kW, engine::Screen::height = kH;
+        engine::GameObject& canvas = w.Create("Canvas");
+        canvas.AddComponent<engine::Canvas>();
+        engine::GameObject& button = w.Create("Button", &canvas.transform());
+        auto& rt = button.AddComponent<engine::RectTransform>();
+        rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
+        rt.anchoredPosition = {100, 100}, rt.sizeDelta = {200, 100};
+        button.AddComponent<engine::Image>();
+        button.AddComponent<engine::Button>().AddListener([this] { ++clicks; });
+    }
+    void TearDown() override { engine::Screen::width = 1280, engine::Screen::height = 720; }
+
+    // One frame: feed the events, then step; returns what the game saw (down, held, up).
+    std::tuple<bool, bool, bool> Frame(std::initializer_list<SDL_Event> events) {
+        for (const SDL_Event& e : events) input.Handle(e, kW, kH, kW, kH);
+        w.world.input() = input.Frame(kW, kH);
+        w.Frames(1);
+        return {engine::Input::GetMouseButtonDown(0), engine::Input::GetMouseButton(0),
+                engine::Input::GetMouseButtonUp(0)};
+    }
+};
+
+TEST_F(QuickClicks, APressAndReleaseInsideOneFrameAreAClick) {
+    using Edges = std::tuple<bool, bool, bool>;
+    // Window y grows down: y 450 is 149 pixels up from the bottom, inside the button.
+    EXPECT_EQ(Frame({Mouse(true, 200, 450), Mouse(false, 200, 450)}), Edges(true, true, false));
+    EXPECT_EQ(Frame({}), Edges(false, false, true));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(Frame({}), Edges(false, false, false));
+
+    // Two clicks in one frame: each press and release gets its own frame, in order.
+    Frame({Mouse(true, 200, 450), Mouse(false, 200, 450), Mouse(true, 150, 420), Mouse(false, 150, 420)});
+    Frame({});
+    Frame({});
+    EXPECT_EQ(Frame({}), Edges(false, false, true));
+    EXPECT_EQ(clicks, 3);
+
+    // A press on the button released outside it in the same frame is no click: the press is
+    // reported where it happened and the release where that happened.
+    Frame({Mouse(true, 200, 450), Mouse(false, 700, 50)});
+    Frame({});
+    EXPECT_EQ(clicks, 3);
+
+    // A tap of a touch screen shorter than a frame.
+    Frame({Finger(true, 0.25f, 0.75f), Finger(false, 0.25f, 0.75f)});
+    Frame({});
+    EXPECT_EQ(clicks, 4);
+    engine::Input::Reset();
+}
+
+TEST_F(QuickClicks, AQuickClickWhileADirectionKeyIsHeldStillArrives) {
+    Frame({KeyEvent(true, SDL_SCANCODE_W)});  // the virtual joystick presses
+    Frame({});
+    // The joystick lets its press go for one frame before the mouse takes over; the click
+    // waits for it rather than being lost.
+    Frame({Mouse(true, 200, 450), Mouse(false, 200, 450)});
+    Frame({});
+    Frame({});
+    EXPECT_EQ(clicks, 1);
+    Frame({KeyEvent(false, SDL_SCANCODE_W)});
+    engine::Input::Reset();
 }

@@ -3,15 +3,18 @@
 // every world finds them all open again.
 #include <gtest/gtest.h>
 
+#include <glm/glm.hpp>
 #include <set>
 
 #include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneLoader.h"
 #include "game/core/GamePlay.h"
 #include "game/hive/FlowerScript.h"
 #include "game/ui/ButtonAction.h"
 #include "game/world/ShopPlane.h"
+#include "support/LateGameStore.h"
 #include "support/TestWorld.h"
 
 using engine::GameObject;
@@ -25,6 +28,13 @@ constexpr int kWorlds = 7;
 struct Island : testing_support::TestWorld {
     explicit Island(std::initializer_list<std::pair<std::string, int>> keys = {}) {
         for (auto& [key, value] : keys) services.prefs->SetInt(key, value);
+        Load();
+    }
+    explicit Island(void (*fill)(engine::IPreferenceStore&, int), int bees) {
+        fill(*services.prefs, bees);
+        Load();
+    }
+    void Load() {
         engine::SceneLoader(world, HIVE_CONTENT_DIR).LoadScene("game");
         Frames(2);
     }
@@ -64,14 +74,16 @@ TEST(IslandScene, EveryPlotSitsWhereItsKindLooksForIt) {
         ShopPlane* queen = kindAt(director.openQueens->GetChild(w));
         ShopPlane* general = kindAt(director.openGeneralsParent->GetChild(w));
         ShopPlane* fighter = kindAt(director.generalsParent->GetChild(w).GetChild(4));
-        ShopPlane* bees = director.queensParent->GetChild(w).gameObject().GetComponentInChildren<ShopPlane>(true);
+        ShopPlane* bees =
+            director.queensParent->GetChild(w).gameObject().GetComponentInChildren<ShopPlane>(true);
         ASSERT_TRUE(hive && queen && general && fighter && bees);
         EXPECT_EQ(hive->id, ShopPlane::Hive);
         EXPECT_EQ(queen->id, ShopPlane::Queen);
         EXPECT_EQ(general->id, ShopPlane::General);
         EXPECT_EQ(fighter->id, ShopPlane::Fighter);
         EXPECT_EQ(bees->id, ShopPlane::WorkerBee);
-        for (ShopPlane* p : {hive, queen, general, fighter, bees}) EXPECT_EQ(p->Index(), w) << p->gameObject().path();
+        for (ShopPlane* p : {hive, queen, general, fighter, bees})
+            EXPECT_EQ(p->Index(), w) << p->gameObject().path();
         // The worker bees of queen w live under her child 2, child 0.
         EXPECT_EQ(director.queensParent->GetChild(w).GetChild(2).childCount(), 1);
     }
@@ -113,8 +125,9 @@ TEST(IslandScene, AFreshIslandShowsWorldZerosPlotsAndOnlyTheGatesUnderTheCovers)
     for (ShopPlane* p : island.Plots())
         if (p->gameObject().activeInHierarchy() && p->LabelGroup() && p->LabelGroup()->activeSelf())
             shown.insert(p->gameObject().path());
-    std::set<std::string> expected{"ShopPlanes/GroundPlot0", "ShopPlanes/GroundPlot1", "ShopPlanes/GroundPlot2",
-                                   "ShopPlanes/GroundPlot3", "Queens/Queen0/BeePlot", "OpenLevels/Gate0",
+    std::set<std::string> expected{"ShopPlanes/GroundPlot0",       "ShopPlanes/GroundPlot1",
+                                   "ShopPlanes/GroundPlot2",       "ShopPlanes/GroundPlot3",
+                                   "Queens/Queen0/BeePlot",        "OpenLevels/Gate0",
                                    "Generals/General0/FighterPlot"};
     // A gate restores its world by itself, so the gates of the closed worlds stay in the scene,
     // hidden under the cover of their world and behind its walls.
@@ -148,4 +161,69 @@ TEST(IslandScene, APlayerWhoOpenedEveryWorldFindsThemAllOpen) {
         if (p->id != ShopPlane::WorldGate || !p->LabelGroup()) continue;
         EXPECT_FALSE(p->LabelGroup()->activeSelf()) << p->gameObject().path();
     }
+}
+
+TEST(IslandScene, PaymentItemsFlyAtTheSizeTheSceneGivesThem) {
+    Island island;
+    game::GamePlay& director = *game::GamePlay::instance;
+    using Pool = std::vector<engine::Ref<GameObject>>;
+    // A model's size relative to its item: the lengths of the three axes of their relative placement.
+    auto sizeInItem = [](engine::MeshRenderer& m, GameObject& item) {
+        glm::mat4 rel =
+            glm::inverse(item.transform().localToWorldMatrix()) * m.transform().localToWorldMatrix();
+        return glm::vec3(glm::length(glm::vec3(rel[0])), glm::length(glm::vec3(rel[1])),
+                         glm::length(glm::vec3(rel[2])));
+    };
+    for (auto [pool, pay] : {std::pair<Pool*, void (game::GamePlay::*)(engine::Vector3)>{
+                                 &director.energies, &game::GamePlay::Pay},
+                             {&director.woods, &game::GamePlay::PayWood},
+                             {&director.lotusleafs, &game::GamePlay::PayLotusLeaf}}) {
+        ASSERT_EQ(pool->size(), director.energies.size());
+        std::vector<std::vector<glm::vec3>> before;
+        for (auto& ref : *pool) {
+            GameObject& item = *ref;
+            SCOPED_TRACE(item.path());
+            // A payment resets the first child to scale 1, so that child must be the unit-scale root of every
+            // model.
+            ASSERT_GT(item.transform().childCount(), 0);
+            engine::Transform& root = item.transform().GetChild(0);
+            EXPECT_EQ(root.localScale, engine::Vector3(1, 1, 1));
+            auto models = item.GetComponentsInChildren<engine::MeshRenderer>(true);
+            ASSERT_FALSE(models.empty());
+            before.emplace_back();
+            for (engine::MeshRenderer* m : models) {
+                EXPECT_TRUE(m->transform().IsChildOf(root)) << m->gameObject().path();
+                before.back().push_back(sizeInItem(*m, item));
+            }
+        }
+        director.energyIndex = 0;
+        for (size_t k = 0; k < pool->size(); ++k) (director.*pay)({0, 0, 2});
+        for (size_t k = 0; k < pool->size(); ++k) {
+            GameObject& item = *(*pool)[k];
+            auto models = item.GetComponentsInChildren<engine::MeshRenderer>(true);
+            for (size_t j = 0; j < models.size(); ++j)
+                for (int axis = 0; axis < 3; ++axis)
+                    EXPECT_NEAR(sizeInItem(*models[j], item)[axis], before[k][j][axis], 1e-4) << item.path();
+        }
+    }
+}
+
+// The store the late-game benchmarks start from opens the whole island with its bees at work.
+TEST(IslandScene, TheLateGameStoreOpensTheWholeIsland) {
+    Island island(&testing_support::LateGameStore::Write, testing_support::LateGameStore::kWorkerBees);
+    game::GamePlay& director = *game::GamePlay::instance;
+    EXPECT_EQ(director.bees.size(), 21u);
+    EXPECT_EQ(director.homes.size(), static_cast<size_t>(kWorlds));
+    for (int n = 0; n < 4 * kWorlds; ++n)
+        EXPECT_TRUE(director.flowers[static_cast<size_t>(n)]->activeInHierarchy()) << n;
+    for (auto& wall : director.walls) EXPECT_FALSE(wall->activeSelf()) << wall->path();
+    for (int w = 0; w < kWorlds; ++w) {
+        EXPECT_TRUE(director.beeHiveParent->GetChild(w).gameObject().activeInHierarchy()) << w;
+        EXPECT_EQ(director.queensParent->GetChild(w).GetChild(2).GetChild(0).childCount(), 3)
+            << "bees of queen " << w;
+    }
+    ASSERT_EQ(director.generalBeesParent->childCount(), kWorlds) << "one fighter bee per world";
+    // A restored fighter bee is the size a bought one grows to.
+    for (engine::Transform& fighter : director.generalBeesParent->children())
+        EXPECT_EQ(fighter.localScale, engine::Vector3(0.25f, 0.25f, 0.25f)) << fighter.gameObject().path();
 }

@@ -1,8 +1,11 @@
-// The data folder follows XDG_DATA_HOME, then HOME.
+// The data folder follows XDG_DATA_HOME, then HOME; the content folder is found from the program's own.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
+#include <string>
 
 #include "platform/store/DataPaths.h"
 
@@ -50,6 +53,50 @@ TEST(DataPathsTest, FindsAHomeWithoutTheVariables) {
     ScopedEnv home("HOME", nullptr);
     std::string folder = DataPaths::DataFolder();
     EXPECT_TRUE(folder.ends_with("/.local/share/hive-island")) << folder;
+}
+
+// Layouts of a program and its content, under a scratch folder.
+TEST(DataPathsTest, FindsTheContentBesideTheProgramThenUnderShareThenOnlyInTheBuildTree) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::path(testing::TempDir()) / ("hive-content-layouts-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    auto scenes = [&](const std::string& content) { fs::create_directories(root / content / "scenes"); };
+    scenes("portable/content");
+    scenes("prefix/share/hive-island");
+    fs::create_directories(root / "prefix/bin");
+    scenes("both/bin/content");
+    scenes("both/share/hive-island");
+    fs::create_directories(root / "build/app");
+    fs::create_directories(root / "build/tests");
+    fs::create_directories(root / "build-other/app");
+    fs::create_directories(root / "empty/share/hive-island");  // no scenes in it
+    fs::create_directories(root / "empty/bin");
+    std::string r = root.string();
+    struct Case {
+        std::string program;
+        std::string found;
+    } cases[] = {
+        {r + "/portable", r + "/portable/content"},
+        {r + "/prefix/bin", r + "/prefix/share/hive-island"},
+        {r + "/both/bin", r + "/both/bin/content"},  // beside the program comes first
+        {r + "/build/app", "/src/content"},          // the uninstalled build
+        {r + "/build/app/", "/src/content"},
+        {r + "/build/tests", "/src/content"},
+        {r + "/build/../build/app", "/src/content"},
+        {r + "/build-other/app", ""},  // outside the build tree, however alike its name
+        {r + "/empty/bin", ""},        // an installed copy never falls back to the source tree
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        EXPECT_EQ(DataPaths::ContentFolder(c.program, r + "/build", "/src/content"), c.found);
+    }
+    fs::remove_all(root);
+}
+
+TEST(DataPathsTest, KnowsTheRunningProgramsFolder) {
+    std::string folder = DataPaths::ProgramFolder();
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder) / "platform_tests")) << folder;
 }
 
 }  // namespace

@@ -17,7 +17,6 @@ TEST(Banner, IsShownRightAfterCreationByDefault) {
     auto view = w.max().Banner(kBannerId);
     EXPECT_TRUE(view.visible);
     EXPECT_EQ(view.position, 7);
-    EXPECT_EQ(view.heightPixels, 168);
     EXPECT_FALSE(w.Has(Info("Banner is not created yet")));
 }
 
