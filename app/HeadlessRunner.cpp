@@ -26,16 +26,16 @@ namespace {
 
 json StateOf(engine::World& world, const std::vector<std::string>& paths) {
     json state;
-    state["frame"] = engine::Time::frameCount;
-    state["time"] = engine::Time::time;
+    state["frame"] = engine::Time::frameCount.value();
+    state["time"] = engine::Time::time.value();
     json prefs = json::object();
     if (auto& store = world.services().prefs)
         for (auto& [key, value] : store->All()) prefs[key] = value;
     state["prefs"] = prefs;
-    state["ledger"] = {{"coins", game::UIManager::moneyAmount},
-                       {"bees", game::UIManager::beeAmount},
-                       {"wood", game::UIManager::woodAmount},
-                       {"lotusLeaves", game::UIManager::lotusLeafAmount}};
+    state["ledger"] = {{"coins", game::UIManager::moneyAmount.value()},
+                       {"bees", game::UIManager::beeAmount.value()},
+                       {"wood", game::UIManager::woodAmount.value()},
+                       {"lotusLeaves", game::UIManager::lotusLeafAmount.value()}};
     json objects = json::object();
     for (const std::string& p : paths) {
         engine::GameObject* go = world.FindPath(p);

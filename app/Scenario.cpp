@@ -239,7 +239,7 @@ Failure Check(const json& step, ScenarioContext& c) {
             found = found || line.find(text) != std::string::npos;
         return Expect("a log line containing \"" + text + "\"", check.value("present", json(true)), found);
     }
-    return Expect("time scale", check["timeScale"], engine::Time::timeScale, tolerance);
+    return Expect("time scale", check["timeScale"], engine::Time::timeScale.value(), tolerance);
 }
 
 const ScenarioStepRegistrar builtins[] = {

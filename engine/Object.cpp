@@ -2,11 +2,17 @@
 #include "engine/Object.h"
 
 #include "engine/Component.h"
+#include "engine/WorldLocal.h"
 
 namespace engine {
 
-Object::Object() : handle_(Registry::Add(this)) {}
-Object::~Object() { Registry::Remove(handle_); }
+Object::Object() : registry_(&Registry::Current()) { handle_ = registry_->Add(this); }
+Object::~Object() { registry_->Remove(handle_); }
+
+Registry& Registry::Current() {
+    if (!current_) detail::NoCurrentWorld();
+    return *current_;
+}
 
 Handle Registry::Add(Object* object) {
     uint32_t slot;

@@ -1,4 +1,4 @@
-// Weak handles to runtime objects: a process-wide slot registry and the typed Ref<T> on top of it.
+// Weak handles to runtime objects: each world's slot registry and the typed Ref<T> on top of it.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,8 @@ struct Handle {
     explicit operator bool() const { return generation != 0; }
 };
 
+class Registry;
+
 // Base of everything a Ref can point at: game objects and components.
 class Object {
 public:
@@ -26,26 +28,34 @@ public:
 
 private:
     Handle handle_;
+    Registry* registry_;  // the registry of the world that was current at creation
 };
 
-// Slot table from handles to live objects; slots are reused with a new generation.
+// Slot table from handles to live objects; slots are reused with a new generation. Each world
+// owns one; the static calls act on the current world's.
 class Registry {
 public:
-    static Handle Add(Object* object);
-    static void Remove(Handle handle);
+    static Registry& Current();
+    Handle Add(Object* object);
+    void Remove(Handle handle);
     static Object* Get(Handle h) {
-        if (h.slot == 0 || h.slot >= entries_.size()) return nullptr;
-        const Entry& e = entries_[h.slot];
+        const Registry* r = current_;
+        if (!r || h.slot == 0 || h.slot >= r->entries_.size()) return nullptr;
+        const Entry& e = r->entries_[h.slot];
         return e.generation == h.generation ? e.object : nullptr;
     }
+    // The registry the static calls use on this thread; World sets it while it is current.
+    static void SetCurrent(Registry* registry) { current_ = registry; }
+    static Registry* current() { return current_; }
 
 private:
     struct Entry {
         Object* object;
         uint32_t generation;
     };
-    static inline std::vector<Entry> entries_ = std::vector<Entry>(1);  // slot 0 is never used
-    static inline std::vector<uint32_t> freeSlots_;
+    std::vector<Entry> entries_ = std::vector<Entry>(1);  // slot 0 is never used
+    std::vector<uint32_t> freeSlots_;
+    static inline thread_local Registry* current_ = nullptr;
 };
 
 class GameObject;

@@ -74,7 +74,7 @@ void Physics::Step(float scaledDt) {
     const float fixed = Time::fixedDeltaTime;
     // A frame owes at most the maximum frame time, whatever the time scale: the rest is dropped,
     // so a huge scale runs a bounded number of steps instead of never catching up.
-    scaledDt = std::min(scaledDt, Time::maximumDeltaTime);
+    scaledDt = std::min(scaledDt, Time::maximumDeltaTime.value());
     if (!(scaledDt > 0) || !(fixed > 0)) return;
     owed_ += scaledDt;
     // Frame times that add up to a whole step in float arithmetic still take it.

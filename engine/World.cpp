@@ -20,35 +20,56 @@
 namespace engine {
 
 namespace {
-World* current = nullptr;
-}
+// Worlds current on this thread, innermost last; a destroyed world leaves wherever it stands.
+thread_local std::vector<World*> currentWorlds;
 
-World::World(Services services)
-    : services_(std::move(services)),
-      routines_(std::make_unique<Routines>()),
-      tweens_(std::make_unique<TweenManager>()),
-      physics_(std::make_unique<Physics>()),
-      ui_(std::make_unique<UiSystem>()),
-      previous_(current) {
-    current = this;
-    Time::deltaTime = Time::unscaledDeltaTime = 0;
-    Time::time = Time::unscaledTime = Time::realtimeSinceStartup = 0;
-    Time::timeScale = 1;
-    Time::frameCount = 0;
+void MakeCurrent(World* world) {
+    detail::currentLocals = world ? &world->locals() : nullptr;
+    Registry::SetCurrent(world ? &world->registry() : nullptr);
+}
+}  // namespace
+
+World::World(Services services) : services_(std::move(services)) {
+    Enter();
+    routines_ = std::make_unique<Routines>();
+    tweens_ = std::make_unique<TweenManager>();
+    physics_ = std::make_unique<Physics>();
+    ui_ = std::make_unique<UiSystem>();
     Input::Reset();
 }
 
 World::~World() {
+    Enter();
     DestroyNow(std::vector<GameObject*>(roots_.rbegin(), roots_.rend()));
     ui_.reset();
     physics_.reset();
     tweens_.reset();
     routines_.reset();
-    if (current == this) current = previous_;
+    objects_.clear();
+    locals_.Clear();
+    std::erase(currentWorlds, this);
+    MakeCurrent(currentWorlds.empty() ? nullptr : currentWorlds.back());
 }
 
-World& World::Current() { return *current; }
-bool World::HasCurrent() { return current != nullptr; }
+void World::Enter() {
+    currentWorlds.push_back(this);
+    MakeCurrent(this);
+}
+
+void World::Leave() {
+    auto it = std::find(currentWorlds.rbegin(), currentWorlds.rend(), this);
+    if (it != currentWorlds.rend()) currentWorlds.erase(std::next(it).base());
+    MakeCurrent(currentWorlds.empty() ? nullptr : currentWorlds.back());
+}
+
+World::Scope::Scope(World& world) : world_(&world) { world.Enter(); }
+World::Scope::~Scope() { world_->Leave(); }
+
+World& World::Current() {
+    if (currentWorlds.empty()) detail::NoCurrentWorld();
+    return *currentWorlds.back();
+}
+bool World::HasCurrent() { return !currentWorlds.empty(); }
 
 GameObject& World::CreateObject(std::string name, Transform* parent) {
     objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
@@ -243,7 +264,7 @@ void World::RunHooks(FramePhase phase) {
 void World::Step(float dt) {
     inFrame_ = true;
     if (!(dt >= 0)) dt = 0;
-    dt = std::min(dt, Time::maximumDeltaTime);
+    dt = std::min(dt, Time::maximumDeltaTime.value());
     Time::unscaledDeltaTime = dt;
     Time::deltaTime = dt * Time::timeScale;
     // A scale that is not a number (or infinite over a zero frame) stops game time rather than

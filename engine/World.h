@@ -9,7 +9,9 @@
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Object.h"
 #include "engine/Services.h"
+#include "engine/WorldLocal.h"
 
 namespace engine {
 
@@ -29,9 +31,27 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world the facades (Time, Tweens, PlayerPrefs, ...) act on: the last one created.
+    // The world the facades (Time, Tweens, PlayerPrefs, ...) act on, on this thread: the last
+    // one created here or entered with a Scope that is still alive.
     static World& Current();
     static bool HasCurrent();
+
+    // Makes a world current on this thread for the scope's life (a world runs on a thread of
+    // its own, or a service's thread acts on its world's state).
+    class Scope {
+    public:
+        explicit Scope(World& world);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        World* world_;
+    };
+
+    // The per-run values of this world (see WorldLocal).
+    WorldLocals& locals() { return locals_; }
+    Registry& registry() { return registry_; }
 
     Services& services() { return services_; }
     // Input the front end reports for the next frame; it persists until changed.
@@ -86,6 +106,12 @@ private:
     void DestroyNow(Component& component);
     void RunHooks(FramePhase phase);
 
+    void Enter();
+    void Leave();
+
+    // Declared first: everything below may hold objects and per-run values.
+    Registry registry_;
+    WorldLocals locals_;
     Services services_;
     InputFrame input_;
     std::unique_ptr<Routines> routines_;
@@ -102,7 +128,6 @@ private:
     uint64_t nextOrder_ = 0;
     int suspended_ = 0;
     bool inFrame_ = false;
-    World* previous_ = nullptr;
 };
 
 }  // namespace engine

@@ -88,7 +88,7 @@ struct Offscreen {
             return Code(ExitCode::OutputFailed);
         }
         std::fprintf(stderr, "hive-island: wrote %s (%dx%d, frame %d)\n", path.c_str(), o.width, o.height,
-                     engine::Time::frameCount);
+                     engine::Time::frameCount.value());
         return Code(ExitCode::Success);
     }
 };

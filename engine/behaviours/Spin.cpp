@@ -8,6 +8,6 @@ namespace engine {
 
 HIVE_COMPONENT(Spin)
 
-void Spin::Update() { transform().Rotate(degreesPerSecond * Time::deltaTime); }
+void Spin::Update() { transform().Rotate(degreesPerSecond * Time::deltaTime.value()); }
 
 }  // namespace engine

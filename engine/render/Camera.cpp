@@ -15,10 +15,9 @@ namespace engine {
 HIVE_COMPONENT(Camera)
 
 namespace {
-std::vector<Camera*>& Woken() {
-    static std::vector<Camera*> cameras;
-    return cameras;
-}
+// Cameras of the current world that have woken, in the order they woke.
+WorldLocal<std::vector<Camera*>> woken;
+std::vector<Camera*>& Woken() { return woken; }
 }  // namespace
 
 void Camera::Reflect(Fields& f) {
@@ -33,11 +32,8 @@ void Camera::OnDestroy() { std::erase(Woken(), this); }
 Camera::~Camera() { std::erase(Woken(), this); }
 
 std::vector<Camera*> Camera::allCameras() {
-    std::vector<Camera*> out;
-    World* world = World::HasCurrent() ? &World::Current() : nullptr;
-    for (Camera* c : Woken())
-        if (!world || &c->gameObject().world() == world) out.push_back(c);
-    return out;
+    if (!World::HasCurrent()) return {};
+    return Woken();
 }
 
 Camera* Camera::main() {

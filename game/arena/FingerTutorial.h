@@ -2,13 +2,15 @@
 // (the pointing finger, the freeze and the pulse) come with the finger tutorial.
 #pragma once
 
+#include "engine/WorldLocal.h"
+
 #include "engine/Component.h"
 
 namespace game {
 
 class FingerTutorial : public engine::Component {
 public:
-    static inline FingerTutorial* Instance = nullptr;
+    static inline engine::WorldLocal<FingerTutorial*> Instance{nullptr};
 
     void Awake() override;
     void OnDestroy() override;

@@ -3,6 +3,8 @@
 // coin, log, leaf and loose-jar effects.
 #pragma once
 
+#include "engine/WorldLocal.h"
+
 #include <array>
 #include <functional>
 #include <string>
@@ -20,11 +22,11 @@ public:
     static constexpr int kPiles = 7;
     static constexpr int kSlotsPerLayer = 25;
 
-    static inline GamePlay* instance = nullptr;
+    static inline engine::WorldLocal<GamePlay*> instance{nullptr};
     // Next free price label under textParent.
-    static inline int textIndex = 0;
+    static inline engine::WorldLocal<int> textIndex{0};
     // Honey jars that have begun their flight to the player this run.
-    static inline int collectedHoney = 0;
+    static inline engine::WorldLocal<int> collectedHoney{0};
 
     // Templates.
     engine::Ref<engine::GameObject> honey, bee, generalBeePrefab;

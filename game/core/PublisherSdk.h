@@ -3,6 +3,8 @@
 // an advertisement that is ready and watched); by default it goes to the SDK.
 #pragma once
 
+#include "engine/WorldLocal.h"
+
 #include <functional>
 #include <string>
 
@@ -12,21 +14,15 @@ class PublisherSdk {
 public:
     // Stand-ins for AdsManager.IsRewardedReady, AdsManager.ShowRewarded and
     // EventTracker.ClearStage; empty means the SDK's own.
-    static inline std::function<bool()> isRewardedReady;
-    static inline std::function<void(std::function<void()>)> showRewarded;
-    static inline std::function<void(int, const std::string&)> clearStage;
+    static inline engine::WorldLocal<std::function<bool()>> isRewardedReady;
+    static inline engine::WorldLocal<std::function<void(std::function<void()>)>> showRewarded;
+    static inline engine::WorldLocal<std::function<void(int, const std::string&)>> clearStage;
 
     // A rewarded advertisement is loaded.
     static bool IsRewardedReady();
     // Shows it; the callback runs once, when the reward is earned.
     static void ShowRewarded(std::function<void()> rewardCallback);
     static void ClearStage(int stageNum, const std::string& stageName);
-
-    static void ResetForTests() {
-        isRewardedReady = nullptr;
-        showRewarded = nullptr;
-        clearStage = nullptr;
-    }
 };
 
 }  // namespace game

@@ -1,15 +1,17 @@
 // The game's seven one-shot sound effects, played by number through the audio sources of one object.
 #pragma once
 
+#include "engine/WorldLocal.h"
+
 #include "engine/Component.h"
 
 namespace game {
 
 class SoundController : public engine::Component {
 public:
-    static inline SoundController* instance = nullptr;
+    static inline engine::WorldLocal<SoundController*> instance{nullptr};
     // Sounds play only while this is true; the ledger load and the sound toggle set it.
-    static inline bool isSoundActive = true;
+    static inline engine::WorldLocal<bool> isSoundActive{true};
 
     void Awake() override;
     void OnDestroy() override;

@@ -2,6 +2,8 @@
 // themselves come with the raids; here it holds what the director calls.
 #pragma once
 
+#include "engine/WorldLocal.h"
+
 #include <vector>
 
 #include "engine/Component.h"
@@ -11,7 +13,7 @@ namespace game {
 
 class EnemyController : public engine::Component {
 public:
-    static inline EnemyController* instance = nullptr;
+    static inline engine::WorldLocal<EnemyController*> instance{nullptr};
 
     std::vector<engine::Ref<engine::GameObject>> enemies;  // entry i: the wasp of queen i
 

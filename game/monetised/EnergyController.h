@@ -3,6 +3,8 @@
 // thank-you jars) comes with the ad-break meter.
 #pragma once
 
+#include "engine/WorldLocal.h"
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -13,7 +15,7 @@ namespace game {
 
 class EnergyController : public engine::Component {
 public:
-    static inline EnergyController* instance = nullptr;
+    static inline engine::WorldLocal<EnergyController*> instance{nullptr};
 
     engine::Ref<engine::RectTransform> fillRect;  // the bar
     engine::Tween fillTween;

@@ -3,6 +3,8 @@
 // offers.
 #pragma once
 
+#include "engine/WorldLocal.h"
+
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/ui/Button.h"
@@ -11,7 +13,7 @@ namespace game {
 
 class RewardScript : public engine::Component {
 public:
-    static inline RewardScript* instance = nullptr;
+    static inline engine::WorldLocal<RewardScript*> instance{nullptr};
 
     engine::Ref<engine::Button> addMoneyButton, boostButton, woodButton, addLotusButton;
 

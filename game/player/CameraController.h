@@ -2,6 +2,8 @@
 // flattens near a bear trader, and can visit another object for a while and come back.
 #pragma once
 
+#include "engine/WorldLocal.h"
+
 #include <vector>
 
 #include "engine/Component.h"
@@ -13,9 +15,9 @@ namespace game {
 
 class CameraController : public engine::Component {
 public:
-    static inline CameraController* instance = nullptr;
+    static inline engine::WorldLocal<CameraController*> instance{nullptr};
     // The follow logic is in charge; false while a scripted move runs.
-    static inline bool canControl = true;
+    static inline engine::WorldLocal<bool> canControl{true};
 
     engine::Ref<engine::Transform> beeKeeper;  // followed: the player, or the visited object
     engine::Vector3 offset{0, 0, 0};

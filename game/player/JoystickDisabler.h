@@ -2,6 +2,8 @@
 // begins on a button never shows it.
 #pragma once
 
+#include "engine/WorldLocal.h"
+
 #include "engine/Component.h"
 #include "engine/ui/IPointerDownHandler.h"
 
@@ -9,7 +11,7 @@ namespace game {
 
 class JoystickDisabler : public engine::Component, public engine::IPointerDownHandler {
 public:
-    static inline bool IsJoystickActive = false;
+    static inline engine::WorldLocal<bool> IsJoystickActive{false};
 
     void OnPointerDown() override;
     void LateUpdate() override;

@@ -3,6 +3,8 @@
 // upgrades.
 #pragma once
 
+#include "engine/WorldLocal.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,7 +23,7 @@ class FlowerScript;
 
 class PlayerMotionController : public engine::Component {
 public:
-    static inline PlayerMotionController* instance = nullptr;
+    static inline engine::WorldLocal<PlayerMotionController*> instance{nullptr};
     // Highest levels the upgrade panel sells.
     static constexpr int kMaxSpeedLevel = 5, kMaxCapacityLevel = 10, kMaxPowerLevel = 10, kMaxAttackLevel = 3;
 

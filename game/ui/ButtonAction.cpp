@@ -17,9 +17,9 @@ namespace game {
 namespace {
 
 template <class T>
-std::function<void()> On(T*& instance, void (T::*operation)()) {
+std::function<void()> On(const engine::WorldLocal<T*>& instance, void (T::*operation)()) {
     return [&instance, operation] {
-        if (instance) (instance->*operation)();
+        if (T* target = instance) (target->*operation)();
     };
 }
 

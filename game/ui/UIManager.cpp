@@ -174,7 +174,7 @@ void UIManager::Punch(engine::Text* text, float scale, float seconds) {
 
 void UIManager::DecreaseEnergy(int amount) {
     moneyAmount -= amount;
-    if (amount == -1) Punch(energyText.get(), 1.2f, 0.1f);
+    if (amount == -1) Punch(energyText.value().get(), 1.2f, 0.1f);
     SetText(energyText, moneyAmount);
     PlayerPrefs::SetInt("Money", moneyAmount);
 }
@@ -183,7 +183,7 @@ void UIManager::DecreaseWood(int amount) {
     woodAmount -= amount;
     if (amount == -1) {
         SoundController::Play(1);
-        Punch(woodText.get(), 1.2f, 0.1f);
+        Punch(woodText.value().get(), 1.2f, 0.1f);
     }
     SetText(woodText, woodAmount);
     PlayerPrefs::SetInt("Wood", woodAmount);
@@ -193,7 +193,7 @@ void UIManager::DecreaseLotusLeaf(int amount) {
     lotusLeafAmount -= amount;
     if (amount == -1) {
         SoundController::Play(1);
-        Punch(lotusLeafText.get(), 1.2f, 0.1f);
+        Punch(lotusLeafText.value().get(), 1.2f, 0.1f);
     }
     SetText(lotusLeafText, lotusLeafAmount);
     PlayerPrefs::SetInt("LotusLeaf", lotusLeafAmount);
@@ -204,7 +204,7 @@ void UIManager::SetBee(int index) {
     std::string key = "Bee" + std::to_string(index);
     PlayerPrefs::SetInt(key, PlayerPrefs::GetInt(key, 0) + 1);
     SetText(beeText, beeAmount);
-    Punch(beeText.get(), 1.3f, 0.3f);
+    Punch(beeText.value().get(), 1.3f, 0.3f);
 }
 
 void UIManager::SetPlayerLevel(int stackLevel, int powerLevel, int speedLevel, int attackLevel) {

@@ -4,6 +4,8 @@
 // overlay.
 #pragma once
 
+#include "engine/WorldLocal.h"
+
 #include <string>
 #include <vector>
 
@@ -16,19 +18,19 @@ namespace game {
 
 class UIManager : public engine::Component {
 public:
-    static inline UIManager* instance = nullptr;
+    static inline engine::WorldLocal<UIManager*> instance{nullptr};
 
     // The ledger: changed only through the operations below, each written to the store at once.
-    static inline int moneyAmount = 0;
-    static inline int beeAmount = 0;
-    static inline int woodAmount = 0;
-    static inline int lotusLeafAmount = 0;
-    static inline engine::Ref<engine::Text> energyText, beeText, woodText, lotusLeafText;
+    static inline engine::WorldLocal<int> moneyAmount{0};
+    static inline engine::WorldLocal<int> beeAmount{0};
+    static inline engine::WorldLocal<int> woodAmount{0};
+    static inline engine::WorldLocal<int> lotusLeafAmount{0};
+    static inline engine::WorldLocal<engine::Ref<engine::Text>> energyText, beeText, woodText, lotusLeafText;
 
     // A full-screen panel is open; the player's per-frame work is skipped meanwhile.
-    static inline bool panelActive = false;
-    static inline bool tutorialShowing = false;
-    static inline bool IsBonusLevel = false;
+    static inline engine::WorldLocal<bool> panelActive{false};
+    static inline engine::WorldLocal<bool> tutorialShowing{false};
+    static inline engine::WorldLocal<bool> IsBonusLevel{false};
 
     // Scene references.
     engine::Ref<engine::GameObject> soundToggle, hapticToggle;  // the state image is on each parent

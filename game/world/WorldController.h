@@ -2,6 +2,8 @@
 // first reaches capacity; the other hints come with the tutorial sequencing.
 #pragma once
 
+#include "engine/WorldLocal.h"
+
 #include "engine/Component.h"
 #include "engine/Object.h"
 
@@ -9,7 +11,7 @@ namespace game {
 
 class WorldController : public engine::Component {
 public:
-    static inline WorldController* instance = nullptr;
+    static inline engine::WorldLocal<WorldController*> instance{nullptr};
 
     engine::Ref<engine::GameObject> honeyTutorial;  // the honey hint card
 

@@ -13,8 +13,8 @@ using testing_support::TestWorld;
 namespace {
 
 struct CameraTest : ::testing::Test {
-    void SetUp() override { Screen::width = 1000, Screen::height = 500; }
-    void TearDown() override { Screen::width = 1280, Screen::height = 720; }
+    // The screen these cases measure against; it belongs to the world, so set it once one exists.
+    static void UseScreen() { Screen::width = 1000, Screen::height = 500; }
 };
 
 void ExpectNear(Vector3 got, Vector3 want, const std::string& what, float tol = 1e-3f) {
@@ -25,6 +25,7 @@ void ExpectNear(Vector3 got, Vector3 want, const std::string& what, float tol = 
 
 TEST_F(CameraTest, ViewportAndScreenPointsHaveTheirOriginBottomLeftAndZAsDistance) {
     TestWorld w;
+    UseScreen();
     auto& cam = w.Create("Cam").AddComponent<Camera>();
     const float t = std::tan(30 * Deg2Rad), a = 2;  // 60 degree field of view, aspect 1000 / 500
     struct Case {
@@ -49,6 +50,7 @@ TEST_F(CameraTest, ViewportAndScreenPointsHaveTheirOriginBottomLeftAndZAsDistanc
 
 TEST_F(CameraTest, ProjectionFollowsTheCamerasTransform) {
     TestWorld w;
+    UseScreen();
     GameObject& go = w.Create("Cam");
     auto& cam = go.AddComponent<Camera>();
     go.transform().localPosition = {0, 10, -10};
@@ -74,6 +76,7 @@ TEST_F(CameraTest, ProjectionFollowsTheCamerasTransform) {
 
 TEST_F(CameraTest, MainIsTheTaggedCameraElseTheFirstActiveOne) {
     TestWorld w;
+    UseScreen();
     EXPECT_EQ(Camera::main(), nullptr);
     GameObject& first = w.Create("First");
     auto& a = first.AddComponent<Camera>();

@@ -16,8 +16,8 @@ using testing_support::TestWorld;
 namespace {
 
 struct ScreenSize : ::testing::Test {
-    void SetUp() override { Screen::width = 1000, Screen::height = 500; }
-    void TearDown() override { Screen::width = 1280, Screen::height = 720; }
+    // The screen these cases measure against; it belongs to the world, so set it once one exists.
+    static void UseScreen() { Screen::width = 1000, Screen::height = 500; }
 };
 
 RectTransform& AddRect(GameObject& go, Vector2 aMin, Vector2 aMax, Vector2 pivot, Vector2 pos, Vector2 size) {
@@ -168,6 +168,7 @@ TEST_F(UiLayoutTest, ScreenRectFollowsAnchorsPivotNestingAndCanvasScale) {
     };
     for (const Case& k : cases) {
         TestWorld w;
+        UseScreen();
         GameObject& root = w.Create("Canvas");
         auto& canvas = root.AddComponent<Canvas>();
         canvas.scaleFactor = k.scaleFactor;
@@ -188,6 +189,7 @@ TEST_F(UiLayoutTest, ScreenRectFollowsAnchorsPivotNestingAndCanvasScale) {
 
 TEST_F(UiLayoutTest, AnObjectWithoutARectFillsItsParentAndRotationTurnsCorners) {
     TestWorld w;
+    UseScreen();
     GameObject& root = w.Create("Canvas");
     root.AddComponent<Canvas>();
     GameObject& panel = w.Create("Panel", &root.transform());
@@ -206,6 +208,7 @@ TEST_F(UiLayoutTest, AnObjectWithoutARectFillsItsParentAndRotationTurnsCorners) 
 
 TEST_F(UiLayoutTest, SetScreenPositionPutsThePivotOnThePointUnderScaledRotatedParents) {
     TestWorld w;
+    UseScreen();
     GameObject& root = w.Create("Canvas");
     root.AddComponent<Canvas>().scaleFactor = 2;
     GameObject& panel = w.Create("Panel", &root.transform());
@@ -224,6 +227,7 @@ TEST_F(UiLayoutTest, SetScreenPositionPutsThePivotOnThePointUnderScaledRotatedPa
 
 TEST_F(UiLayoutTest, WorldSpaceCanvasIsPlacedByItsTransformInWorldUnits) {
     TestWorld w;
+    UseScreen();
     GameObject& root = w.Create("WorldCanvas");
     root.AddComponent<Canvas>().renderMode = Canvas::RenderMode::WorldSpace;
     AddRect(root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {999, 999}, {200, 100});  // position ignored

@@ -108,22 +108,21 @@ TEST(Settings, OpeningPopsThePanelInAndClosingHidesItWithTheDimmer) {
 }
 
 TEST(Settings, ATapInTheTopOrBottomQuarterClosesThePanelsAndOneInTheMiddleDoesNot) {
-    const float h = static_cast<float>(engine::Screen::height);
     struct Case {
-        float y;
+        float y;  // of the screen's height
         bool closes;
     };
-    for (Case c : {Case{h * 0.95f, true}, Case{h * 0.1f, true}, Case{h * 0.5f, false}, Case{h * 0.74f, false}}) {
+    for (Case c : {Case{0.95f, true}, Case{0.1f, true}, Case{0.5f, false}, Case{0.74f, false}}) {
         SCOPED_TRACE(c.y);
         Ui u;
         u.ui().UpgradeShopClick();
-        u.Tap(c.y);
+        u.Tap(c.y * static_cast<float>(engine::Screen::height));
         EXPECT_EQ(u.w.shop->activeSelf(), !c.closes);
         EXPECT_EQ(UIManager::panelActive, !c.closes);
     }
     // With no panel open a tap closes nothing (and reopens nothing).
     Ui u;
-    u.Tap(h * 0.95f);
+    u.Tap(0.95f * static_cast<float>(engine::Screen::height));
     EXPECT_FALSE(u.w.shop->activeSelf());
     EXPECT_FALSE(UIManager::panelActive);
 }
@@ -280,7 +279,6 @@ TEST(BeePurchaseCount, EveryThirdPurchaseIsAMultipleOfThree) {
 }
 
 TEST(Analytics, TheInitializerStartsTheServiceOnceBeforeItsFirstFrame) {
-    game::AnalyticsService::ResetForTests();
     IslandWorld w;
     w.Create("Analytics").AddComponent<game::GA_Initializer>();
     w.Begin();

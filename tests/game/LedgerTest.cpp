@@ -52,8 +52,8 @@ TEST(Ledger, StoredCountersAreLoadedIntoCountersAndTexts) {
 struct Operation {
     const char* name;
     std::function<void(int)> call;
-    int* counter;
-    engine::Ref<engine::Text>* text;
+    engine::WorldLocal<int>* counter;
+    engine::WorldLocal<engine::Ref<engine::Text>>* text;
     const char* key;
     int start;
     bool soundOnGain;  // wood and lotus leaves play sound 1 on a single gain
@@ -74,8 +74,8 @@ TEST(Ledger, EveryOperationWritesCounterTextAndKeyAndOnlyASingleGainPunches) {
             w.Frames(1);
             op.call(amount);
             int expected = op.start - amount;
-            EXPECT_EQ(*op.counter, expected);
-            EXPECT_EQ(Shown(*op.text), std::to_string(expected));
+            EXPECT_EQ(op.counter->value(), expected);
+            EXPECT_EQ(Shown(op.text->value()), std::to_string(expected));
             EXPECT_EQ(engine::PlayerPrefs::GetInt(op.key, -999), expected);
             EXPECT_EQ(w.SoundsPlayed(1), op.soundOnGain && amount == -1 ? 1 : 0);
             w.Advance(0.05f);

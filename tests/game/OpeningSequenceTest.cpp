@@ -53,8 +53,8 @@ TEST(OpeningSequence, AGroundOpensHalfASecondAfterItIsPaidAndRewardsByHowManyCam
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before);
         std::vector<std::pair<int, std::string>> stages;
-        game::PublisherSdk::clearStage = [&](int n, const std::string& name) { stages.emplace_back(n, name); };
         Island i;
+        game::PublisherSdk::clearStage = [&](int n, const std::string& name) { stages.emplace_back(n, name); };
         i.w.AddPatch({3, 0, 6}, 4).SetActive(false);
         ShopPlane& plot = i.w.AddGroundPlot(0, 5, kAt, "1");
         i.Begin({{"OpenedGrounds", c.before}});
@@ -87,7 +87,6 @@ TEST(OpeningSequence, AGroundOpensHalfASecondAfterItIsPaidAndRewardsByHowManyCam
         // The flowers grow in and are offered 2.2 s later.
         i.w.Advance(2.3f);
         EXPECT_TRUE(ground.GetComponent<game::FlowerScript>()->isAvailable);
-        game::PublisherSdk::ResetForTests();
     }
 }
 

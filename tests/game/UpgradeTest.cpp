@@ -20,7 +20,6 @@ namespace {
 
 struct Shop {
     explicit Shop(std::initializer_list<std::pair<const char*, int>> keys = {}) {
-        PublisherSdk::ResetForTests();
         for (auto& [key, value] : keys) w.services.prefs->SetInt(key, value);
         w.Begin();
         w.Frames(1);
