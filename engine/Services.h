@@ -19,6 +19,10 @@ public:
     virtual bool HasKey(const std::string& key) = 0;
     // Every stored key and value, sorted by key.
     virtual std::vector<std::pair<std::string, int>> All() = 0;
+    // Keys whose latest value a failed write has left unstored, sorted; empty for a store that cannot fail.
+    virtual std::vector<std::string> Unsaved() { return {}; }
+    // Tries again to store the unsaved values; true when none are left.
+    virtual bool Flush() { return true; }
 };
 
 enum class LogLevel { Info, Warning, Error };

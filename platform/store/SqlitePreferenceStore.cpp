@@ -95,4 +95,15 @@ std::vector<std::pair<std::string, int>> SqlitePreferenceStore::All() {
     return {values_.begin(), values_.end()};
 }
 
+std::vector<std::string> SqlitePreferenceStore::Unsaved() {
+    std::lock_guard lock(mutex_);
+    return {unsaved_.begin(), unsaved_.end()};
+}
+
+bool SqlitePreferenceStore::Flush() {
+    std::lock_guard lock(mutex_);
+    Save();
+    return unsaved_.empty();
+}
+
 }  // namespace platform

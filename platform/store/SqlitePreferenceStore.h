@@ -34,6 +34,8 @@ public:
     void SetInt(const std::string& key, int value) override;
     bool HasKey(const std::string& key) override;
     std::vector<std::pair<std::string, int>> All() override;
+    std::vector<std::string> Unsaved() override;
+    bool Flush() override;
 
     const std::string& path() const { return db_->path(); }
 
