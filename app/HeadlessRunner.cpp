@@ -30,6 +30,9 @@ json StateOf(engine::World& world, const std::vector<std::string>& paths) {
     if (auto& store = world.services().prefs)
         for (auto& [key, value] : store->All()) prefs[key] = value;
     state["prefs"] = prefs;
+    // Values that read back above but that a failed write left out of the file.
+    state["unsavedPrefs"] =
+        world.services().prefs ? world.services().prefs->Unsaved() : std::vector<std::string>{};
     state["ledger"] = {{"coins", game::UIManager::moneyAmount},
                        {"bees", game::UIManager::beeAmount},
                        {"wood", game::UIManager::woodAmount},
@@ -122,6 +125,7 @@ int RunHeadless(const Options& options) {
         }
     }
     if (options.seconds > 0) frames(static_cast<int>(std::ceil(options.seconds / options.frameTime - 1e-6)));
+    const int saving = FinishSaving(*services.engine.prefs);
     if (!options.dumpState.empty()) {
         std::vector<std::string> paths = SplitPaths(options.dumpObjects);
         if (scenario.is_object() && scenario.contains("dump") && scenario["dump"].is_array())
@@ -135,7 +139,8 @@ int RunHeadless(const Options& options) {
             return 2;
         }
     }
-    return code;
+    // Lost progress outweighs a failed check: the player's store is what the run cannot give back.
+    return saving ? saving : code;
 }
 
 }  // namespace app

@@ -16,9 +16,12 @@ RuntimeServices MakeServices(const Options& options, bool echoLog) {
     s.recorded = std::make_shared<platform::HeadlessServices>(s.contentDir);
     s.recorded->log = std::make_shared<platform::RecordingLog>(echoLog);
     s.engine = s.recorded->Get();
-    auto report = [](const std::string& message) { std::fprintf(stderr, "hive-island: %s\n", message.c_str()); };
+    auto report = [](const std::string& message) {
+        std::fprintf(stderr, "hive-island: %s\n", message.c_str());
+    };
     std::string prefsPath = options.prefs.empty() ? platform::DataPaths::DefaultPrefsPath() : options.prefs;
-    std::shared_ptr<platform::SqlitePreferenceStore> prefs = platform::SqlitePreferenceStore::Open(prefsPath, report);
+    std::shared_ptr<platform::SqlitePreferenceStore> prefs =
+        platform::SqlitePreferenceStore::Open(prefsPath, report);
     if (!prefs) {
         // Playing on without the store would lose every coin earned; refuse instead.
         report("cannot start without the preference store \"" + prefsPath + "\"");
@@ -31,6 +34,18 @@ RuntimeServices MakeServices(const Options& options, bool echoLog) {
         s.engine.notifications = std::shared_ptr<platform::SqliteNotifications>(std::move(notifications));
     s.ok = true;
     return s;
+}
+
+int FinishSaving(engine::IPreferenceStore& prefs) {
+    if (prefs.Flush()) return 0;
+    std::vector<std::string> keys = prefs.Unsaved();
+    std::string list;
+    for (const std::string& key : keys) list += (list.empty() ? "\"" : ", \"") + key + "\"";
+    std::fprintf(stderr,
+                 "hive-island: progress not saved: the preference store could not write %zu %s (%s); the "
+                 "progress they hold is lost\n",
+                 keys.size(), keys.size() == 1 ? "value" : "values", list.c_str());
+    return kExitProgressNotSaved;
 }
 
 void SwitchSceneIfAsked(engine::World& world, engine::SceneLoader& loader, RuntimeServices& services) {

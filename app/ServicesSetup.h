@@ -23,6 +23,13 @@ struct RuntimeServices {
 // reports problems on stderr.
 RuntimeServices MakeServices(const Options& options, bool echoLog);
 
+// The exit code of a run that ends with values the preference store could not write.
+constexpr int kExitProgressNotSaved = 4;
+
+// A last try at storing what failed writes left unstored; when some still cannot be stored, says which on
+// stderr and returns kExitProgressNotSaved, else 0.
+int FinishSaving(engine::IPreferenceStore& prefs);
+
 // Replaces the world's objects with the scene the game asked for, if it asked during the frame.
 void SwitchSceneIfAsked(engine::World& world, engine::SceneLoader& loader, RuntimeServices& services);
 
