@@ -17,10 +17,10 @@ SaveNotice& SaveNotice::Create(engine::World& world) {
 
     auto& card = world.CreateObject("Notice", &root.transform());
     auto& rect = card.AddComponent<engine::RectTransform>();
-    rect.anchorMin = rect.anchorMax = {1, 1};
-    rect.pivot = {1, 1};
-    rect.sizeDelta = {330, 52};
-    rect.anchoredPosition = {-16, -16};
+    rect.anchorMin = rect.anchorMax = {0.5f, 1};
+    rect.pivot = {0.5f, 1};
+    rect.sizeDelta = {250, 38};
+    rect.anchoredPosition = {0, -10};
     auto& image = card.AddComponent<engine::Image>();
     image.color = {0.55f, 0.1f, 0.08f, 0.88f};
     image.raycastTarget = false;
@@ -31,7 +31,7 @@ SaveNotice& SaveNotice::Create(engine::World& world) {
     labelRect.sizeDelta = {0, 0};
     auto& text = label.AddComponent<engine::Text>();
     text.text = kText;
-    text.fontSize = 30;
+    text.fontSize = 24;
     text.color = {1, 1, 1, 1};
     text.raycastTarget = false;
     card.SetActive(false);

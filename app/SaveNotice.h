@@ -1,4 +1,4 @@
-// A small notice in the window's top corner while the preference store cannot save: the player knows
+// A small notice at the top of the window while the preference store cannot save: the player knows
 // that progress made now may be lost.
 #pragma once
 
