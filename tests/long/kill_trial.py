@@ -6,7 +6,7 @@ Two kinds of rounds, each on its own store:
            its first write (the launch replay of the bees). After a clean relaunch, Bee0 must still
            be 99 and the coins untouched.
   payment  a budget of coins paid into a ground plot, a worker bee and a world gate; the game is
-           killed at a random moment of the run. After a clean relaunch (which may credit what was
+           killed at a random moment of the stretch in which an unkilled run writes to its store. After a clean relaunch (which may credit what was
            in flight), the coins in the purse, the coins paid so far and the price of everything
            bought must add up to the budget.
 
@@ -113,14 +113,30 @@ def launch_round(binary, folder, rng):
     return "; ".join(problems), killed
 
 
-def payment_round(binary, folder, rng, span):
+def payment_round(binary, folder, rng, window):
+    """window: (earliest, latest) kill time in seconds after the start; None runs to the end unkilled and
+    returns, in place of a kill, the span from the run's first write to its last."""
     prefs = os.path.join(folder, "prefs.sqlite3")
     scenario = os.path.join(folder, "pay.json")
     with open(scenario, "w") as f:
         json.dump({"scene": "game", "prefs": {"Money": BUDGET}, "steps": PAYMENT_STEPS}, f)
+    start = time.monotonic()
     proc = subprocess.Popen([binary, "--headless", "--prefs", prefs, "--scenario", scenario],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    killed = kill_after(proc, None if span is None else rng.uniform(0, span))
+    if window is None:
+        writes, size = [], 0
+        while proc.poll() is None:
+            try:
+                now = os.path.getsize(prefs + "-wal")
+            except OSError:
+                now = 0
+            if now != size:
+                writes.append(time.monotonic() - start)
+                size = now
+            time.sleep(0.0002)
+        killed = (writes[0], writes[-1]) if writes else None
+    else:
+        killed = kill_after(proc, rng.uniform(*window))
     after, err = relaunch(binary, prefs, folder)
     if after is None:
         return err, killed
@@ -145,13 +161,12 @@ def main():
     args = parser.parse_args()
     rng = random.Random(args.seed)
 
-    # How long an unkilled payment run takes: kills land uniformly within it.
+    # When an unkilled payment run writes to its store: kills land in that stretch, from the first write
+    # (the budget) through the launch, the payments and the purchases.
     with tempfile.TemporaryDirectory(prefix="hive-kill-") as folder:
-        start = time.monotonic()
-        problem, _ = payment_round(args.binary, folder, rng, None)
-        span = time.monotonic() - start
-        if problem:
-            print("kill trial: the unkilled reference run already fails: " + problem)
+        problem, window = payment_round(args.binary, folder, rng, None)
+        if problem or not window:
+            print("kill trial: the unkilled reference run fails: " + (problem or "it wrote nothing"))
             return 1
 
     rows = []
@@ -163,7 +178,7 @@ def main():
                 if kind == "launch":
                     problem, killed = launch_round(args.binary, folder, rng)
                 else:
-                    problem, killed = payment_round(args.binary, folder, rng, span)
+                    problem, killed = payment_round(args.binary, folder, rng, window)
             kills += 1
             landed += bool(killed)
             if problem:
