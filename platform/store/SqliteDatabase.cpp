@@ -119,8 +119,9 @@ Inspection Inspect(const std::string& path, const SqliteDatabase::Schema& schema
     std::string reason;
     Salvage salvage;
     for (const auto& table : schema.tables) {
-        SqliteStatement bad(db, "SELECT quote(" + Quoted(ColumnName(table.columns[0])) + ") FROM " +
-                                    Quoted(table.name) + " WHERE " + table.badRowsWhere);
+        // Named by their first column, cut short: a key may be a blob of any size.
+        SqliteStatement bad(db, "SELECT substr(quote(" + Quoted(ColumnName(table.columns[0])) +
+                                    "), 1, 60) FROM " + Quoted(table.name) + " WHERE " + table.badRowsWhere);
         if (!bad.ok()) return FailFromCode(db, sqlite3_errcode(db));
         size_t count = 0;
         while ((rc = bad.Step()) == SQLITE_ROW) {

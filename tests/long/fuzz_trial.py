@@ -42,6 +42,21 @@ RAW_VALUES = ["1e400", "-1e400", "1e30", "-1e30", "1e10", "-1", "0", "2147483648
               '"' + "A" * 100000 + '"', '"\\u0000"', '"../../../etc/passwd"', '"/tmp"']
 
 
+# Steps a scenario mutant may gain: extreme times and scales, steps missing what they need.
+HOSTILE_STEPS = ['{"timeScale": 1e30}', '{"timeScale": 1e300}', '{"timeScale": -1}', '{"wait": 1e10}',
+                 '{"wait": -5}', '{"frames": 1e12}', '{"place": "Player"}', '{"place": "Player", "position": 3}',
+                 '{"check": {}}', '{"check": {"pref": "Money"}}', '{"setPrefs": {"Money": 1e400}}',
+                 '{"setPrefs": {"": -2147483649}}', '{"click": ""}']
+
+
+def insert_step(text, rng):
+    tree = json.loads(text)
+    step = rng.choice(HOSTILE_STEPS)
+    at = rng.randrange(len(tree["steps"]) + 1)
+    tree["steps"].insert(at, "__FUZZ_STEP__")
+    return json.dumps(tree).replace('"__FUZZ_STEP__"', step, 1), "inserted %s as step %d" % (step, at + 1)
+
+
 def nested(depth):
     return "[" * depth + "]" * depth
 
@@ -117,7 +132,10 @@ def run_mutant(binary, index, family, source, seed, timeout, keep):
     rng = random.Random("%d/%d" % (seed, index))
     with open(source) as f:
         original = f.read()
-    mutant, what = mutate(original, rng)
+    if family == "scenario" and rng.random() < 0.2:
+        mutant, what = insert_step(original, rng)
+    else:
+        mutant, what = mutate(original, rng)
     folder = tempfile.mkdtemp(prefix="hive-fuzz-")
     try:
         env = dict(os.environ)
@@ -191,7 +209,7 @@ def main():
     parser.add_argument("--seed", type=int, default=20261224)
     parser.add_argument("--count", type=int, default=600)
     parser.add_argument("--jobs", type=int, default=4)
-    parser.add_argument("--timeout", type=float, default=60)
+    parser.add_argument("--timeout", type=float, default=30, help="seconds before a mutant counts as hung")
     parser.add_argument("--keep", default=os.path.join(ROOT, "build", "fuzz-faults"),
                         help="folder for the failing mutants")
     args = parser.parse_args()
