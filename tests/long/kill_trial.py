@@ -114,8 +114,9 @@ def launch_round(binary, folder, rng):
 
 
 def payment_round(binary, folder, rng, window):
-    """window: (earliest, latest) kill time in seconds after the start; None runs to the end unkilled and
-    returns, in place of a kill, the span from the run's first write to its last."""
+    """window: (first, last) write times of an unkilled run, in seconds from its start; the kill lands
+    that long after the first write at most. None runs to the end unkilled and returns those times in
+    place of whether the kill landed."""
     prefs = os.path.join(folder, "prefs.sqlite3")
     scenario = os.path.join(folder, "pay.json")
     with open(scenario, "w") as f:
@@ -136,7 +137,9 @@ def payment_round(binary, folder, rng, window):
             time.sleep(0.0002)
         killed = (writes[0], writes[-1]) if writes else None
     else:
-        killed = kill_after(proc, rng.uniform(*window))
+        # Timed from the run's first write, which takes out the variable start-up (loading, parsing).
+        wait_first_write(proc, prefs + "-wal", 0)
+        killed = kill_after(proc, rng.uniform(0, window[1] - window[0]))
     after, err = relaunch(binary, prefs, folder)
     if after is None:
         return err, killed
@@ -163,11 +166,16 @@ def main():
 
     # When an unkilled payment run writes to its store: kills land in that stretch, from the first write
     # (the budget) through the launch, the payments and the purchases.
-    with tempfile.TemporaryDirectory(prefix="hive-kill-") as folder:
-        problem, window = payment_round(args.binary, folder, rng, None)
-        if problem or not window:
+    # The shortest of three runs, so that kills land in most rounds.
+    window = None
+    for _ in range(3):
+        with tempfile.TemporaryDirectory(prefix="hive-kill-") as folder:
+            problem, writes = payment_round(args.binary, folder, rng, None)
+        if problem or not writes:
             print("kill trial: the unkilled reference run fails: " + (problem or "it wrote nothing"))
             return 1
+        if window is None or writes[1] - writes[0] < window[1] - window[0]:
+            window = writes
 
     rows = []
     for kind, count in (("launch", args.launch_kills), ("payment", args.payment_kills)):
