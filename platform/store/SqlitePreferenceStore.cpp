@@ -75,7 +75,8 @@ void SqlitePreferenceStore::Save() {
         if (upsert_.Run() != SQLITE_DONE) {
             if (!failing_ && report_)
                 report_("Preference store \"" + path() + "\" could not save \"" + *key + "\" (" +
-                        db_->Error() + "); progress is not saved until it can write again (it tries with each write).");
+                        db_->Error() +
+                        "); progress is not saved until it can write again (it tries with each write).");
             failing_ = true;
             return;
         }
