@@ -52,9 +52,9 @@ def relaunch(binary, prefs, folder):
 
 
 def ledger(prefs):
-    """Coins accounted for: purse + paid so far + the price of what was bought."""
+    """Coins accounted for: purse + paid so far (stored, or in flight to a plot) + the price of what was bought."""
     total = prefs.get("Money", 0)
-    total += sum(v for k, v in prefs.items() if k.startswith("PayedCoins"))
+    total += sum(v for k, v in prefs.items() if k.startswith("PayedCoins") or k.startswith("InFlightPayedCoins"))
     total += sum(price for key, price in GROUND_PRICE.items() if prefs.get(key, 0) == 1)
     bees = prefs.get("Bee0", 0)
     total += sum(BEE_PRICES[:bees]) + (10**6 if bees > len(BEE_PRICES) else 0)
@@ -95,11 +95,12 @@ def launch_round(binary, folder, rng):
     if r.returncode != 0:
         return "seeding exited %d: %s" % (r.returncode, r.stderr[-300:]), None
     before, _ = relaunch(binary, prefs, folder)
-    wal = prefs + "-wal"
     proc = subprocess.Popen([binary, "--headless", "--prefs", prefs, "--seconds", "1"], stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
-    wait_first_write(proc, wal, 0)
-    killed = kill_after(proc, rng.uniform(0, 0.008))
+    # The replay's writes go to the store as one batch that may change nothing on disk, so the kill
+    # lands at a random moment of the launch (the scene loads and the ledger replays in its first
+    # tens of milliseconds) rather than after a write.
+    killed = kill_after(proc, rng.uniform(0, 0.06))
     after, err = relaunch(binary, prefs, folder)
     if after is None:
         return err, killed
