@@ -4,7 +4,7 @@
 #include "engine/World.h"
 #include "sdk/Ads/Manager/AdsManager.h"
 #include "sdk/Core/FacebookInitializer.h"
-#include "sdk/Core/Format.h"
+#include "sdk/shared/Format.h"
 #include "sdk/Core/GameHandler.h"
 #include "sdk/Core/Keys.h"
 #include "sdk/Core/MainThreadDispatcher.h"

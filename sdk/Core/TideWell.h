@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/Routine.h"
-#include "sdk/Core/Event.h"
+#include "sdk/shared/Event.h"
 #include "sdk/Core/InitializationStatus.h"
 #include "sdk/services/MediationTypes.h"
 

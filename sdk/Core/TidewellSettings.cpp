@@ -6,7 +6,7 @@
 
 #include "engine/Application.h"
 #include "engine/World.h"
-#include "sdk/Core/JsonReader.h"
+#include "sdk/shared/JsonReader.h"
 
 namespace sdk {
 

@@ -2,7 +2,7 @@
 #include "sdk/services/AttributionSdk.h"
 
 #include "engine/ComponentTypes.h"
-#include "sdk/Core/Format.h"
+#include "sdk/shared/Format.h"
 
 namespace sdk::services {
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "sdk/Core/JsonReader.h"
+#include "sdk/shared/JsonReader.h"
 #include "sdk/services/CallLog.h"
 #include "sdk/services/SimScheduler.h"
 

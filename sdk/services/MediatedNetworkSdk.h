@@ -5,7 +5,7 @@
 #include <mutex>
 #include <string>
 
-#include "sdk/Core/JsonReader.h"
+#include "sdk/shared/JsonReader.h"
 #include "sdk/services/CallLog.h"
 
 namespace sdk::services {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "sdk/Core/JsonReader.h"
+#include "sdk/shared/JsonReader.h"
 #include "sdk/services/MediationTypes.h"
 #include "sdk/services/SimScheduler.h"
 

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "sdk/Core/Event.h"
+#include "sdk/shared/Event.h"
 #include "sdk/services/CallLog.h"
 #include "sdk/services/MediationKnobs.h"
 #include "sdk/services/MediationTypes.h"

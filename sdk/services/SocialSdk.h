@@ -5,7 +5,7 @@
 #include <functional>
 #include <mutex>
 
-#include "sdk/Core/JsonReader.h"
+#include "sdk/shared/JsonReader.h"
 #include "sdk/services/CallLog.h"
 #include "sdk/services/SimScheduler.h"
 

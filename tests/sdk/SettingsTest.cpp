@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "SdkFixture.h"
-#include "sdk/Core/JsonReader.h"
+#include "sdk/shared/JsonReader.h"
 #include "sdk/Core/Keys.h"
 #include "sdk/Core/TidewellLogger.h"
 #include "sdk/Core/TidewellSettings.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "sdk/Ads/AdTypes/AdTypeBase.h"
-#include "sdk/Core/Event.h"
+#include "sdk/shared/Event.h"
 #include "sdk/services/MediationTypes.h"
 
 namespace sdk {

@@ -5,7 +5,7 @@
 
 #include "engine/Time.h"
 #include "sdk/Ads/Manager/AdsManager.h"
-#include "sdk/Core/Format.h"
+#include "sdk/shared/Format.h"
 #include "sdk/Core/GameHandler.h"
 #include "sdk/Core/MainThreadDispatcher.h"
 #include "sdk/Core/TidewellLogger.h"

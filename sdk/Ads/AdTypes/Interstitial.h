@@ -7,7 +7,7 @@
 
 #include "engine/Routine.h"
 #include "sdk/Ads/AdTypes/FullscreenAdType.h"
-#include "sdk/Core/Event.h"
+#include "sdk/shared/Event.h"
 #include "sdk/services/MediationTypes.h"
 
 namespace sdk {

@@ -13,7 +13,7 @@
 #include "sdk/Ads/AdTypes/Interstitial.h"
 #include "sdk/Ads/AdTypes/PlayOnBase.h"
 #include "sdk/Ads/AdTypes/Rewarded.h"
-#include "sdk/Core/Event.h"
+#include "sdk/shared/Event.h"
 
 namespace engine {
 class Component;

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "../SdkFixture.h"
-#include "sdk/Core/Event.h"
+#include "sdk/shared/Event.h"
 #include "sdk/Core/MainThreadDispatcher.h"
 
 using namespace sdk;
