@@ -90,7 +90,6 @@ int RunHeadless(const Options& options) {
     std::string scene = scenario.is_object() && scenario.contains("scene") && scenario["scene"].is_string()
                             ? scenario["scene"].get<std::string>()
                             : options.scene;
-    sdk::SdkRuntime::ResetProcessState();
     sdk::SdkRuntime::SetCommandLineKnobs(options.sdkKnobs);
     if (!sdk::SdkRuntime::BeforeFirstScene()) {
         std::fprintf(stderr, "hive-island: cannot apply SDK knobs \"%s\"\n", options.sdkKnobs.c_str());

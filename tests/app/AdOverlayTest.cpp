@@ -3,7 +3,6 @@
 
 #include "app/AdOverlay.h"
 #include "engine/ui/RectTransform.h"
-#include "sdk/SdkRuntime.h"
 #include "sdk/services/MediationSdk.h"
 #include "support/TestWorld.h"
 
@@ -11,7 +10,6 @@ using sdk::services::MediationSdk;
 using testing_support::TestWorld;
 
 TEST(AdOverlay, ShowsTheFullScreenAdWithItsCountdownAndClosesOnTheButton) {
-    sdk::SdkRuntime::ResetProcessState();
     TestWorld w;
     auto& overlay = app::AdOverlay::Create(w.world);
     auto& mediation = MediationSdk::Get();
@@ -50,5 +48,4 @@ TEST(AdOverlay, ShowsTheFullScreenAdWithItsCountdownAndClosesOnTheButton) {
     w.Frames(2);
     EXPECT_FALSE(mediation.Fullscreen().showing);
     EXPECT_FALSE(full->activeSelf());
-    sdk::SdkRuntime::ResetProcessState();
 }
