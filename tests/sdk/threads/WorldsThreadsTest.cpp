@@ -1,6 +1,8 @@
 // Two worlds on two threads, each running the SDK at once: neither sees the other's start-up,
 // formats, knobs, records, consent or dispatcher.
 #include <barrier>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include "../SdkFixture.h"
@@ -23,10 +25,26 @@ struct Outcome {
     const void* mediation = nullptr;
 };
 
+// The engine's input and its tween registry are still process-wide: the worlds take turns at
+// creating, stepping and ending, and run everything else, their SDK and its threads, at once.
+std::mutex engineTurn;
+
 // One whole run: start, show an interstitial, read back what this world recorded.
 void RunSdk(const std::string& knobs, double revenue, const std::string& consent, std::barrier<>& sync,
             Outcome& out) {
-    World w;
+    std::unique_ptr<World> world;
+    {
+        std::lock_guard turn(engineTurn);
+        world = std::make_unique<World>();
+    }
+    World& w = *world;
+    auto until = [&](auto condition, float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame) && !condition(); ++i) {
+            std::lock_guard turn(engineTurn);
+            w.world.Step(kFrame);
+        }
+        return condition();
+    };
     out.mediation = &services::MediationSdk::Get();
     services::SimulatedServices::ApplyJson(knobs, "worlds");
     auto mediation = w.max().knobs();
@@ -34,11 +52,14 @@ void RunSdk(const std::string& knobs, double revenue, const std::string& consent
     w.max().SetKnobs(mediation);
     sync.arrive_and_wait();  // both worlds exist before either starts its SDK
     Privacy::CCPA_STRING = consent;
-    out.started = w.StartAndCreateFormats();
-    if (out.started && w.RunUntil([] { return AdsManager::IsInterstitialReady(); })) {
-        w.Advance(30);
+    bool created = false;
+    AdsManager::OnInitialized.Add([&created] { created = true; });
+    SdkRuntime::AfterFirstScene();
+    out.started = until([&] { return created; }, 30);
+    if (out.started && until([] { return AdsManager::IsInterstitialReady(); }, 60)) {
+        until([] { return false; }, 30);  // the interstitial interval
         out.shown = AdsManager::ShowInterstitial();
-        w.Advance(5);
+        until([] { return false; }, 5);
     }
     sync.arrive_and_wait();  // both have run before either reads back
     out.mainThread = MainThreadDispatcher::IsMainThread();
@@ -49,6 +70,8 @@ void RunSdk(const std::string& knobs, double revenue, const std::string& consent
     for (auto& r : services::AttributionSdk::Revenues()) out.revenues.push_back(r.revenue);
     out.consent = Privacy::CCPA_STRING;
     sync.arrive_and_wait();  // neither world ends while the other still reads
+    std::lock_guard turn(engineTurn);
+    world.reset();
 }
 
 TEST(WorldsThreads, TwoWorldsOnTwoThreadsEachRunTheirOwnSdk) {
