@@ -29,7 +29,8 @@ public:
     public:
         // As MainThreadDispatcher::Post, for this world.
         void Post(std::function<void()> action) const;
-        // At once when called on this world's main thread, else posted.
+        // At once on this world's main thread (an error it raises goes to the engine's error
+        // log), else posted.
         void Run(std::function<void()> action) const;
         bool IsCurrent() const;
 
@@ -42,7 +43,7 @@ public:
     static MainThread Main();
 
     // The registered dispatcher, created on its own scene object on first use. Main thread only:
-    // other threads use Post.
+    // other threads use Main().Post.
     static MainThreadDispatcher& Instance();
     // Whether a live dispatcher is registered (main thread).
     static bool HasInstance();
