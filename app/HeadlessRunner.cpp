@@ -97,7 +97,6 @@ int RunHeadless(const Options& options, const FinalFrame& finalFrame) {
     engine::Screen::height = options.height;
     engine::SceneLoader loader(world, services.contentDir);
     std::string scene = scenario.contains("scene") ? scenario["scene"].get<std::string>() : options.scene;
-    sdk::SdkRuntime::ResetProcessState();
     sdk::SdkRuntime::SetCommandLineKnobs(options.sdkKnobs);
     if (!sdk::SdkRuntime::BeforeFirstScene()) {
         std::fprintf(stderr, "hive-island: cannot apply SDK knobs \"%s\"\n", options.sdkKnobs.c_str());

@@ -8,6 +8,7 @@
 #include "app/ScenarioSteps.h"
 #include "app/StepFields.h"
 #include "engine/Time.h"
+#include "engine/WorldLocal.h"
 #include "sdk/Ads/Manager/AdsManager.h"
 #include "sdk/Core/TideWell.h"
 #include "sdk/Events/EventTracker.h"
@@ -27,7 +28,7 @@ struct SdkRun {
     bool formatsCreated = false;
     int rewards = 0;
 };
-SdkRun run;
+engine::WorldLocal<SdkRun> run;
 constexpr double kDefaultTimeout = 60;  // seconds a wait-for step waits unless told
 
 Failure Expect(const std::string& what, const json& expected, const json& actual) {
@@ -43,7 +44,7 @@ Failure ShowResult(const json& step, const char* what, bool shown) {
 
 std::optional<std::function<bool()>> Condition(const std::string& name) {
     if (name == "initialized") return [] { return sdk::TideWell::isInitialized(); };
-    if (name == "formatsCreated") return [] { return run.formatsCreated; };
+    if (name == "formatsCreated") return [] { return run->formatsCreated; };
     if (name == "interstitialReady")
         return [] { return sdk::AdsManager::interstitial() && sdk::AdsManager::interstitial()->IsReady(); };
     if (name == "rewardedReady")
@@ -55,9 +56,9 @@ std::optional<std::function<bool()>> Condition(const std::string& name) {
 
 // Starts the SDK as a fresh process would: the start hooks before and after the first scene.
 Failure Start(const json&, ScenarioContext&) {
-    sdk::SdkRuntime::ResetProcessState();
+    sdk::SdkRuntime::StartFresh();
     run = SdkRun{};
-    sdk::AdsManager::OnInitialized.Add([] { run.formatsCreated = true; });
+    sdk::AdsManager::OnInitialized.Add([] { run->formatsCreated = true; });
     sdk::SdkRuntime::BeforeFirstScene();
     sdk::SdkRuntime::AfterFirstScene();
     return std::nullopt;
@@ -84,7 +85,7 @@ Failure ShowInterstitial(const json& step, ScenarioContext&) {
 }
 
 Failure ShowRewarded(const json& step, ScenarioContext&) {
-    return ShowResult(step, "ShowRewarded", sdk::AdsManager::ShowRewarded([] { ++run.rewards; }));
+    return ShowResult(step, "ShowRewarded", sdk::AdsManager::ShowRewarded([] { ++run->rewards; }));
 }
 
 Failure Banner(const json& step, ScenarioContext&) {
@@ -110,7 +111,7 @@ Failure ClearStage(const json& step, ScenarioContext&) {
 Failure Check(const json& step, ScenarioContext&) {
     const json& check = step["sdkCheck"];
     auto& max = sdk::services::MediationSdk::Get();
-    if (check.contains("rewards")) return Expect("rewards paid", check["rewards"], run.rewards);
+    if (check.contains("rewards")) return Expect("rewards paid", check["rewards"], run->rewards);
     if (check.contains("rewardsReported"))
         return Expect("rewards the network reported", check["rewardsReported"], max.rewardsReported());
     if (check.contains("rewardPending"))

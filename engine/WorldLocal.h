@@ -44,28 +44,27 @@ inline WorldLocals& CurrentWorldLocals() {
     return *detail::currentLocals;
 }
 
-template <class T>
+// Store picks the copies to read: the current world's by default; a part of the run that can be
+// renewed whole (the SDK's state on a fresh start) keeps its values in locals of its own.
+template <class T, WorldLocals& (*Store)() = CurrentWorldLocals>
 class WorldLocal {
 public:
     // The value each world starts with: T() or T(initial...).
     WorldLocal() : id_(WorldLocals::Declare([] { return std::shared_ptr<void>(std::make_shared<T>()); })) {}
     template <class... Args>
     explicit WorldLocal(Args... initial)
-        : id_(WorldLocals::Declare([initial...] { return std::shared_ptr<void>(std::make_shared<T>(initial...)); })) {}
+        : id_(WorldLocals::Declare(
+              [initial...] { return std::shared_ptr<void>(std::make_shared<T>(initial...)); })) {}
     WorldLocal(const WorldLocal&) = delete;
     WorldLocal& operator=(const WorldLocal&) = delete;
 
-    T& value() const { return CurrentWorldLocals().template Get<T>(id_); }
+    T& value() const { return Store().template Get<T>(id_); }
     operator T&() const { return value(); }
-    explicit operator bool() const
-        requires std::is_class_v<T> && std::is_constructible_v<bool, T&>
-    {
+    explicit operator bool() const requires std::is_class_v<T> && std::is_constructible_v<bool, T&> {
         return static_cast<bool>(value());
     }
     template <class... A>
-    decltype(auto) operator()(A&&... args) const
-        requires std::is_invocable_v<T&, A...>
-    {
+    decltype(auto) operator()(A&&... args) const requires std::is_invocable_v<T&, A...> {
         return value()(std::forward<A>(args)...);
     }
 
@@ -93,23 +92,19 @@ public:
     decltype(auto) operator->() const {
         if constexpr (std::is_pointer_v<T>) {
             return value();
-        } else if constexpr (requires(T& t) { t.operator->(); }) {
+        } else if constexpr (requires(T & t) { t.operator->(); }) {
             return (value());
         } else {
             return &value();
         }
     }
-    decltype(auto) operator*() const
-        requires requires(T& t) { *t; }
-    {
-        return *value();
-    }
+    decltype(auto) operator*() const requires requires(T& t) { *t; }
+    { return *value(); }
     template <class I>
-    decltype(auto) operator[](I&& i) const
-        requires requires(T& t, I&& i) { t[std::forward<I>(i)]; }
-    {
-        return value()[std::forward<I>(i)];
+    decltype(auto) operator[](I&& i) const requires requires(T& t, I&& i) {
+        t[std::forward<I>(i)];
     }
+    { return value()[std::forward<I>(i)]; }
 
 private:
     size_t id_;

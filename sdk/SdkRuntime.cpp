@@ -1,28 +1,27 @@
-// Start hooks and process reset of the SDK.
+// Start hooks and fresh start of the SDK.
 #include "sdk/SdkRuntime.h"
 
+#include "engine/WorldLocal.h"
 #include "sdk/Ads/Hybid/HyBidWorkaround.h"
-#include "sdk/Ads/Manager/AdsManager.h"
-#include "sdk/Core/Keys.h"
 #include "sdk/Core/MainThreadDispatcher.h"
-#include "sdk/Core/SingularAdDataSender.h"
+#include "sdk/Core/SdkState.h"
 #include "sdk/Core/TideWell.h"
-#include "sdk/Core/TidewellSettings.h"
 #include "sdk/Events/EventTracker.h"
-#include "sdk/Privacy/Privacy.h"
 #include "sdk/services/SimulatedServices.h"
+#include "sdk/services/SimulationState.h"
 
 namespace sdk {
 
 namespace {
-std::string commandLineKnobs;
+engine::WorldLocal<std::string> commandLineKnobs;
 }  // namespace
 
 void SdkRuntime::SetCommandLineKnobs(std::string file) { commandLineKnobs = std::move(file); }
 
 bool SdkRuntime::BeforeFirstScene() {
     services::SimulatedServices::ApplyPackaged();
-    bool ok = commandLineKnobs.empty() || services::SimulatedServices::ApplyFile(commandLineKnobs);
+    const std::string& knobs = commandLineKnobs;
+    bool ok = knobs.empty() || services::SimulatedServices::ApplyFile(knobs);
     // The fix looks for the mediated network, so it runs after every knob that can hide it.
     HyBidWorkaround::SetOffset();
     return ok;
@@ -33,16 +32,11 @@ void SdkRuntime::AfterFirstScene() {
     EventTracker::Initialize();
 }
 
-void SdkRuntime::ResetProcessState() {
-    services::SimulatedServices::ResetAll();
-    AdsManager::ResetProcessState();
-    TideWell::ResetProcessState();
-    EventTracker::ResetProcessState();
-    SingularAdDataSender::ResetProcessState();
-    Privacy::ResetProcessState();
-    MainThreadDispatcher::ResetProcessState();
-    TidewellSettings::Unload();
-    Keys::Unload();
+void SdkRuntime::StartFresh() {
+    MainThreadDispatcher::Retire();
+    // The simulations first: their callback thread may still hand work to the SDK's state.
+    services::SimulationState::Renew();
+    SdkState::Renew();
 }
 
 }  // namespace sdk

@@ -1,5 +1,5 @@
-// The engine start hooks of the SDK and the reset to a fresh process; the app calls the hooks,
-// tests and scenario runs call the reset.
+// The engine start hooks of the SDK and its fresh start in a running world; the app calls the
+// hooks, a scenario's start step the fresh start.
 #pragma once
 
 #include <string>
@@ -8,8 +8,8 @@ namespace sdk {
 
 class SdkRuntime {
 public:
-    // A knobs file for the simulated outside SDKs given on the command line (empty: none). It is
-    // part of how the process was started, so ResetProcessState keeps it.
+    // A knobs file for the simulated outside SDKs given on the command line (empty: none), for
+    // the current world. It is part of how the run was started, so a fresh start keeps it.
     static void SetCommandLineKnobs(std::string file);
     // Once after the code has loaded, before the first scene: applies the packaged knobs of the
     // simulated outside SDKs (content/sdk/simulation.json), then the command-line knobs, then
@@ -19,9 +19,11 @@ public:
     // Once after the first scene's objects have been created: the bootstrap's start hook, then
     // the stage tracker's.
     static void AfterFirstScene();
-    // Every static state of the SDK and of the simulated outside SDKs back to a fresh process:
-    // settings and keys unloaded, formats dropped, events and records cleared.
-    static void ResetProcessState();
+    // The SDK in the current world as a new process finds it: the earlier run's dispatcher ends
+    // with what it held, and every per-run value of the SDK and of the simulated outside SDKs
+    // (settings, keys, formats, events, knobs, records, pending work) starts afresh. A new world
+    // needs none of this.
+    static void StartFresh();
 };
 
 }  // namespace sdk

@@ -17,7 +17,8 @@ void FacebookInitializer::Initialize() {
             social.ActivateApp();
             return;
         }
-        social.Init([] { MainThreadDispatcher::RunOnMainThread(&FacebookInitializer::OnFBInitialization); });
+        social.Init(
+            [main = MainThreadDispatcher::Main()] { main.Run(&FacebookInitializer::OnFBInitialization); });
     } catch (const std::exception& e) {
         engine::Log::Error(e.what());
         TidewellLogger::Warn("Failed to initialize Facebook SDK");

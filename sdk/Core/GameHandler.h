@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "sdk/Core/Event.h"
+#include "sdk/shared/Event.h"
 
 namespace sdk {
 

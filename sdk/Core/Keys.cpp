@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/World.h"
+#include "sdk/Core/SdkState.h"
 #include "sdk/Core/TidewellLogger.h"
 #include "sdk/Core/TidewellSettings.h"
 
@@ -24,7 +25,7 @@ std::mutex& KeysMutex() {
     static std::mutex m;
     return m;
 }
-Values values;
+SdkLocal<Values> values;
 
 bool AllOf(const std::string& s, int (*pred)(int)) {
     return std::all_of(s.begin(), s.end(), [pred](unsigned char c) { return pred(c) != 0; });
@@ -100,8 +101,8 @@ void LoadDefault(Values& out) {
 
 std::string Get(std::string Values::*field) {
     std::lock_guard lock(KeysMutex());
-    if (!values.loaded) LoadDefault(values);
-    return values.*field;
+    if (!values->loaded) LoadDefault(values);
+    return values.value().*field;
 }
 }  // namespace
 
@@ -112,11 +113,6 @@ std::string Keys::TIDEWELL_SINGULAR_SECRET_KEY() { return Get(&Values::singularS
 void Keys::LoadFromText(const std::string& text, const std::string& source) {
     std::lock_guard lock(KeysMutex());
     Parse(values, text, source);
-}
-
-void Keys::Unload() {
-    std::lock_guard lock(KeysMutex());
-    values = Values{};
 }
 
 }  // namespace sdk

@@ -20,8 +20,6 @@ public:
 
     // Reads the keys from JSON text; every problem is reported by key name, never by value.
     static void LoadFromText(const std::string& text, const std::string& source);
-    // Forgets the keys so the next read loads the file again (tests and scenario runs).
-    static void Unload();
 };
 
 }  // namespace sdk

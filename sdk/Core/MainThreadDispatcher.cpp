@@ -1,48 +1,47 @@
 // Registration, cross-thread posting and the per-frame drain of the dispatcher.
 #include "sdk/Core/MainThreadDispatcher.h"
 
-#include <atomic>
 #include <exception>
-#include <thread>
 
 #include "engine/Application.h"
 #include "engine/ComponentTypes.h"
 #include "engine/World.h"
+#include "sdk/Core/SdkState.h"
 
 namespace sdk {
 
 namespace {
-std::mutex& RegistrationMutex() {
-    static std::mutex m;
-    return m;
-}
-// Read by any thread under RegistrationMutex; written on the main thread.
-MainThreadDispatcher* registered = nullptr;
-std::deque<std::function<void()>>& Early() {  // posted off the main thread while none existed
-    static std::deque<std::function<void()>> q;
-    return q;
-}
-engine::Ref<MainThreadDispatcher> registeredRef;  // main thread only
-std::atomic<std::thread::id> mainThread{std::this_thread::get_id()};
+// The live dispatcher of this world's SDK run (main thread only).
+SdkLocal<engine::Ref<MainThreadDispatcher>> registeredRef;
 
 void LogError(const char* what) { engine::Log::Error(what); }
 }  // namespace
 
-bool MainThreadDispatcher::HasInstance() { return static_cast<bool>(registeredRef); }
+std::shared_ptr<MainThreadDispatcher::Shared>& MainThreadDispatcher::Current() {
+    static SdkLocal<std::shared_ptr<Shared>> shared;
+    auto& s = shared.value();
+    if (!s) s = std::make_shared<Shared>();
+    return s;
+}
+
+MainThreadDispatcher::MainThread MainThreadDispatcher::Main() { return MainThread(Current()); }
+
+bool MainThreadDispatcher::HasInstance() { return static_cast<bool>(registeredRef.value()); }
 
 MainThreadDispatcher& MainThreadDispatcher::Instance() {
-    if (MainThreadDispatcher* live = registeredRef.get(); live && !live->gameObject().destroying())
+    if (MainThreadDispatcher* live = registeredRef.value().get(); live && !live->gameObject().destroying())
         return *live;
     engine::GameObject& go = engine::World::Current().CreateObject(kObjectName);
     auto& d = go.AddComponent<MainThreadDispatcher>();
-    go.dontDestroyOnLoad = true;  // it serves the whole process, across scene changes
-    std::lock_guard lock(RegistrationMutex());
-    registered = &d;
+    go.dontDestroyOnLoad = true;  // it serves the rest of the world's run, across scene changes
     registeredRef = &d;
+    Shared& shared = *Current();
+    std::lock_guard lock(shared.lock);
+    shared.registered = d.commands_;
     {
         std::lock_guard q(d.commands_->lock);
-        for (auto& a : Early()) d.commands_->commands.push_back(std::move(a));
-        Early().clear();
+        for (auto& a : shared.early) d.commands_->commands.push_back(std::move(a));
+        shared.early.clear();
     }
     return d;
 }
@@ -63,29 +62,46 @@ size_t MainThreadDispatcher::pending() const {
     return commands_->commands.size();
 }
 
-void MainThreadDispatcher::Post(std::function<void()> action) {
-    if (!action) return;
-    if (IsMainThread()) {
-        Instance().Enqueue(std::move(action));
-        return;
-    }
+void MainThreadDispatcher::Post(std::function<void()> action) { Main().Post(std::move(action)); }
+
+void MainThreadDispatcher::Post(Shared& shared, std::function<void()> action) {
     std::shared_ptr<Queue> queue;
     {
-        std::lock_guard lock(RegistrationMutex());
-        if (!registered) {
-            Early().push_back(std::move(action));
+        std::lock_guard lock(shared.lock);
+        if (!shared.registered) {
+            shared.early.push_back(std::move(action));
             return;
         }
-        queue = registered->commands_;
+        queue = shared.registered;
     }
     // Outside the registration lock: a drain in progress holds the queue's lock until it ends.
     std::lock_guard lock(queue->lock);
     queue->commands.push_back(std::move(action));
 }
 
-void MainThreadDispatcher::RunOnMainThread(std::function<void()> action) {
+void MainThreadDispatcher::MainThread::Post(std::function<void()> action) const {
     if (!action) return;
-    if (!IsMainThread()) return Post(std::move(action));
+    // On the main thread of the run this link belongs to, a missing dispatcher is created.
+    if (IsCurrent() && shared_ == Current()) {
+        Instance().Enqueue(std::move(action));
+        return;
+    }
+    MainThreadDispatcher::Post(*shared_, std::move(action));
+}
+
+void MainThreadDispatcher::MainThread::Run(std::function<void()> action) const {
+    if (!action) return;
+    if (!IsCurrent()) return Post(std::move(action));
+    RunNow(action);
+}
+
+bool MainThreadDispatcher::MainThread::IsCurrent() const {
+    return shared_->mainThread.load() == std::this_thread::get_id();
+}
+
+void MainThreadDispatcher::RunOnMainThread(std::function<void()> action) { Main().Run(std::move(action)); }
+
+void MainThreadDispatcher::RunNow(const std::function<void()>& action) {
     try {
         action();
     } catch (const std::exception& e) {
@@ -95,20 +111,28 @@ void MainThreadDispatcher::RunOnMainThread(std::function<void()> action) {
     }
 }
 
-bool MainThreadDispatcher::IsMainThread() { return mainThread.load() == std::this_thread::get_id(); }
-void MainThreadDispatcher::SetMainThread() { mainThread.store(std::this_thread::get_id()); }
+bool MainThreadDispatcher::IsMainThread() { return engine::World::HasCurrent() && Main().IsCurrent(); }
 
-void MainThreadDispatcher::ResetProcessState() {
-    std::lock_guard lock(RegistrationMutex());
-    registered = nullptr;
-    registeredRef.reset();
-    Early().clear();
+void MainThreadDispatcher::SetMainThread() { Current()->mainThread.store(std::this_thread::get_id()); }
+
+void MainThreadDispatcher::Retire() {
+    MainThreadDispatcher* live = registeredRef.value().get();
+    if (!live) return;
+    {
+        std::lock_guard lock(live->commands_->lock);
+        live->commands_->commands.clear();
+    }
+    live->gameObject().world().Destroy(live->gameObject());
+    registeredRef.value().reset();
+    Shared& shared = *Current();
+    std::lock_guard lock(shared.lock);
+    shared.registered.reset();
 }
 
 void MainThreadDispatcher::Awake() {
     // Only one dispatcher: a later one removes its own scene object at once. One whose object is
     // being destroyed counts as absent, as in Instance, so its replacement made that frame stays.
-    MainThreadDispatcher* live = registeredRef.get();
+    MainThreadDispatcher* live = registeredRef.value().get();
     if (live && live != this && !live->gameObject().destroying()) gameObject().world().Destroy(gameObject());
 }
 
@@ -133,11 +157,11 @@ void MainThreadDispatcher::Drain() {
 }
 
 void MainThreadDispatcher::OnDestroy() {
-    std::lock_guard lock(RegistrationMutex());
-    if (registered == this) {
-        registered = nullptr;
-        registeredRef.reset();
-    }
+    if (registeredRef.value().get() != this) return;
+    registeredRef.value().reset();
+    Shared& shared = *Current();
+    std::lock_guard lock(shared.lock);
+    shared.registered.reset();
 }
 
 HIVE_COMPONENT(MainThreadDispatcher)

@@ -2,10 +2,10 @@
 // at the 5th and 10th rewarded and interstitial report of a run.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 
+#include "sdk/Core/SdkState.h"
 #include "sdk/services/MediationTypes.h"
 
 namespace sdk {
@@ -16,11 +16,10 @@ public:
     static constexpr const char* kAdPlatform = "AppLovin";
     static constexpr const char* kCurrency = "USD";
 
-    static inline std::atomic<int32_t> IS_COUNT{0};
-    static inline std::atomic<int32_t> RV_COUNT{0};
+    static inline SdkLocal<int32_t> IS_COUNT{0};
+    static inline SdkLocal<int32_t> RV_COUNT{0};
 
     static void SendAdData(const std::string& adUnitID, const services::AdInfo& adInfo);
-    static void ResetProcessState() { IS_COUNT = RV_COUNT = 0; }
 };
 
 }  // namespace sdk

@@ -4,15 +4,16 @@
 #include "engine/World.h"
 #include "sdk/Ads/Manager/AdsManager.h"
 #include "sdk/Core/FacebookInitializer.h"
-#include "sdk/Core/Format.h"
 #include "sdk/Core/GameHandler.h"
 #include "sdk/Core/Keys.h"
 #include "sdk/Core/MainThreadDispatcher.h"
+#include "sdk/Core/SdkState.h"
 #include "sdk/Core/SingularAdDataSender.h"
 #include "sdk/Core/TidewellLogger.h"
 #include "sdk/Core/TidewellSettings.h"
 #include "sdk/services/AttributionSdk.h"
 #include "sdk/services/MediationSdk.h"
+#include "sdk/shared/Format.h"
 
 namespace sdk {
 
@@ -21,13 +22,12 @@ services::MediationSdk& Max() { return services::MediationSdk::Get(); }
 struct Tokens {
     EventToken sdkInitialized, interRevenue, rewardedRevenue, bannerRevenue;
 };
-Tokens tokens;
+SdkLocal<Tokens> tokens;
 
 // Revenue reports reach the sender on the main thread, whatever thread the mediation SDK uses.
 auto RevenueHandler() {
-    return [](std::string adUnitId, services::AdInfo adInfo) {
-        MainThreadDispatcher::RunOnMainThread(
-            [adUnitId, adInfo] { SingularAdDataSender::SendAdData(adUnitId, adInfo); });
+    return [main = MainThreadDispatcher::Main()](std::string adUnitId, services::AdInfo adInfo) {
+        main.Run([adUnitId, adInfo] { SingularAdDataSender::SendAdData(adUnitId, adInfo); });
     };
 }
 }  // namespace
@@ -37,14 +37,14 @@ void TideWell::AfterSceneLoad() {
     TidewellSettings* settings = TidewellSettings::Instance();
     if (!settings) return;  // reported by the settings; the SDK cannot run without them
     if (settings->initializeOnLaunch)
-        MainThreadDispatcher::Instance().EnqueueCoroutine(InitializeAfterDelay(processRun));
+        MainThreadDispatcher::Instance().EnqueueCoroutine(InitializeAfterDelay(SdkState::run()));
 }
 
 engine::Routine TideWell::InitializeAfterDelay(uint64_t run) {
     TidewellSettings* settings = TidewellSettings::Instance();
     co_await engine::Seconds{settings ? settings->initializationDelay : 2.0f};
-    // The dispatcher outlives a process reset (tests, scenario runs): an earlier run's wait ends here.
-    if (run != processRun) co_return;
+    // A fresh start of the SDK in this world ends an earlier run's wait here.
+    if (run != SdkState::run()) co_return;
     InitializeImpl();
 }
 
@@ -71,9 +71,11 @@ void TideWell::InitializeMaxSdk() {
     TidewellLogger::Info("Initializing MaxSDK");
     // Attribution needs a scene object, which only the main thread may create: the whole
     // readiness callback runs there.
-    Max().OnSdkInitializedEvent.Replace(tokens.sdkInitialized, [](services::SdkConfiguration configuration) {
-        MainThreadDispatcher::RunOnMainThread([configuration] { OnMaxSdkInitialized(configuration); });
-    });
+    Max().OnSdkInitializedEvent.Replace(
+        tokens->sdkInitialized,
+        [main = MainThreadDispatcher::Main()](services::SdkConfiguration configuration) {
+            main.Run([configuration] { OnMaxSdkInitialized(configuration); });
+        });
     Max().SetSdkKey(Keys::TIDEWELL_MAX_KEY());
     Max().InitializeSdk();
 }
@@ -91,9 +93,9 @@ void TideWell::InitializeFacebook() {
 
 void TideWell::InitializeSingularSDK() {
     TidewellLogger::Info("Initializing Singular SDK");
-    if (services::AttributionSdk* old = services::AttributionSdk::instance.get()) {
+    if (services::AttributionSdk* old = services::AttributionSdk::instance.value().get()) {
         old->gameObject().world().Destroy(old->gameObject());
-        services::AttributionSdk::instance.reset();
+        services::AttributionSdk::instance.value().reset();
     }
     engine::World::Current().CreateObject(kAttributionObjectName).AddComponent<services::AttributionSdk>();
     services::AttributionSdk::Initialize(Keys::TIDEWELL_SINGULAR_API_KEY(),
@@ -102,9 +104,9 @@ void TideWell::InitializeSingularSDK() {
 }
 
 void TideWell::Continue() {
-    Max().OnInterstitialAdRevenuePaidEvent.Replace(tokens.interRevenue, RevenueHandler());
-    Max().OnRewardedAdRevenuePaidEvent.Replace(tokens.rewardedRevenue, RevenueHandler());
-    Max().OnBannerAdRevenuePaidEvent.Replace(tokens.bannerRevenue, RevenueHandler());
+    Max().OnInterstitialAdRevenuePaidEvent.Replace(tokens->interRevenue, RevenueHandler());
+    Max().OnRewardedAdRevenuePaidEvent.Replace(tokens->rewardedRevenue, RevenueHandler());
+    Max().OnBannerAdRevenuePaidEvent.Replace(tokens->bannerRevenue, RevenueHandler());
     MainThreadDispatcher::Instance().Enqueue(&TideWell::InitializeAdsManager);
     initializationStatus = InitializationStatus::Initialized;
     TidewellSettings* settings = TidewellSettings::Instance();
@@ -121,13 +123,6 @@ void TideWell::InitializeAdsManager() {
     AdsManager::PrepareManager();
     TidewellSettings* settings = TidewellSettings::Instance();
     if (settings && settings->adSettings.initializeOnLoad) AdsManager::Initialize(AdType::All);
-}
-
-void TideWell::ResetProcessState() {
-    ++processRun;
-    initializationStatus = InitializationStatus::NotInitialized;
-    OnTidewellInitialized.Clear();
-    tokens = Tokens{};
 }
 
 }  // namespace sdk

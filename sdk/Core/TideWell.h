@@ -1,13 +1,12 @@
-// The SDK bootstrap: starts the mediation SDK once per process, and when it is ready the social
+// The SDK bootstrap: starts the mediation SDK once per run, and when it is ready the social
 // and attribution SDKs, the revenue hooks and the ads manager, on the main thread.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 #include "engine/Routine.h"
-#include "sdk/Core/Event.h"
 #include "sdk/Core/InitializationStatus.h"
+#include "sdk/Core/SdkEvent.h"
 #include "sdk/services/MediationTypes.h"
 
 namespace sdk {
@@ -17,19 +16,16 @@ public:
     static constexpr const char* Version = "3.1.1";
     static constexpr const char* kAttributionObjectName = "SingularSDK";
 
-    // Written on the main thread only.
-    static inline std::atomic<InitializationStatus> initializationStatus{
-        InitializationStatus::NotInitialized};
+    // Main thread only.
+    static inline SdkLocal<InitializationStatus> initializationStatus{InitializationStatus::NotInitialized};
     // Raised once when start-up completes, then cleared.
-    static inline Event<> OnTidewellInitialized;
+    static inline SdkEvent<> OnTidewellInitialized;
 
     static bool isInitialized() { return initializationStatus == InitializationStatus::Initialized; }
     // Manual start, for settings with initializeOnLaunch false.
     static void Initialize();
     // The start hook after the first scene's objects have been created.
     static void AfterSceneLoad();
-    // Back to a fresh process (tests and scenario runs).
-    static void ResetProcessState();
 
 private:
     static engine::Routine InitializeAfterDelay(uint64_t run);
@@ -40,9 +36,6 @@ private:
     static void InitializeSingularSDK();
     static void Continue();
     static void InitializeAdsManager();
-
-    // Counts process resets: a delayed start begun before a reset must not run after it.
-    static inline uint64_t processRun = 0;
 };
 
 }  // namespace sdk

@@ -6,7 +6,8 @@
 
 #include "engine/Application.h"
 #include "engine/World.h"
-#include "sdk/Core/JsonReader.h"
+#include "sdk/Core/SdkState.h"
+#include "sdk/shared/JsonReader.h"
 
 namespace sdk {
 
@@ -15,9 +16,12 @@ std::mutex& LoadMutex() {
     static std::mutex m;
     return m;
 }
-std::unique_ptr<TidewellSettings> cached;
-std::atomic<TidewellSettings*> published{nullptr};
-bool searched = false;  // under LoadMutex: a failed search is not repeated (its error shows once)
+struct Loaded {
+    std::unique_ptr<TidewellSettings> cached;
+    std::atomic<TidewellSettings*> published{nullptr};
+    bool searched = false;  // under LoadMutex: a failed search is not repeated (its error shows once)
+};
+SdkLocal<Loaded> loaded;
 
 void ReportError(const std::string& message) { engine::Log::Error(message); }
 
@@ -128,10 +132,11 @@ std::unique_ptr<TidewellSettings> TidewellSettings::Parse(const std::string& tex
 }
 
 TidewellSettings* TidewellSettings::Instance() {
-    if (TidewellSettings* s = published.load(std::memory_order_acquire)) return s;
+    Loaded& l = loaded;
+    if (TidewellSettings* s = l.published.load(std::memory_order_acquire)) return s;
     std::lock_guard lock(LoadMutex());
-    if (cached || searched) return cached.get();
-    searched = true;
+    if (l.cached || l.searched) return l.cached.get();
+    l.searched = true;
     if (!engine::World::HasCurrent() || !engine::World::Current().services().resources) {
         ReportError(std::string("Found 0 or multiple ") + "TidewellSettings" +
                     "s in Resources folder. There should only be one.");
@@ -148,9 +153,9 @@ TidewellSettings* TidewellSettings::Instance() {
                     "s in Resources folder. There should only be one.");
         return nullptr;
     }
-    cached = std::move(found.front());
-    published.store(cached.get(), std::memory_order_release);
-    return cached.get();
+    l.cached = std::move(found.front());
+    l.published.store(l.cached.get(), std::memory_order_release);
+    return l.cached.get();
 }
 
 AdSettings* TidewellSettings::AdSettings() {
@@ -165,13 +170,6 @@ LogLevel TidewellSettings::GetLogLevel() {
 
 void TidewellSettings::SetLogLevel(LogLevel level) {
     if (TidewellSettings* s = Instance()) s->logLevel = level;
-}
-
-void TidewellSettings::Unload() {
-    std::lock_guard lock(LoadMutex());
-    published.store(nullptr);
-    cached.reset();
-    searched = false;
 }
 
 }  // namespace sdk

@@ -46,9 +46,6 @@ public:
     // Reads one asset from its JSON text; fields with wrong types or values are reported and keep
     // their defaults. Nothing when the text is not a JSON object of the settings type.
     static std::unique_ptr<TidewellSettings> Parse(const std::string& text, const std::string& source);
-    // Forgets the loaded asset and the outcome of the search: the next use loads again, as in a
-    // new process (tests and scenario runs).
-    static void Unload();
 };
 
 }  // namespace sdk

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "sdk/Core/SdkState.h"
+
 namespace sdk {
 
 class EventTracker {
@@ -22,10 +24,9 @@ public:
     static void LogCustomEvent(const std::string& eventName, const Parameters& parameters);
 
     static bool isInitialized() { return _isInitialized; }
-    static void ResetProcessState() { _isInitialized = false; }
 
 private:
-    static inline bool _isInitialized = false;
+    static inline SdkLocal<bool> _isInitialized{false};
 };
 
 }  // namespace sdk

@@ -49,9 +49,4 @@ std::string Privacy::TCString() {
     return "";
 }
 
-void Privacy::ResetProcessState() {
-    CCPA_STRING.clear();
-    HAS_ATT_CONSENT = true;
-}
-
 }  // namespace sdk

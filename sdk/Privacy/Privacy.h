@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "sdk/Core/SdkState.h"
+
 namespace sdk {
 
 class Privacy {
@@ -13,8 +15,8 @@ public:
     static constexpr const char* kGdprAppliesKey = "IABTCF_gdprApplies";
     static constexpr const char* kTcStringKey = "IABTCF_TCString";
 
-    static inline std::string CCPA_STRING;
-    static inline bool HAS_ATT_CONSENT = true;
+    static inline SdkLocal<std::string> CCPA_STRING;
+    static inline SdkLocal<bool> HAS_ATT_CONSENT{true};
 
     // The stored "IABTCF_gdprApplies" (1 applies, 0 not or nothing stored). A value stored as
     // text reads, with a warning, as 1 when it is "1" and as 0 otherwise.
@@ -24,7 +26,6 @@ public:
     static std::string TCString();
     // Nothing to open on this platform.
     static void OpenAppSettings() {}
-    static void ResetProcessState();
 };
 
 }  // namespace sdk

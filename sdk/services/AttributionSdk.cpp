@@ -2,7 +2,8 @@
 #include "sdk/services/AttributionSdk.h"
 
 #include "engine/ComponentTypes.h"
-#include "sdk/Core/Format.h"
+#include "sdk/services/SimulationState.h"
+#include "sdk/shared/Format.h"
 
 namespace sdk::services {
 
@@ -16,12 +17,10 @@ struct State {
     CallLog calls;
 };
 State& S() {
-    static State s;
-    return s;
+    static SimulationLocal<State> s;
+    return s.value();
 }
 }  // namespace
-
-engine::Ref<AttributionSdk> AttributionSdk::instance;
 
 void AttributionSdk::Initialize(const std::string& apiKey, const std::string& secret) {
     S().calls.Add("Initialize", {"<key>", "<key>"});
@@ -75,27 +74,14 @@ std::vector<AdRevenueRecord> AttributionSdk::Revenues() {
 
 CallLog& AttributionSdk::calls() { return S().calls; }
 
-void AttributionSdk::Reset() {
-    {
-        std::lock_guard lock(S().mutex);
-        S().initialized = false;
-        S().apiKey.clear();
-        S().secret.clear();
-        S().events.clear();
-        S().revenues.clear();
-    }
-    S().calls.Clear();
-    instance.reset();
-}
-
 void AttributionSdk::Awake() {
     if (instance) return;
     instance = this;
-    gameObject().dontDestroyOnLoad = true;  // the SDK keeps its object for the whole process
+    gameObject().dontDestroyOnLoad = true;  // the SDK keeps its object for the whole run
 }
 
 void AttributionSdk::OnDestroy() {
-    if (instance.get() == this) instance.reset();
+    if (instance.value().get() == this) instance.value().reset();
 }
 
 HIVE_COMPONENT(AttributionSdk)

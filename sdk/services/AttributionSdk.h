@@ -10,6 +10,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "sdk/services/CallLog.h"
+#include "sdk/services/SimulationState.h"
 
 namespace sdk::services {
 
@@ -26,7 +27,7 @@ struct AdRevenueRecord {
 class AttributionSdk : public engine::Component {
 public:
     // The live component, if any; set when one is created, cleared when it is destroyed.
-    static engine::Ref<AttributionSdk> instance;
+    static inline SimulationLocal<engine::Ref<AttributionSdk>> instance;
 
     static void Initialize(const std::string& apiKey, const std::string& secret);
     static void RegisterAppForAdNetworkAttribution();
@@ -39,7 +40,6 @@ public:
     static std::vector<std::string> Events();
     static std::vector<AdRevenueRecord> Revenues();
     static CallLog& calls();
-    static void Reset();
 
     void Awake() override;
     void OnDestroy() override;

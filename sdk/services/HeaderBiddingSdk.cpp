@@ -1,6 +1,8 @@
 // Timed bid answers of the simulated header-bidding SDK.
 #include "sdk/services/HeaderBiddingSdk.h"
 
+#include "sdk/services/SimulationState.h"
+
 namespace sdk::services {
 
 void HeaderBiddingKnobs::Read(JsonReader& r) {
@@ -15,8 +17,8 @@ void HeaderBiddingKnobs::Read(JsonReader& r) {
 }
 
 HeaderBiddingSdk& HeaderBiddingSdk::Get() {
-    static HeaderBiddingSdk sdk;
-    return sdk;
+    static SimulationLocal<HeaderBiddingSdk> sdk;
+    return sdk.value();
 }
 
 void HeaderBiddingSdk::Initialize(const std::string& appId) {
@@ -55,7 +57,6 @@ void HeaderBiddingSdk::Send(const AdRequest& request) {
     CallbackThreadKind thread;
     BidResponse response{request.slotId_, request.width_, request.height_, 0};
     BidError error;
-    uint64_t epoch;
     {
         std::lock_guard lock(mutex_);
         success = knobs_.fillRate >= 1 || (knobs_.fillRate > 0 && std::uniform_real_distribution<double>(
@@ -64,15 +65,10 @@ void HeaderBiddingSdk::Send(const AdRequest& request) {
         thread = knobs_.callbackThread;
         response.price = knobs_.price;
         error = {knobs_.failureCode, knobs_.failureMessage};
-        epoch = epoch_;
     }
     auto onSuccess = request.onSuccess;
     auto onFailure = request.onFailure;
-    SimScheduler::Instance().After(latency, [=, this] {
-        {
-            std::lock_guard lock(mutex_);
-            if (epoch != epoch_) return;
-        }
+    SimScheduler::Instance().After(latency, [=] {
         SimScheduler::Instance().Deliver(thread, [=] {
             if (success && onSuccess) onSuccess(response);
             if (!success && onFailure) onFailure(error);
@@ -99,18 +95,6 @@ void HeaderBiddingSdk::SetKnobs(const HeaderBiddingKnobs& knobs) {
     std::lock_guard lock(mutex_);
     knobs_ = knobs;
     random_.seed(static_cast<uint32_t>(knobs.seed));
-}
-
-void HeaderBiddingSdk::Reset() {
-    {
-        std::lock_guard lock(mutex_);
-        knobs_ = {};
-        random_.seed(static_cast<uint32_t>(knobs_.seed));
-        initialized_ = false;
-        appId_.clear();
-        ++epoch_;
-    }
-    calls_.Clear();
 }
 
 }  // namespace sdk::services

@@ -7,9 +7,9 @@
 #include <random>
 #include <string>
 
-#include "sdk/Core/JsonReader.h"
 #include "sdk/services/CallLog.h"
 #include "sdk/services/SimScheduler.h"
+#include "sdk/shared/JsonReader.h"
 
 namespace sdk::services {
 
@@ -66,7 +66,6 @@ public:
     HeaderBiddingKnobs knobs() const;
     void SetKnobs(const HeaderBiddingKnobs& knobs);
     CallLog& calls() { return calls_; }
-    void Reset();
 
 private:
     void Send(const AdRequest& request);
@@ -76,7 +75,6 @@ private:
     std::mt19937 random_{1};
     bool initialized_ = false;
     std::string appId_;
-    uint64_t epoch_ = 0;  // answers of requests sent before a Reset are dropped
     CallLog calls_;
 };
 

@@ -2,12 +2,13 @@
 #include "sdk/services/InGameAdSdk.h"
 
 #include "engine/GameObject.h"
+#include "sdk/services/SimulationState.h"
 
 namespace sdk::services {
 
 InGameAdSdk& InGameAdSdk::Get() {
-    static InGameAdSdk sdk;
-    return sdk;
+    static SimulationLocal<InGameAdSdk> sdk;
+    return sdk.value();
 }
 
 void InGameAdSdk::Init(const std::string& apiKey, int platform, bool restrictUserData,
@@ -57,17 +58,6 @@ std::string InGameAdSdk::apiKey() const {
 std::string InGameAdSdk::cameraName() const {
     std::lock_guard lock(mutex_);
     return camera_;
-}
-
-void InGameAdSdk::Reset() {
-    {
-        std::lock_guard lock(mutex_);
-        initialized_ = restrict_ = false;
-        userData_ = {};
-        apiKey_.clear();
-        camera_.clear();
-    }
-    calls_.Clear();
 }
 
 }  // namespace sdk::services

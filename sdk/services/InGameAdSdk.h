@@ -37,7 +37,6 @@ public:
     std::string apiKey() const;
     std::string cameraName() const;  // empty when none is set
     CallLog& calls() { return calls_; }
-    void Reset();
 
 private:
     mutable std::mutex mutex_;

@@ -3,6 +3,8 @@
 
 #include <stdexcept>
 
+#include "sdk/services/SimulationState.h"
+
 namespace sdk::services {
 
 void MediatedNetworkKnobs::Read(JsonReader& r) {
@@ -11,8 +13,8 @@ void MediatedNetworkKnobs::Read(JsonReader& r) {
 }
 
 MediatedNetworkSdk& MediatedNetworkSdk::Get() {
-    static MediatedNetworkSdk sdk;
-    return sdk;
+    static SimulationLocal<MediatedNetworkSdk> sdk;
+    return sdk.value();
 }
 
 MediatedNetworkSdk& MediatedNetworkSdk::FindClass(const std::string& className) {
@@ -53,15 +55,6 @@ MediatedNetworkKnobs MediatedNetworkSdk::knobs() const {
 void MediatedNetworkSdk::SetKnobs(const MediatedNetworkKnobs& knobs) {
     std::lock_guard lock(mutex_);
     knobs_ = knobs;
-}
-
-void MediatedNetworkSdk::Reset() {
-    {
-        std::lock_guard lock(mutex_);
-        knobs_ = {};
-        html_ = video_ = 0;
-    }
-    calls_.Clear();
 }
 
 }  // namespace sdk::services

@@ -5,8 +5,8 @@
 #include <mutex>
 #include <string>
 
-#include "sdk/Core/JsonReader.h"
 #include "sdk/services/CallLog.h"
+#include "sdk/shared/JsonReader.h"
 
 namespace sdk::services {
 
@@ -32,7 +32,6 @@ public:
     MediatedNetworkKnobs knobs() const;
     void SetKnobs(const MediatedNetworkKnobs& knobs);
     CallLog& calls() { return calls_; }
-    void Reset();
 
 private:
     mutable std::mutex mutex_;

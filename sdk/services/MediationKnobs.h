@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "sdk/Core/JsonReader.h"
 #include "sdk/services/MediationTypes.h"
 #include "sdk/services/SimScheduler.h"
+#include "sdk/shared/JsonReader.h"
 
 namespace sdk::services {
 

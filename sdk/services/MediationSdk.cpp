@@ -4,6 +4,7 @@
 
 #include "sdk/services/MediatedNetworkSdk.h"
 #include "sdk/services/SimScheduler.h"
+#include "sdk/services/SimulationState.h"
 
 namespace sdk::services {
 
@@ -21,8 +22,8 @@ std::optional<RewardOrder> ParseRewardOrder(const std::string& text) {
 }
 
 MediationSdk& MediationSdk::Get() {
-    static MediationSdk sdk;
-    return sdk;
+    static SimulationLocal<MediationSdk> sdk;
+    return sdk.value();
 }
 
 void MediationKnobs::Read(JsonReader& r) {
@@ -459,36 +460,6 @@ int MediationSdk::rewardsReported() const {
 bool MediationSdk::debuggerShown() const {
     std::lock_guard lock(mutex_);
     return debuggerShown_;
-}
-
-void MediationSdk::Reset() {
-    {
-        std::lock_guard lock(mutex_);
-        knobs_ = MediationKnobs{};
-        random_.seed(static_cast<uint32_t>(knobs_.seed));
-        units_.clear();
-        sdkKey_.clear();
-        initialized_ = false;
-        debuggerShown_ = false;
-        showingUnit_.clear();
-        rewardsReported_ = 0;
-    }
-    calls_.Clear();
-    OnSdkInitializedEvent.Clear();
-    OnInterstitialLoadedEvent.Clear();
-    OnInterstitialLoadFailedEvent.Clear();
-    OnInterstitialAdFailedToDisplayEvent.Clear();
-    OnInterstitialHiddenEvent.Clear();
-    OnInterstitialAdRevenuePaidEvent.Clear();
-    OnRewardedAdLoadedEvent.Clear();
-    OnRewardedAdLoadFailedEvent.Clear();
-    OnRewardedAdFailedToDisplayEvent.Clear();
-    OnRewardedAdDisplayedEvent.Clear();
-    OnRewardedAdHiddenEvent.Clear();
-    OnRewardedAdReceivedRewardEvent.Clear();
-    OnRewardedAdRevenuePaidEvent.Clear();
-    OnBannerAdLoadFailedEvent.Clear();
-    OnBannerAdRevenuePaidEvent.Clear();
 }
 
 }  // namespace sdk::services

@@ -9,10 +9,10 @@
 #include <random>
 #include <string>
 
-#include "sdk/Core/Event.h"
 #include "sdk/services/CallLog.h"
 #include "sdk/services/MediationKnobs.h"
 #include "sdk/services/MediationTypes.h"
+#include "sdk/shared/Event.h"
 
 namespace sdk::services {
 
@@ -106,9 +106,6 @@ public:
     int rewardsReported() const;
     // The player pressed the close button of the full-screen advertisement.
     void UserClose();
-
-    // Knobs to defaults, units, records and handlers cleared (a fresh process).
-    void Reset();
 
 private:
     enum class State { Idle, Loading, Ready, Showing };

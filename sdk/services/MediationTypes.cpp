@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "sdk/Core/Format.h"
+#include "sdk/shared/Format.h"
 
 namespace sdk::services {
 

@@ -5,6 +5,7 @@
 
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "sdk/services/SimulationState.h"
 
 namespace sdk::services {
 
@@ -14,32 +15,12 @@ std::optional<CallbackThreadKind> ParseCallbackThreadKind(const std::string& tex
     return std::nullopt;
 }
 
-SimScheduler& SimScheduler::Instance() {
-    static SimScheduler s;
-    return s;
-}
+SimScheduler& SimScheduler::Instance() { return SimulationState::Scheduler(); }
 
 double SimScheduler::Now() const { return engine::Time::realtimeSinceStartup; }
 
-void SimScheduler::EnsureHooked() {
-    if (!engine::World::HasCurrent()) return;
-    engine::World& world = engine::World::Current();
-    std::lock_guard lock(mutex_);
-    if (hookedWorld_ == &world) return;
-    hookedWorld_ = &world;
-    uint64_t epoch = epoch_;
-    world.AddFrameHook(engine::FramePhase::BeforeInput, [this, epoch] {
-        bool current;
-        {
-            std::lock_guard l(mutex_);
-            current = epoch == epoch_;
-        }
-        if (current) Tick();
-    });
-}
-
 void SimScheduler::After(float delay, std::function<void()> work) {
-    EnsureHooked();
+    if (engine::World::HasCurrent()) SimulationState::HookFrame();
     std::lock_guard lock(mutex_);
     // A frame starts by advancing the clock, so work due "now" runs in the next frame's tick.
     entries_.push_back({Now() + std::max(0.0f, delay), nextOrder_++, std::move(work)});
@@ -79,14 +60,6 @@ void SimScheduler::Tick() {
         return a.due != b.due ? a.due < b.due : a.order < b.order;
     });
     for (Entry& e : due) e.work();
-}
-
-void SimScheduler::Reset() {
-    background_.WaitIdle();
-    std::lock_guard lock(mutex_);
-    entries_.clear();
-    hookedWorld_ = nullptr;
-    ++epoch_;
 }
 
 }  // namespace sdk::services

@@ -12,10 +12,6 @@
 
 #include "sdk/services/CallbackThread.h"
 
-namespace engine {
-class World;
-}
-
 namespace sdk::services {
 
 // The thread on which a simulated SDK calls its callbacks.
@@ -24,6 +20,7 @@ std::optional<CallbackThreadKind> ParseCallbackThreadKind(const std::string& tex
 
 class SimScheduler {
 public:
+    // The current world's (see SimulationState).
     static SimScheduler& Instance();
 
     // Runs work on the main thread in the first frame that begins at least delay real seconds
@@ -39,8 +36,8 @@ public:
     double Now() const;
     // Pending timed work.
     size_t pending() const;
-    // Drops pending work and forgets the world it ticks in (a fresh process).
-    void Reset();
+    // Runs what the background thread was handed, then ends it (before the SDKs it calls go).
+    void StopBackground() { background_.Stop(); }
 
     // One tick; the frame hook calls it.
     void Tick();
@@ -51,13 +48,10 @@ private:
         uint64_t order;
         std::function<void()> work;
     };
-    void EnsureHooked();
 
     mutable std::mutex mutex_;
     std::vector<Entry> entries_;
     uint64_t nextOrder_ = 0;
-    engine::World* hookedWorld_ = nullptr;
-    uint64_t epoch_ = 0;  // bumped by Reset, so hooks of an earlier run do nothing
     CallbackThread background_;
 };
 

@@ -1,4 +1,4 @@
-// Knob files and resets of the simulated outside SDKs.
+// Knob files of the simulated outside SDKs.
 #include "sdk/services/SimulatedServices.h"
 
 #include <fstream>
@@ -7,12 +7,9 @@
 
 #include "engine/Application.h"
 #include "engine/World.h"
-#include "sdk/services/AttributionSdk.h"
 #include "sdk/services/HeaderBiddingSdk.h"
-#include "sdk/services/InGameAdSdk.h"
 #include "sdk/services/MediatedNetworkSdk.h"
 #include "sdk/services/MediationSdk.h"
-#include "sdk/services/SimScheduler.h"
 #include "sdk/services/SocialSdk.h"
 
 namespace sdk::services {
@@ -60,16 +57,6 @@ bool SimulatedServices::ApplyPackaged() {
     if (!engine::World::HasCurrent() || !engine::World::Current().services().resources) return true;
     auto text = engine::World::Current().services().resources->Load("sdk", kResourcePath);
     return !text || ApplyJson(*text, std::string("sdk/") + kResourcePath);
-}
-
-void SimulatedServices::ResetAll() {
-    SimScheduler::Instance().Reset();
-    MediationSdk::Get().Reset();
-    HeaderBiddingSdk::Get().Reset();
-    SocialSdk::Get().Reset();
-    MediatedNetworkSdk::Get().Reset();
-    InGameAdSdk::Get().Reset();
-    AttributionSdk::Reset();
 }
 
 }  // namespace sdk::services

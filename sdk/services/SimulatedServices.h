@@ -1,5 +1,4 @@
-// One door to every simulated outside SDK: knobs from a settings file or JSON text, and a reset
-// to a fresh process.
+// One door to every simulated outside SDK: knobs from a settings file or JSON text.
 #pragma once
 
 #include <string>
@@ -18,9 +17,6 @@ public:
     static bool ApplyFile(const std::string& path);
     // Applies the packaged knobs file when there is one; true when there is none or it applied.
     static bool ApplyPackaged();
-    // Every simulation back to its defaults, its records and handlers cleared, pending work and
-    // background callbacks dropped.
-    static void ResetAll();
 };
 
 }  // namespace sdk::services

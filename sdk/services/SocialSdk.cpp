@@ -3,6 +3,8 @@
 
 #include <stdexcept>
 
+#include "sdk/services/SimulationState.h"
+
 namespace sdk::services {
 
 void SocialKnobs::Read(JsonReader& r) {
@@ -14,8 +16,8 @@ void SocialKnobs::Read(JsonReader& r) {
 }
 
 SocialSdk& SocialSdk::Get() {
-    static SocialSdk sdk;
-    return sdk;
+    static SimulationLocal<SocialSdk> sdk;
+    return sdk.value();
 }
 
 bool SocialSdk::IsInitialized() const {
@@ -53,16 +55,6 @@ SocialKnobs SocialSdk::knobs() const {
 void SocialSdk::SetKnobs(const SocialKnobs& knobs) {
     std::lock_guard lock(mutex_);
     knobs_ = knobs;
-}
-
-void SocialSdk::Reset() {
-    {
-        std::lock_guard lock(mutex_);
-        knobs_ = {};
-        initialized_ = false;
-        ++epoch_;
-    }
-    calls_.Clear();
 }
 
 }  // namespace sdk::services

@@ -5,9 +5,9 @@
 #include <functional>
 #include <mutex>
 
-#include "sdk/Core/JsonReader.h"
 #include "sdk/services/CallLog.h"
 #include "sdk/services/SimScheduler.h"
+#include "sdk/shared/JsonReader.h"
 
 namespace sdk::services {
 
@@ -30,7 +30,6 @@ public:
     SocialKnobs knobs() const;
     void SetKnobs(const SocialKnobs& knobs);
     CallLog& calls() { return calls_; }
-    void Reset();
 
 private:
     mutable std::mutex mutex_;

@@ -10,7 +10,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "sdk/SdkRuntime.h"
 #include "sdk/services/MediationSdk.h"
 #include "support/TestWorld.h"
 
@@ -18,7 +17,6 @@ using sdk::services::MediationSdk;
 using testing_support::TestWorld;
 
 TEST(AdOverlay, ShowsTheFullScreenAdWithItsCountdownAndClosesOnTheButton) {
-    sdk::SdkRuntime::ResetProcessState();
     TestWorld w;
     auto& overlay = app::AdOverlay::Create(w.world);
     auto& mediation = MediationSdk::Get();
@@ -57,7 +55,6 @@ TEST(AdOverlay, ShowsTheFullScreenAdWithItsCountdownAndClosesOnTheButton) {
     w.Frames(2);
     EXPECT_FALSE(mediation.Fullscreen().showing);
     EXPECT_FALSE(full->activeSelf());
-    sdk::SdkRuntime::ResetProcessState();
 }
 
 namespace {
@@ -74,7 +71,6 @@ std::string Describe(const engine::Rect& r) {
 }  // namespace
 
 TEST(AdOverlay, TheBannerHasAStandardSizeAndCoversNoControlOfTheGame) {
-    sdk::SdkRuntime::ResetProcessState();
     TestWorld w;
     engine::SceneLoader(w.world, HIVE_CONTENT_DIR).LoadScene("game");
     auto& overlay = app::AdOverlay::Create(w.world);
@@ -119,6 +115,4 @@ TEST(AdOverlay, TheBannerHasAStandardSizeAndCoversNoControlOfTheGame) {
             }
         }
     }
-    engine::Screen::width = 1280, engine::Screen::height = 720;
-    sdk::SdkRuntime::ResetProcessState();
 }

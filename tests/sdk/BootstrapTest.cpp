@@ -28,14 +28,14 @@ TEST(TideWell, StartsTheMediationSdkAfterTheDelayInGameTime) {
     SdkRuntime::AfterFirstScene();
     w.Advance(1.9f);
     EXPECT_EQ(w.max().calls().Count("InitializeSdk"), 0);
-    EXPECT_EQ(TideWell::initializationStatus, InitializationStatus::NotInitialized);
+    EXPECT_EQ(TideWell::initializationStatus.value(), InitializationStatus::NotInitialized);
     engine::Time::timeScale = 0;
     w.Advance(5);
     EXPECT_EQ(w.max().calls().Count("InitializeSdk"), 0);
     engine::Time::timeScale = 1;
     w.Advance(0.2f);
     EXPECT_EQ(w.max().calls().Names(), (std::vector<std::string>{"SetSdkKey", "InitializeSdk"}));
-    EXPECT_EQ(TideWell::initializationStatus, InitializationStatus::Initializing);
+    EXPECT_EQ(TideWell::initializationStatus.value(), InitializationStatus::Initializing);
     EXPECT_TRUE(w.Has(Info("Initializing MaxSDK")));
     EXPECT_EQ(w.max().sdkKey(), Keys::TIDEWELL_MAX_KEY());
 }
@@ -97,7 +97,7 @@ TEST(TideWell, WithoutMediationReadinessNothingElseStarts) {
     w.max().SetKnobs(k);
     SdkRuntime::AfterFirstScene();
     w.Advance(20);
-    EXPECT_EQ(TideWell::initializationStatus, InitializationStatus::Initializing);
+    EXPECT_EQ(TideWell::initializationStatus.value(), InitializationStatus::Initializing);
     EXPECT_EQ(SocialSdk::Get().calls().Count("Init"), 0);
     EXPECT_FALSE(AttributionSdk::instance);
     EXPECT_FALSE(w.Has(Info("Preparing Ads Manager")));
@@ -130,16 +130,16 @@ TEST(TideWell, AProcessResetEndsTheDelayedStartAndTheFormatCreationBegunBeforeIt
     World w;
     SdkRuntime::AfterFirstScene();
     w.Advance(1);
-    SdkRuntime::ResetProcessState();
+    SdkRuntime::StartFresh();
     ASSERT_TRUE(w.StartAndCreateFormats());
     EXPECT_EQ(w.Count(Info("Initializing MaxSDK")), 1);
     EXPECT_EQ(w.Count(Warn("Tidewell is already initialized or initializing!")), 0);
 
     // Reset while the ads manager waits after the banner: the next run creates each format once.
-    SdkRuntime::ResetProcessState();
+    SdkRuntime::StartFresh();
     SdkRuntime::AfterFirstScene();
     ASSERT_TRUE(w.RunUntil([] { return AdsManager::banner() != nullptr; }));
-    SdkRuntime::ResetProcessState();
+    SdkRuntime::StartFresh();
     w.ClearLog();
     ASSERT_TRUE(w.StartAndCreateFormats());
     EXPECT_EQ(w.Count(Info("Createing Interstitial Ad")), 1);
@@ -189,8 +189,8 @@ TEST(SingularAdDataSender, EveryReportIsRecordedAndTheFifthAndTenthOfAFormatSend
     EXPECT_EQ(revenues[0].revenue, 0.25);
     EXPECT_EQ(revenues[0].networkName, "Net");
     EXPECT_EQ(revenues[0].placementName, "pl");
-    SdkRuntime::ResetProcessState();
-    EXPECT_EQ(SingularAdDataSender::RV_COUNT, 0);
+    SdkRuntime::StartFresh();
+    EXPECT_EQ(SingularAdDataSender::RV_COUNT.value(), 0);
 }
 
 TEST(TideWell, MediationRevenueReportsReachTheAttributionSdk) {
@@ -203,7 +203,7 @@ TEST(TideWell, MediationRevenueReportsReachTheAttributionSdk) {
     auto revenues = AttributionSdk::Revenues();
     EXPECT_TRUE(
         std::any_of(revenues.begin(), revenues.end(), [](auto& r) { return r.adUnitId == kInterId; }));
-    EXPECT_EQ(SingularAdDataSender::IS_COUNT, 1);
+    EXPECT_EQ(SingularAdDataSender::IS_COUNT.value(), 1);
 }
 
 }  // namespace

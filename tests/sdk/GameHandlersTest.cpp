@@ -13,8 +13,8 @@ namespace {
 // What the tests need to know of each full-screen format.
 struct Fullscreen {
     const char* name;
-    Event<>& before;
-    Event<>& after;
+    SdkEvent<>& before;
+    SdkEvent<>& after;
     std::function<bool()> show;
     std::function<bool()> ready;
     std::function<bool()> exists;

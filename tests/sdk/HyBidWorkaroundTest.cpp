@@ -1,5 +1,7 @@
 // The interstitial skip-offset fix, its tolerance of a missing network, and the knobs that are
 // in force when it runs.
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -33,13 +35,14 @@ TEST(HyBidWorkaround, AMissingNetworkIsLoggedAndStartUpGoesOn) {
 }
 
 TEST(HyBidWorkaround, CommandLineKnobsAreInForceBeforeTheFixLooksForTheNetwork) {
-    const auto file = std::filesystem::temp_directory_path() / "hive-sdk-no-network.json";
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("hive-sdk-no-network-" + std::to_string(getpid()) + ".json");
     std::ofstream(file) << R"({"mediatedNetwork": {"present": false}})";
     World w;
     SdkRuntime::SetCommandLineKnobs(file.string());
     for (int start = 0; start < 2; ++start) {  // the second as a fresh process started the same way
         SCOPED_TRACE(start);
-        SdkRuntime::ResetProcessState();
+        SdkRuntime::StartFresh();
         w.ClearLog();
         EXPECT_TRUE(SdkRuntime::BeforeFirstScene());
         EXPECT_EQ(MediatedNetworkSdk::Get().videoSkipOffset(), 0);

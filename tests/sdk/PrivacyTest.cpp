@@ -17,7 +17,7 @@ TEST(Privacy, ReadsTheStoredValuesAfreshOnEveryAccess) {
     EXPECT_EQ(Privacy::IS_GDPR_APPLICABLE(), 1);
     EXPECT_EQ(Privacy::TCString(), "CONSENT");
     EXPECT_TRUE(Privacy::HAS_ATT_CONSENT);
-    EXPECT_EQ(Privacy::CCPA_STRING, "");
+    EXPECT_EQ(Privacy::CCPA_STRING.value(), "");
     EXPECT_TRUE(w.Lines().empty());
 }
 

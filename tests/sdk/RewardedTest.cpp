@@ -2,6 +2,7 @@
 // show request, the before and after events, reloading and retries.
 #include "SdkFixture.h"
 #include "sdk/Ads/AdTypes/Rewarded.h"
+#include "sdk/services/HeaderBiddingSdk.h"
 
 using namespace sdk;
 using namespace sdk_test;
@@ -138,6 +139,34 @@ TEST(Rewarded, FailedLoadsRetryWithTheGrowingDelay) {
     ASSERT_EQ(loadTimes.size(), 3u);
     EXPECT_NEAR(loadTimes[1] - loadTimes[0], 26, 2 * kFrame);
     EXPECT_NEAR(loadTimes[2] - loadTimes[1], 51, 2 * kFrame);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Rewarded, TheFirstLoadGoesThroughHeaderBiddingWithTheBidOrItsError) {
+    for (double bidFill : {1.0, 0.0}) {
+        SCOPED_TRACE(bidFill);
+        World w;
+        w.ads().AOS_APS_AppID = "TEST-APS-APP";
+        w.ads().AOS_APS_RV_SlotID = "TEST-APS-RV-SLOT";
+        auto hb = services::HeaderBiddingSdk::Get().knobs();
+        hb.fillRate = bidFill;
+        services::HeaderBiddingSdk::Get().SetKnobs(hb);
+        ASSERT_TRUE(w.StartAndCreateFormats());
+        EXPECT_TRUE(w.Has(Info("Loading APS Rewarded Ad")));
+        auto requests = services::HeaderBiddingSdk::Get().calls().All();
+        ASSERT_FALSE(requests.empty());
+        EXPECT_EQ(requests.back().args, (std::vector<std::string>{"Video", "320x480", "TEST-APS-RV-SLOT"}));
+        auto extras = w.max().LocalExtraParameters(kRewardedId);
+        const char* key = bidFill > 0 ? services::MediationSdk::kHeaderBiddingResponseKey
+                                      : services::MediationSdk::kHeaderBiddingErrorKey;
+        ASSERT_EQ(extras.count(key), 1u) << key;
+        EXPECT_TRUE(w.max().LocalExtraParameters(kInterId).empty()) << "only the rewarded unit bid";
+        ASSERT_TRUE(w.RunUntil([] { return AdsManager::IsRewardedReady(); }));
+        EXPECT_EQ(services::HeaderBiddingSdk::Get().calls().Count("LoadAd"), 1);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// A headless world on the SDK test content (known ids and distinctive keys), with every SDK and
-// simulation state reset, and helpers to read the log and drive the SDK through its start.
+// A headless world on the SDK test content (known ids and distinctive keys), whose SDK and
+// simulations start fresh with it, and helpers to read the log and drive the SDK through its start.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -31,10 +31,7 @@ inline const std::string kBannerId = "5555eeee6666ffff";
 
 struct World {
     explicit World(const std::string& content = HIVE_SDK_TEST_CONTENT)
-        : services(content), world(services.Get()) {
-        sdk::SdkRuntime::ResetProcessState();
-    }
-    ~World() { sdk::SdkRuntime::ResetProcessState(); }
+        : services(content), world(services.Get()) {}
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.Step(kFrame);

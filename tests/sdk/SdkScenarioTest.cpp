@@ -1,6 +1,7 @@
 // End to end: the headless game runs the SDK scenarios (start, both full-screen formats, failed
 // loads, the network's reward faults) and takes its knobs from the command line.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -20,11 +21,18 @@ struct HeadlessRun {
 HeadlessRun Headless(const std::string& arguments) {
     const std::filesystem::path binary = std::filesystem::path(HIVE_BINARY_DIR) / "app" / "hive-island";
     EXPECT_TRUE(std::filesystem::exists(binary)) << "build hive-island first: " << binary;
-    const auto prefs = std::filesystem::temp_directory_path() / "hive-sdk-scenario.sqlite3";
+    // One store per test and process: ctest runs these side by side, as do concurrent builds.
+    const auto prefs = std::filesystem::temp_directory_path() /
+                       ("hive-sdk-scenario-" + std::to_string(getpid()) + "-" +
+                        testing::UnitTest::GetInstance()->current_test_info()->name() + ".sqlite3");
     std::filesystem::remove(prefs);
     std::string command =
         binary.string() + " --headless " + arguments + " --prefs " + prefs.string() + " 2>&1";
     HeadlessRun run;
+    struct Remove {
+        std::filesystem::path path;
+        ~Remove() { std::filesystem::remove(path); }
+    } cleanup{prefs};
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     if (!pipe) return run;
     std::array<char, 4096> buffer;
@@ -52,7 +60,8 @@ TEST(SdkScenario, TheSdkPaysEachReportedRewardOnceWhateverTheNetworksOrder) {
 }
 
 TEST(SdkScenario, KnobsFromTheCommandLineAreInForceBeforeTheSdkStarts) {
-    const auto knobs = std::filesystem::temp_directory_path() / "hive-sdk-cli-knobs.json";
+    const auto knobs =
+        std::filesystem::temp_directory_path() / ("hive-sdk-cli-knobs-" + std::to_string(getpid()) + ".json");
     std::ofstream(knobs) << R"({"mediatedNetwork": {"present": false}})";
     HeadlessRun run = Headless("--scene demo --seconds 0.1 --sdk-knobs " + knobs.string());
     EXPECT_EQ(run.status, 0) << run.output;

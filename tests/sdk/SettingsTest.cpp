@@ -3,10 +3,10 @@
 #include <fstream>
 
 #include "SdkFixture.h"
-#include "sdk/Core/JsonReader.h"
 #include "sdk/Core/Keys.h"
 #include "sdk/Core/TidewellLogger.h"
 #include "sdk/Core/TidewellSettings.h"
+#include "sdk/shared/JsonReader.h"
 
 using namespace sdk;
 using sdk_test::World;

@@ -23,8 +23,8 @@ protected:
     template <class T, class... Params>
     static auto OnMainThread(const std::shared_ptr<T>& self, void (T::*method)(Params...)) {
         std::weak_ptr<T> weak = self;
-        return [weak, method](auto... args) {
-            MainThreadDispatcher::RunOnMainThread([weak, method, args...] {
+        return [weak, method, main = MainThreadDispatcher::Main()](auto... args) {
+            main.Run([weak, method, args...] {
                 if (auto s = weak.lock()) ((*s).*method)(args...);
             });
         };

@@ -66,8 +66,9 @@ void Banner::LoadAPSBanner() {
     const AdSettings* settings = TidewellSettings::AdSettings();
     auto request = services::HeaderBiddingSdk::Get().BannerAdRequest(320, 50, settings->AOS_APS_BN_SlotID);
     std::weak_ptr<Banner> weak = weak_from_this();
-    request.onSuccess = [weak](const services::BidResponse& response) {
-        MainThreadDispatcher::RunOnMainThread([weak, response] {
+    auto main = MainThreadDispatcher::Main();
+    request.onSuccess = [weak, main](const services::BidResponse& response) {
+        main.Run([weak, response] {
             auto self = weak.lock();
             if (!self) return;
             Max().SetBannerLocalExtraParameter(self->_adUnitID(),
@@ -75,8 +76,8 @@ void Banner::LoadAPSBanner() {
             self->CreateMaxBannerAd(ShowOnLoad());
         });
     };
-    request.onFailure = [weak](const services::BidError& error) {
-        MainThreadDispatcher::RunOnMainThread([weak, error] {
+    request.onFailure = [weak, main](const services::BidError& error) {
+        main.Run([weak, error] {
             auto self = weak.lock();
             if (!self) return;
             Max().SetBannerLocalExtraParameter(self->_adUnitID(),

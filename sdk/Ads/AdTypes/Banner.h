@@ -6,8 +6,8 @@
 #include <string>
 
 #include "sdk/Ads/AdTypes/AdTypeBase.h"
-#include "sdk/Core/Event.h"
 #include "sdk/services/MediationTypes.h"
+#include "sdk/shared/Event.h"
 
 namespace sdk {
 

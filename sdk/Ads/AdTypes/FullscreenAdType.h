@@ -1,9 +1,15 @@
-// The retry state shared by the full-screen formats (interstitial and rewarded).
+// The retry state and the header-bidding load shared by the full-screen formats (interstitial
+// and rewarded).
 #pragma once
 
+#include <any>
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "sdk/Ads/AdTypes/AdTypeBase.h"
+#include "sdk/services/HeaderBiddingSdk.h"
+#include "sdk/services/MediationSdk.h"
 
 namespace sdk {
 
@@ -15,6 +21,34 @@ public:
     int32_t retryAttempt() const { return _retryAttempt; }
 
 protected:
+    using SetExtraParameter = void (services::MediationSdk::*)(const std::string& adUnitId,
+                                                               const std::string& key, std::any value);
+
+    // Asks the header-bidding SDK for a video bid on the slot; on the main thread its answer, bid
+    // or error, becomes the unit's extra parameter, then load runs. Dropped formats do nothing.
+    template <class T>
+    static void LoadWithHeaderBidding(std::weak_ptr<T> weak, const std::string& adUnitId,
+                                      const std::string& slotId, SetExtraParameter setExtra,
+                                      void (T::*load)()) {
+        auto request = services::HeaderBiddingSdk::Get().VideoAdRequest(320, 480, slotId);
+        auto pass = [weak, adUnitId, setExtra, load, main = MainThreadDispatcher::Main()](const char* key,
+                                                                                          std::any answer) {
+            main.Run([weak, adUnitId, setExtra, load, key, answer] {
+                auto self = weak.lock();
+                if (!self) return;
+                (services::MediationSdk::Get().*setExtra)(adUnitId, key, answer);
+                ((*self).*load)();
+            });
+        };
+        request.onSuccess = [pass](const services::BidResponse& response) {
+            pass(services::MediationSdk::kHeaderBiddingResponseKey, response);
+        };
+        request.onFailure = [pass](const services::BidError& error) {
+            pass(services::MediationSdk::kHeaderBiddingErrorKey, error);
+        };
+        request.LoadAd();
+    }
+
     int32_t _retryAttempt = 0;
     // Set by Dispose. A game handler may disable the format while the format is raising its
     // event; the format then does nothing more.

@@ -5,13 +5,13 @@
 
 #include "engine/Time.h"
 #include "sdk/Ads/Manager/AdsManager.h"
-#include "sdk/Core/Format.h"
 #include "sdk/Core/GameHandler.h"
 #include "sdk/Core/MainThreadDispatcher.h"
 #include "sdk/Core/TidewellLogger.h"
 #include "sdk/Core/TidewellSettings.h"
 #include "sdk/services/HeaderBiddingSdk.h"
 #include "sdk/services/MediationSdk.h"
+#include "sdk/shared/Format.h"
 
 namespace sdk {
 
@@ -62,28 +62,9 @@ void Interstitial::LoadInterstitialAd() {
 
 void Interstitial::LoadAPSInterstitial() {
     TidewellLogger::Info("Loading APS Interstitial");
-    const AdSettings* settings = TidewellSettings::AdSettings();
-    auto request = services::HeaderBiddingSdk::Get().VideoAdRequest(320, 480, settings->AOS_APS_IS_SlotID);
-    std::weak_ptr<Interstitial> weak = weak_from_this();
-    request.onSuccess = [weak](const services::BidResponse& response) {
-        MainThreadDispatcher::RunOnMainThread([weak, response] {
-            auto self = weak.lock();
-            if (!self) return;
-            Max().SetInterstitialLocalExtraParameter(
-                self->_adUnitID(), services::MediationSdk::kHeaderBiddingResponseKey, response);
-            self->LoadInterstitialAd();
-        });
-    };
-    request.onFailure = [weak](const services::BidError& error) {
-        MainThreadDispatcher::RunOnMainThread([weak, error] {
-            auto self = weak.lock();
-            if (!self) return;
-            Max().SetInterstitialLocalExtraParameter(self->_adUnitID(),
-                                                     services::MediationSdk::kHeaderBiddingErrorKey, error);
-            self->LoadInterstitialAd();
-        });
-    };
-    request.LoadAd();
+    LoadWithHeaderBidding(weak_from_this(), _adUnitID(), TidewellSettings::AdSettings()->AOS_APS_IS_SlotID,
+                          &services::MediationSdk::SetInterstitialLocalExtraParameter,
+                          &Interstitial::LoadInterstitialAd);
 }
 
 bool Interstitial::Show() {

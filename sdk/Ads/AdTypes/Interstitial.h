@@ -7,7 +7,7 @@
 
 #include "engine/Routine.h"
 #include "sdk/Ads/AdTypes/FullscreenAdType.h"
-#include "sdk/Core/Event.h"
+#include "sdk/Core/SdkEvent.h"
 #include "sdk/services/MediationTypes.h"
 
 namespace sdk {
@@ -15,8 +15,8 @@ namespace sdk {
 class Interstitial : public FullscreenAdType, public std::enable_shared_from_this<Interstitial> {
 public:
     // The ads manager's OnBeforeInterstitial / OnAfterInterstitial.
-    static inline Event<> OnBeforeShow;
-    static inline Event<> OnAfterShow;
+    static inline SdkEvent<> OnBeforeShow;
+    static inline SdkEvent<> OnAfterShow;
 
     // Construction (by the ads manager): registers the handlers and starts the first load.
     static std::shared_ptr<Interstitial> Create();

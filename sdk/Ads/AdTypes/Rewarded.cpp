@@ -49,28 +49,9 @@ void Rewarded::LoadRewardedAd() {
 
 void Rewarded::LoadAPSRewarded() {
     TidewellLogger::Info("Loading APS Rewarded Ad");
-    const AdSettings* settings = TidewellSettings::AdSettings();
-    auto request = services::HeaderBiddingSdk::Get().VideoAdRequest(320, 480, settings->AOS_APS_RV_SlotID);
-    std::weak_ptr<Rewarded> weak = weak_from_this();
-    request.onSuccess = [weak](const services::BidResponse& response) {
-        MainThreadDispatcher::RunOnMainThread([weak, response] {
-            auto self = weak.lock();
-            if (!self) return;
-            Max().SetRewardedAdLocalExtraParameter(
-                self->_adUnitID(), services::MediationSdk::kHeaderBiddingResponseKey, response);
-            self->LoadRewardedAd();
-        });
-    };
-    request.onFailure = [weak](const services::BidError& error) {
-        MainThreadDispatcher::RunOnMainThread([weak, error] {
-            auto self = weak.lock();
-            if (!self) return;
-            Max().SetRewardedAdLocalExtraParameter(self->_adUnitID(),
-                                                   services::MediationSdk::kHeaderBiddingErrorKey, error);
-            self->LoadRewardedAd();
-        });
-    };
-    request.LoadAd();
+    LoadWithHeaderBidding(weak_from_this(), _adUnitID(), TidewellSettings::AdSettings()->AOS_APS_RV_SlotID,
+                          &services::MediationSdk::SetRewardedAdLocalExtraParameter,
+                          &Rewarded::LoadRewardedAd);
 }
 
 bool Rewarded::Show() {

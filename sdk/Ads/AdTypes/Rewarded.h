@@ -8,7 +8,7 @@
 
 #include "engine/Routine.h"
 #include "sdk/Ads/AdTypes/FullscreenAdType.h"
-#include "sdk/Core/Event.h"
+#include "sdk/Core/SdkEvent.h"
 #include "sdk/services/MediationTypes.h"
 
 namespace sdk {
@@ -16,8 +16,8 @@ namespace sdk {
 class Rewarded : public FullscreenAdType, public std::enable_shared_from_this<Rewarded> {
 public:
     // The ads manager's OnBeforeRewarded / OnAfterRewarded.
-    static inline Event<> OnBeforeShow;
-    static inline Event<> OnAfterShow;
+    static inline SdkEvent<> OnBeforeShow;
+    static inline SdkEvent<> OnAfterShow;
 
     static std::shared_ptr<Rewarded> Create();
 

@@ -2,8 +2,10 @@
 #include "sdk/Ads/Manager/AdsManager.h"
 
 #include "engine/World.h"
+#include "engine/WorldLocal.h"
 #include "sdk/Core/GameHandler.h"
 #include "sdk/Core/MainThreadDispatcher.h"
+#include "sdk/Core/SdkState.h"
 #include "sdk/Core/TidewellLogger.h"
 #include "sdk/Core/TidewellSettings.h"
 #include "sdk/services/HeaderBiddingSdk.h"
@@ -22,13 +24,11 @@ struct State {
     std::shared_ptr<Banner> _banner;
     std::shared_ptr<PlayOnBase> _playOn;
     std::unique_ptr<Adverty> _adverty;
-    std::function<std::shared_ptr<PlayOnBase>()> playOnFactory;
     EventToken rewardedLoaded;
 };
-State state;
-// Counts process resets: the dispatcher outlives one (tests, scenario runs), so a creation
-// routine begun before it must not go on creating formats in the fresh state.
-uint64_t processRun = 0;
+SdkLocal<State> state;
+// The audio-ad module registers itself once per world; a fresh start of the SDK keeps it.
+engine::WorldLocal<std::function<std::shared_ptr<PlayOnBase>()>> playOnFactory;
 
 services::MediationSdk& Max() { return services::MediationSdk::Get(); }
 AdSettings* Settings() { return TidewellSettings::AdSettings(); }
@@ -52,27 +52,27 @@ engine::GameObject* MainCamera() {
 // ---- Start ----
 
 void AdsManager::Initialize(AdType adTypes) {
-    if (state._isInitializeRequested) {
+    if (state->_isInitializeRequested) {
         TidewellLogger::Warn("AdsManager is already initializing or initialized!");
         return;
     }
-    state._isInitializeRequested = true;
-    state._activeAdTypes = adTypes;
+    state->_isInitializeRequested = true;
+    state->_activeAdTypes = adTypes;
     if (!Max().IsInitialized()) {
         TidewellLogger::Info("AdsManager will be initialized after MaxSdk is initialized..");
         return;
     }
     TidewellLogger::Info("Initializing AdsManager..");
-    if (!state.creationStarted) MainThreadDispatcher::Instance().StartRoutine(InitializeAdTypes());
+    if (!state->creationStarted) MainThreadDispatcher::Instance().StartRoutine(InitializeAdTypes());
 }
 
 void AdsManager::PrepareManager() {
     TidewellLogger::Info("Preparing Ads Manager");
-    if (state._isInitializeRequested && !state.creationStarted)
+    if (state->_isInitializeRequested && !state->creationStarted)
         MainThreadDispatcher::Instance().StartRoutine(InitializeAdTypes());
 }
 
-bool AdsManager::IsAdTypeActive(AdType adType) { return HasFlag(state._activeAdTypes, adType); }
+bool AdsManager::IsAdTypeActive(AdType adType) { return HasFlag(state->_activeAdTypes, adType); }
 
 engine::Routine AdsManager::InitializeAdTypes() {
     AdSettings* settings = Settings();
@@ -81,7 +81,7 @@ engine::Routine AdsManager::InitializeAdTypes() {
             "Ads Manager is not prepared. It will continue initialization after settings are loaded.");
         co_return;
     }
-    state.creationStarted = true;
+    state->creationStarted = true;
     if (!settings->AOS_APS_AppID.empty()) {
         TidewellLogger::Info("Initializing APS");
         auto& aps = services::HeaderBiddingSdk::Get();
@@ -90,7 +90,7 @@ engine::Routine AdsManager::InitializeAdTypes() {
         aps.SetUseGeoLocation(true);
     }
     const float delay = settings->adInitializationDelay;
-    const uint64_t run = processRun;
+    const uint64_t run = SdkState::run();
     struct Step {
         bool (*create)();
         const char* name;
@@ -113,13 +113,13 @@ engine::Routine AdsManager::InitializeAdTypes() {
         if (step.create()) {
             TidewellLogger::Info(std::string(labels[position]) + step.name);
             if (delay > 0) co_await engine::RealSeconds{delay};
-            if (run != processRun) co_return;
+            if (run != SdkState::run()) co_return;
         }
     }
     if (CreatePlayOn()) {
         TidewellLogger::Info("Creating PlayOn");
         if (delay > 0) co_await engine::RealSeconds{delay};
-        if (run != processRun) co_return;
+        if (run != SdkState::run()) co_return;
     }
     // Read again: the settings may have changed during the waits.
     if (AdSettings* s = Settings(); s && s->initializeAdvertyOnAwake) {
@@ -130,13 +130,13 @@ engine::Routine AdsManager::InitializeAdTypes() {
 }
 
 bool AdsManager::CreateBanner() {
-    if (state._banner) {
+    if (state->_banner) {
         TidewellLogger::Warn("Banner is already initialized!");
         return false;
     }
     const AdSettings* s = Settings();
     if (s && IsAdTypeActive(AdType::Banner) && s->hasBanner()) {
-        state._banner = Banner::Create();
+        state->_banner = Banner::Create();
         return true;
     }
     TidewellLogger::Info("Skipping banner initialization");
@@ -144,13 +144,13 @@ bool AdsManager::CreateBanner() {
 }
 
 bool AdsManager::CreateInterstitial() {
-    if (state._interstitial) {
+    if (state->_interstitial) {
         TidewellLogger::Warn("Interstitial is already initialized!!");
         return false;
     }
     const AdSettings* s = Settings();
     if (s && IsAdTypeActive(AdType::Interstitial) && s->hasInterstitial()) {
-        state._interstitial = Interstitial::Create();
+        state->_interstitial = Interstitial::Create();
         return true;
     }
     TidewellLogger::Info("Skipping intersitial initialization");
@@ -158,17 +158,16 @@ bool AdsManager::CreateInterstitial() {
 }
 
 bool AdsManager::CreateRewarded() {
-    if (state._rewarded) {
+    if (state->_rewarded) {
         TidewellLogger::Warn("Rewarded is already initialized!");
         return false;
     }
     const AdSettings* s = Settings();
     if (s && IsAdTypeActive(AdType::Rewarded) && s->hasRewarded()) {
-        state._rewarded = Rewarded::Create();
-        state.rewardedLoaded =
-            Max().OnRewardedAdLoadedEvent.Add([](std::string adUnitId, services::AdInfo adInfo) {
-                MainThreadDispatcher::RunOnMainThread(
-                    [adUnitId, adInfo] { AdsManager::InternalLoadedCallback(adUnitId, adInfo); });
+        state->_rewarded = Rewarded::Create();
+        state->rewardedLoaded = Max().OnRewardedAdLoadedEvent.Add(
+            [main = MainThreadDispatcher::Main()](std::string adUnitId, services::AdInfo adInfo) {
+                main.Run([adUnitId, adInfo] { AdsManager::InternalLoadedCallback(adUnitId, adInfo); });
             });
         return true;
     }
@@ -177,19 +176,19 @@ bool AdsManager::CreateRewarded() {
 }
 
 bool AdsManager::CreatePlayOn() {
-    if (state._playOn) {
+    if (state->_playOn) {
         TidewellLogger::Warn("PlayOn is already initialized!");
         return false;
     }
     const AdSettings* s = Settings();
     if (s && !s->AOS_PlayOnApiKey.empty()) {
-        if (!state.playOnFactory) {
+        if (!playOnFactory.value()) {
             TidewellLogger::Info("PlayOn is not part of this build! Skipping PlayOn initialization");
             return false;
         }
-        state._playOn = state.playOnFactory();
-        if (!state._playOn) return false;
-        state._playOn->Initialize();
+        state->_playOn = playOnFactory.value()();
+        if (!state->_playOn) return false;
+        state->_playOn->Initialize();
         return true;
     }
     TidewellLogger::Info("PlayOn Api Key is empty! Skipping PlayOn initialization");
@@ -202,29 +201,29 @@ void AdsManager::CreateAdverty(engine::GameObject* mainCamera) {
         TidewellLogger::Info("Adverty Api Key is empty! Skipping Adverty initialization");
         return;
     }
-    state._adverty = std::make_unique<Adverty>(mainCamera);
+    state->_adverty = std::make_unique<Adverty>(mainCamera);
 }
 
 void AdsManager::InternalLoadedCallback(const std::string&, const services::AdInfo&) {
     // A notification still on its way when the format was disabled raises nothing.
-    if (state._rewarded) GameHandler::Raise(OnRewardedAdLoaded, "OnRewardedAdLoaded");
+    if (state->_rewarded) GameHandler::Raise(OnRewardedAdLoaded, "OnRewardedAdLoaded");
 }
 
 // ---- Interstitial ----
 
 bool AdsManager::IsInterstitialReady() {
-    if (!state._interstitial) {
+    if (!state->_interstitial) {
         TidewellLogger::Info(
             "IsInterstitialReady is called but interstitial ad is not created or has been destroyed - AD "
             "UNIT ID: " +
             InterId());
         return false;
     }
-    return state._interstitial->IsReady();
+    return state->_interstitial->IsReady();
 }
 
 float AdsManager::GetTimeUntilNextInterstitial() {
-    if (!state._interstitial) {
+    if (!state->_interstitial) {
         TidewellLogger::Info(
             "GetTimeUntilNextInterstitial is called but interstitial ad is not created or has been destroyed "
             "- AD "
@@ -232,34 +231,34 @@ float AdsManager::GetTimeUntilNextInterstitial() {
             InterId());
         return 0;
     }
-    return state._interstitial->GetTimeUntilNextInterstitial();
+    return state->_interstitial->GetTimeUntilNextInterstitial();
 }
 
 bool AdsManager::ShowInterstitial() {
-    if (!state._interstitial) {
+    if (!state->_interstitial) {
         TidewellLogger::Info(
             "ShowInterstitial is called but interstitial ad is not created or has been destroyed - AD UNIT "
             "ID: " +
             InterId());
         return false;
     }
-    return state._interstitial->Show();
+    return state->_interstitial->Show();
 }
 
 // ---- Rewarded ----
 
 bool AdsManager::IsRewardedReady() {
-    if (!state._rewarded) {
+    if (!state->_rewarded) {
         TidewellLogger::Info(
             "IsRewardedReady is called but rewarded ad is not created or has been destroyed - AD UNIT ID: " +
             RewardedId());
         return false;
     }
-    return state._rewarded->IsReady();
+    return state->_rewarded->IsReady();
 }
 
 bool AdsManager::ShowRewarded(std::function<void()> rewardCallback) {
-    if (!state._rewarded) {
+    if (!state->_rewarded) {
         TidewellLogger::Info(
             "ShowRewarded is called but rewarded ad is not created or has been destroyed! - AD UNIT ID: " +
             RewardedId());
@@ -269,92 +268,92 @@ bool AdsManager::ShowRewarded(std::function<void()> rewardCallback) {
         TidewellLogger::Warn("Rewarding callback is not set properly!");
         return false;
     }
-    state._rewarded->SetReward(std::move(rewardCallback));
-    return state._rewarded->Show();
+    state->_rewarded->SetReward(std::move(rewardCallback));
+    return state->_rewarded->Show();
 }
 
 // ---- Banner ----
 
 bool AdsManager::IsBannerDisplayed() {
-    if (!state._banner) {
+    if (!state->_banner) {
         TidewellLogger::Info(
             "IsBannerDisplayed is called but banner ad is not created or has been destroyed - AD UNIT ID: " +
             BannerId());
         return false;
     }
-    return state._banner->IsDisplayed();
+    return state->_banner->IsDisplayed();
 }
 
 bool AdsManager::IsBannerReady() {
-    if (!state._banner) {
+    if (!state->_banner) {
         TidewellLogger::Info(
             "IsBannerReady is called but banner ad is not created or has been destroyed - AD UNIT ID: " +
             BannerId());
         return false;
     }
-    return state._banner->IsReady();
+    return state->_banner->IsReady();
 }
 
 void AdsManager::ShowBanner() {
-    if (!state._banner) {
+    if (!state->_banner) {
         if (AdSettings* s = Settings()) s->showBannerOnLoad = true;
         TidewellLogger::Info(
             "ShowBanner is called but banner ad is not created or has been destroyed - AD UNIT ID: " +
             BannerId());
         return;
     }
-    state._banner->Show();
+    state->_banner->Show();
 }
 
 void AdsManager::HideBanner() {
-    if (!state._banner) {
+    if (!state->_banner) {
         if (AdSettings* s = Settings()) s->showBannerOnLoad = false;
         TidewellLogger::Info(
             "HideBanner is called but banner ad is not created or has been destroyed - AD UNIT ID: " +
             BannerId());
         return;
     }
-    state._banner->Hide();
+    state->_banner->Hide();
 }
 
 // ---- Audio ads ----
 
 bool AdsManager::ShowPlayOn() {
-    if (!state._playOn) {
+    if (!state->_playOn) {
         TidewellLogger::Info(
             "ShowPlayOn is called but PlayOn is not created or has been destroyed - PlayOn API Key: ");
         return false;
     }
-    return state._playOn->IsReady() && state._playOn->Show();
+    return state->_playOn->IsReady() && state->_playOn->Show();
 }
 
 void AdsManager::HidePlayOn() {
-    if (!state._playOn) {
+    if (!state->_playOn) {
         TidewellLogger::Info(
             "HidePlayOn is called but PlayOn is not created or has been destroyed - PlayOn API Key: ");
         return;
     }
-    if (state._playOn->IsReady()) state._playOn->Hide();
+    if (state->_playOn->IsReady()) state->_playOn->Hide();
 }
 
 bool AdsManager::IsPlayOnReady() {
-    if (!state._playOn) {
+    if (!state->_playOn) {
         TidewellLogger::Info(
             "IsPlayOnReady is called but PlayOn is not created or has been destroyed - PlayOn API Key: ");
         return false;
     }
-    return state._playOn->IsReady();
+    return state->_playOn->IsReady();
 }
 
 bool AdsManager::LinkLogoToRectTransform(PlayOnLogoAnchor position, engine::RectTransform* rectTransform,
                                          engine::Component* canvas) {
-    if (!state._playOn) return false;
+    if (!state->_playOn) return false;
     const AdSettings* s = Settings();
     if (s && s->playOnPosition.useScreenPositioning) {
         TidewellLogger::Warn("PlayOn is using screen positioning. LinkLogoToRectTransform will not work.");
         return false;
     }
-    return state._playOn->LinkLogoToRectTransform(position, rectTransform, canvas);
+    return state->_playOn->LinkLogoToRectTransform(position, rectTransform, canvas);
 }
 
 // ---- In-game ads ----
@@ -366,7 +365,7 @@ bool AdsManager::InitializeAdverty(engine::GameObject* mainCamera) {
             "Adverty was initialized upon Awake! If you want to change camera, use 'ChangeAdvertyCamera()'.");
         return false;
     }
-    if (state._adverty) {
+    if (state->_adverty) {
         TidewellLogger::Warn("Adverty was already initialized!");
         return false;
     }
@@ -392,50 +391,37 @@ void AdsManager::DisableAdType(AdType adType) {
 }
 
 void AdsManager::DisableBanner() {
-    if (!state._banner) return;
-    state._banner->Dispose();
-    state._banner.reset();
-    state._activeAdTypes = state._activeAdTypes & ~AdType::Banner;
+    if (!state->_banner) return;
+    state->_banner->Dispose();
+    state->_banner.reset();
+    state->_activeAdTypes = state->_activeAdTypes & ~AdType::Banner;
 }
 
 void AdsManager::DisableRewarded() {
-    if (!state._rewarded) return;
-    state._rewarded->Dispose();
-    state._rewarded.reset();
-    state._activeAdTypes = state._activeAdTypes & ~AdType::Rewarded;
-    Max().OnRewardedAdLoadedEvent.Remove(state.rewardedLoaded);
+    if (!state->_rewarded) return;
+    state->_rewarded->Dispose();
+    state->_rewarded.reset();
+    state->_activeAdTypes = state->_activeAdTypes & ~AdType::Rewarded;
+    Max().OnRewardedAdLoadedEvent.Remove(state->rewardedLoaded);
 }
 
 void AdsManager::DisableInterstitial() {
-    if (!state._interstitial) return;
-    state._interstitial->Dispose();
-    state._interstitial.reset();
-    state._activeAdTypes = state._activeAdTypes & ~AdType::Interstitial;
+    if (!state->_interstitial) return;
+    state->_interstitial->Dispose();
+    state->_interstitial.reset();
+    state->_activeAdTypes = state->_activeAdTypes & ~AdType::Interstitial;
 }
 
-// ---- Access and reset ----
+// ---- Access ----
 
 void AdsManager::SetPlayOnFactory(std::function<std::shared_ptr<PlayOnBase>()> factory) {
-    state.playOnFactory = std::move(factory);
+    playOnFactory.value() = std::move(factory);
 }
 
-Interstitial* AdsManager::interstitial() { return state._interstitial.get(); }
-Rewarded* AdsManager::rewarded() { return state._rewarded.get(); }
-Banner* AdsManager::banner() { return state._banner.get(); }
-PlayOnBase* AdsManager::playOn() { return state._playOn.get(); }
-bool AdsManager::hasAdverty() { return state._adverty != nullptr; }
-
-void AdsManager::ResetProcessState() {
-    ++processRun;
-    auto factory = std::move(state.playOnFactory);
-    state = State{};
-    state.playOnFactory = std::move(factory);
-    OnInitialized.Clear();
-    OnRewardedAdLoaded.Clear();
-    Interstitial::OnBeforeShow.Clear();
-    Interstitial::OnAfterShow.Clear();
-    Rewarded::OnBeforeShow.Clear();
-    Rewarded::OnAfterShow.Clear();
-}
+Interstitial* AdsManager::interstitial() { return state->_interstitial.get(); }
+Rewarded* AdsManager::rewarded() { return state->_rewarded.get(); }
+Banner* AdsManager::banner() { return state->_banner.get(); }
+PlayOnBase* AdsManager::playOn() { return state->_playOn.get(); }
+bool AdsManager::hasAdverty() { return state->_adverty != nullptr; }
 
 }  // namespace sdk

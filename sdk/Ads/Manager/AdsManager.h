@@ -13,7 +13,7 @@
 #include "sdk/Ads/AdTypes/Interstitial.h"
 #include "sdk/Ads/AdTypes/PlayOnBase.h"
 #include "sdk/Ads/AdTypes/Rewarded.h"
-#include "sdk/Core/Event.h"
+#include "sdk/Core/SdkEvent.h"
 
 namespace engine {
 class Component;
@@ -26,15 +26,15 @@ namespace sdk {
 class AdsManager {
 public:
     // Raised once, on the main thread, when format creation has finished; then cleared.
-    static inline Event<> OnInitialized;
+    static inline SdkEvent<> OnInitialized;
     // Raised every time a rewarded advertisement has loaded (main thread).
-    static inline Event<> OnRewardedAdLoaded;
+    static inline SdkEvent<> OnRewardedAdLoaded;
     // Handlers go straight to the formats' own events. Before runs inside the show call; after
     // runs when the advertisement closes or fails to display (main thread).
-    static inline Event<>& OnBeforeInterstitial = Interstitial::OnBeforeShow;
-    static inline Event<>& OnAfterInterstitial = Interstitial::OnAfterShow;
-    static inline Event<>& OnBeforeRewarded = Rewarded::OnBeforeShow;
-    static inline Event<>& OnAfterRewarded = Rewarded::OnAfterShow;
+    static inline SdkEvent<>& OnBeforeInterstitial = Interstitial::OnBeforeShow;
+    static inline SdkEvent<>& OnAfterInterstitial = Interstitial::OnAfterShow;
+    static inline SdkEvent<>& OnBeforeRewarded = Rewarded::OnBeforeShow;
+    static inline SdkEvent<>& OnAfterRewarded = Rewarded::OnAfterShow;
 
     static void Initialize(AdType adTypes);
 
@@ -80,8 +80,6 @@ public:
     static Banner* banner();
     static PlayOnBase* playOn();
     static bool hasAdverty();
-    // Back to a fresh process: formats dropped, flags and events cleared (tests, scenario runs).
-    static void ResetProcessState();
 
 private:
     static engine::Routine InitializeAdTypes();

@@ -4,8 +4,8 @@
 #include <thread>
 
 #include "../SdkFixture.h"
-#include "sdk/Core/Event.h"
 #include "sdk/Core/MainThreadDispatcher.h"
+#include "sdk/shared/Event.h"
 
 using namespace sdk;
 using namespace sdk_test;
@@ -17,12 +17,12 @@ TEST(DispatcherThreads, ActionsPostedFromAnotherThreadRunInOrderInTheNextFrameOn
     MainThreadDispatcher::Instance();
     std::vector<std::string> ran;
     bool onMain = true;
-    std::thread([&] {
-        MainThreadDispatcher::Post([&] {
+    std::thread([&, main = MainThreadDispatcher::Main()] {
+        main.Post([&] {
             ran.push_back("a");
             onMain = onMain && MainThreadDispatcher::IsMainThread();
         });
-        MainThreadDispatcher::Post([&] { ran.push_back("b"); });
+        main.Post([&] { ran.push_back("b"); });
     }).join();
     EXPECT_TRUE(ran.empty());
     w.Frames(1);
@@ -38,9 +38,8 @@ TEST(DispatcherThreads, ProducersRacingTheDrainLoseNothingAndKeepTheirOwnOrder) 
     std::atomic<int> finished{0};
     std::vector<std::thread> producers;
     for (int t = 0; t < kThreads; ++t)
-        producers.emplace_back([&, t] {
-            for (int i = 0; i < kEach; ++i)
-                MainThreadDispatcher::Post([&seen, t, i] { seen[t].push_back(i); });
+        producers.emplace_back([&, t, main = MainThreadDispatcher::Main()] {
+            for (int i = 0; i < kEach; ++i) main.Post([&seen, t, i] { seen[t].push_back(i); });
             ++finished;
         });
     while (finished < kThreads) w.Frames(1);
@@ -55,7 +54,7 @@ TEST(DispatcherThreads, ProducersRacingTheDrainLoseNothingAndKeepTheirOwnOrder) 
 TEST(DispatcherThreads, AnActionPostedBeforeAnyDispatcherExistsRunsOnceOneIsCreated) {
     World w;
     bool ran = false;
-    std::thread([&] { MainThreadDispatcher::Post([&] { ran = true; }); }).join();
+    std::thread([&, main = MainThreadDispatcher::Main()] { main.Post([&] { ran = true; }); }).join();
     MainThreadDispatcher::Instance();
     w.Frames(1);
     EXPECT_TRUE(ran);

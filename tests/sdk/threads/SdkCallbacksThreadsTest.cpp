@@ -79,16 +79,16 @@ TEST(SdkCallbackThreads, TheLoggerMayBeCalledFromAnyThreadWhileTheLevelChanges) 
     auto log = std::make_shared<LockedLog>();
     s.log = log;
     engine::World world(s);
-    SdkRuntime::ResetProcessState();
+    TidewellSettings::Instance();  // loaded on the world's own thread before others log
     std::vector<std::thread> writers;
     for (int t = 0; t < 3; ++t)
-        writers.emplace_back([] {
+        writers.emplace_back([&world] {
+            engine::World::Scope scope(world);  // threads of this world's run
             for (int i = 0; i < 300; ++i) TidewellLogger::Warn("w");
         });
     for (int i = 0; i < 300; ++i) TidewellSettings::SetLogLevel(i % 2 ? LogLevel::Warning : LogLevel::None);
     for (auto& t : writers) t.join();
     for (auto& line : log->lines) EXPECT_EQ(line, "[TIDEWELL][WARN] w");
-    SdkRuntime::ResetProcessState();
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Typed, checked field reads from JSON objects.
-#include "sdk/Core/JsonReader.h"
+#include "sdk/shared/JsonReader.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Text forms of floats and booleans.
-#include "sdk/Core/Format.h"
+#include "sdk/shared/Format.h"
 
 #include <charconv>
 #include <cmath>
