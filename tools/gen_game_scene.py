@@ -13,6 +13,7 @@ changing them:
 import json
 import math
 import os
+import sys
 import random
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -507,11 +508,14 @@ def write(path, data):
 def main():
     import worlds  # worlds 1 to 6, laid out around world 0
 
-    write(os.path.join(ROOT, "content", "scenes", "game.json"), worlds.extend(scene()))
+    # The content folder to write: the project's own, or another one to compare it with.
+    content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "content")
+
+    write(os.path.join(content, "scenes", "game.json"), worlds.extend(scene()))
     for name, make in [("Jar", jar_template), ("WorkerBee", worker_bee_template), ("LevelLabel", level_label_template)]:
-        write(os.path.join(ROOT, "content", "templates", f"{name}.json"), make())
+        write(os.path.join(content, "templates", f"{name}.json"), make())
     for name, data in worlds.templates().items():
-        write(os.path.join(ROOT, "content", "templates", f"{name}.json"), data)
+        write(os.path.join(content, "templates", f"{name}.json"), data)
 
 
 if __name__ == "__main__":

@@ -3,6 +3,8 @@
 // panels.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -29,8 +31,9 @@ struct Island : testing_support::TestWorld {
     }
     game::UIManager& ui() { return *game::UIManager::instance; }
     GameObject& At(const std::string& path) {
+        // Thrown, not dereferenced: the test fails, the program goes on.
         GameObject* g = world.FindPath(path);
-        if (!g) ADD_FAILURE() << "no object at " << path;
+        if (!g) throw std::runtime_error("no object at " + path);
         return *g;
     }
 

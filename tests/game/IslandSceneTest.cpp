@@ -3,6 +3,8 @@
 // piece it can carry, and a returning player finds what was bought open again.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <glm/glm.hpp>
 #include <set>
 
@@ -41,8 +43,9 @@ struct Island : testing_support::TestWorld {
         Frames(2);
     }
     GameObject& At(const std::string& path) {
+        // Thrown, not dereferenced: the test fails, the program goes on.
         GameObject* g = world.FindPath(path);
-        if (!g) ADD_FAILURE() << "no object at " << path;
+        if (!g) throw std::runtime_error("no object at " + path);
         return *g;
     }
     ShopPlane& Plot(const std::string& path) { return *At(path).GetComponent<ShopPlane>(); }

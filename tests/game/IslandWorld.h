@@ -14,6 +14,11 @@
 
 namespace game_tests {
 
+// Where the progression tests put the plot under test, away from the player's start.
+inline const engine::Vector3 kPlotAt{3, 0, 3};
+
+inline engine::GameObject& ChildOf(engine::GameObject* g, int i) { return g->transform().GetChild(i).gameObject(); }
+
 class IslandWorld : public GameWorld {
 public:
     static constexpr int kLabels = 60;

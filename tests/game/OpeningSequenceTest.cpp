@@ -16,13 +16,11 @@ using engine::PlayerPrefs;
 using engine::Vector3;
 using game::ShopPlane;
 using game::UIManager;
+using game_tests::ChildOf;
 using game_tests::IslandWorld;
+using game_tests::kPlotAt;
 
 namespace {
-
-const Vector3 kAt{3, 0, 3};
-
-GameObject& ChildOf(GameObject* g, int i) { return g->transform().GetChild(i).gameObject(); }
 
 // Stands on the plot until its price is paid; the purchase completes in the last frame run.
 void PayInFull(IslandWorld& w, ShopPlane& plot) {
@@ -56,7 +54,7 @@ TEST(OpeningSequence, AGroundOpensHalfASecondAfterItIsPaidAndRewardsByHowManyCam
         Island i;
         game::PublisherSdk::clearStage = [&](int n, const std::string& name) { stages.emplace_back(n, name); };
         i.w.AddPatch({3, 0, 6}, 4).SetActive(false);
-        ShopPlane& plot = i.w.AddGroundPlot(0, 5, kAt, "1");
+        ShopPlane& plot = i.w.AddGroundPlot(0, 5, kPlotAt, "1");
         i.Begin({{"OpenedGrounds", c.before}});
         PayInFull(i.w, plot);
         i.w.Advance(0.45f);
@@ -93,7 +91,7 @@ TEST(OpeningSequence, AGroundOpensHalfASecondAfterItIsPaidAndRewardsByHowManyCam
 TEST(OpeningSequence, BuyingTheLotusGroundGrowsTheLotusGrass) {
     Island i;
     for (int k = 0; k < 5; ++k) i.w.AddPatch({static_cast<float>(k), 0, 8}, 4).SetActive(false);
-    ShopPlane& plot = i.w.AddGroundPlot(4, 5, kAt);
+    ShopPlane& plot = i.w.AddGroundPlot(4, 5, kPlotAt);
     i.Begin({{"Start1", 1}});
     PayInFull(i.w, plot);
     i.w.Advance(0.55f);
@@ -108,7 +106,7 @@ TEST(OpeningSequence, AHiveGrowsInWithItsQueenPlotAndBecomesAHome) {
     GameObject& hive = ChildOf(i.w.hives, 1);
     hive.SetActive(false);
     ChildOf(i.w.hivePlotGroups, 1).SetActive(true);
-    ShopPlane& plot = i.w.AddPlot(ChildOf(i.w.hivePlotGroups, 1), ShopPlane::Hive, 5, kAt);
+    ShopPlane& plot = i.w.AddPlot(ChildOf(i.w.hivePlotGroups, 1), ShopPlane::Hive, 5, kPlotAt);
     i.Begin({{"Start1", 1}});
     PayInFull(i.w, plot);
     i.w.Advance(0.45f);
@@ -132,7 +130,7 @@ TEST(OpeningSequence, AQueenShowsHerNestAndBodyAndHerGeneralPlot) {
     queen.SetActive(false);
     GameObject& plotObject = ChildOf(i.w.queenPlots, 1);
     plotObject.SetActive(true);
-    plotObject.transform().SetPosition(kAt);
+    plotObject.transform().SetPosition(kPlotAt);
     ShopPlane& plot = i.w.MakePlot(plotObject, ShopPlane::Queen, 5);
     i.Begin({{"Start1", 1}});
     PayInFull(i.w, plot);
@@ -153,7 +151,7 @@ TEST(OpeningSequence, AGeneralHidesItsFurtherPlotsLabelUntilItHasGrownThenShowsI
     ShopPlane& further = i.w.AddPlot(general, ShopPlane::Fighter, 40, {6.5f, 0, 6});
     GameObject& plotObject = ChildOf(i.w.generalPlots, 1);
     plotObject.SetActive(true);
-    plotObject.transform().SetPosition(kAt);
+    plotObject.transform().SetPosition(kPlotAt);
     ShopPlane& plot = i.w.MakePlot(plotObject, ShopPlane::General, 5);
     i.Begin({{"Start1", 1}});
     PayInFull(i.w, plot);
@@ -180,8 +178,8 @@ TEST(OpeningSequence, AFighterPlotReplacesItsSlotWithAFighterBeeAfterASecond) {
     Island i;
     GameObject& slot = ChildOf(i.w.generals, 1);
     slot.SetActive(true);
-    slot.transform().SetPosition(kAt);
-    ShopPlane& plot = i.w.AddPlot(slot, ShopPlane::Fighter, 5, kAt);
+    slot.transform().SetPosition(kPlotAt);
+    ShopPlane& plot = i.w.AddPlot(slot, ShopPlane::Fighter, 5, kPlotAt);
     i.Begin({{"Start1", 1}, {"EnemyTutorial", 1}});
     PayInFull(i.w, plot);
     i.w.Advance(0.95f);
@@ -194,7 +192,7 @@ TEST(OpeningSequence, AFighterPlotReplacesItsSlotWithAFighterBeeAfterASecond) {
     ASSERT_EQ(i.w.fighters->transform().childCount(), 1);
     GameObject& fighter = ChildOf(i.w.fighters, 0);
     EXPECT_EQ(fighter.GetComponent<game::FighterBee>()->id, 1);
-    EXPECT_NEAR(glm::distance(fighter.transform().position(), kAt), 0, 1e-5f);
+    EXPECT_NEAR(glm::distance(fighter.transform().position(), kPlotAt), 0, 1e-5f);
     i.w.Advance(0.5f);
     EXPECT_FLOAT_EQ(fighter.transform().localScale.x, 0.25f);
 }
@@ -207,7 +205,7 @@ TEST(OpeningSequence, OpeningWorldOneShowsItsGroundsRemovesItsWallsAndCountsTheW
         grounds.push_back(&i.w.AddGroundPlot(n, 20, {static_cast<float>(n), 0, -3}));
         grounds.back()->gameObject().SetActive(false);
     }
-    ShopPlane& gate = i.w.AddPlot(*i.w.openLevels, ShopPlane::WorldGate, 5, kAt, "Gate0");
+    ShopPlane& gate = i.w.AddPlot(*i.w.openLevels, ShopPlane::WorldGate, 5, kPlotAt, "Gate0");
     i.Begin({{"Start1", 1}});
     PayInFull(i.w, gate);
     auto* animator = i.w.player->transform().GetChild(0).gameObject().GetComponent<engine::Animator>();
@@ -244,7 +242,7 @@ TEST(OpeningSequence, OpeningWorldOneShowsItsGroundsRemovesItsWallsAndCountsTheW
 
 TEST(OpeningSequence, AWorkerBeeArrivesAfterEightTenthsAndTheNextOneCostsMore) {
     Island i;
-    ShopPlane& plot = i.w.AddPlot(ChildOf(i.w.queens, 0), ShopPlane::WorkerBee, 0, kAt);
+    ShopPlane& plot = i.w.AddPlot(ChildOf(i.w.queens, 0), ShopPlane::WorkerBee, 0, kPlotAt);
     i.Begin({{"Start1", 1}});
     EXPECT_EQ(plot.price, 5);
     PayInFull(i.w, plot);
@@ -273,7 +271,7 @@ TEST(OpeningSequence, AWorkerBeeArrivesAfterEightTenthsAndTheNextOneCostsMore) {
 
 TEST(OpeningSequence, ABoostCountsDownOnItsLabelAndKeepsThePlotShutUntilItEnds) {
     Island i(200);
-    ShopPlane& plot = i.w.AddPlot(*i.w.groundPlots, ShopPlane::Boost, 0, kAt, "Boost");
+    ShopPlane& plot = i.w.AddPlot(*i.w.groundPlots, ShopPlane::Boost, 0, kPlotAt, "Boost");
     i.Begin({{"Start1", 1}, {"BoostTrail", 1}});
     ASSERT_EQ(plot.price, 50);
     PayInFull(i.w, plot);

@@ -15,13 +15,11 @@ using engine::PlayerPrefs;
 using engine::Vector3;
 using game::ShopPlane;
 using game::UIManager;
+using game_tests::ChildOf;
 using game_tests::IslandWorld;
+using game_tests::kPlotAt;
 
 namespace {
-
-const Vector3 kAt{3, 0, 3};
-
-GameObject& ChildOf(GameObject* g, int i) { return g->transform().GetChild(i).gameObject(); }
 
 bool Has(const std::vector<engine::Ref<GameObject>>& list, const GameObject& g) {
     for (auto& r : list)
@@ -49,7 +47,7 @@ const std::vector<Kind>& Kinds() {
         {"ground",
          [](IslandWorld& w) -> ShopPlane& {
              for (int i = 0; i < 3; ++i) w.AddPatch({static_cast<float>(i), 0, 8}, 4).SetActive(i != 2);
-             return w.AddGroundPlot(2, 5, kAt);
+             return w.AddGroundPlot(2, 5, kPlotAt);
          },
          "Ground2", "PayedCoinsGround2",
          [](IslandWorld& w, ShopPlane& plot) {
@@ -64,7 +62,7 @@ const std::vector<Kind>& Kinds() {
          [](IslandWorld& w) -> ShopPlane& {
              ChildOf(w.hives, 1).SetActive(false);
              ChildOf(w.hivePlotGroups, 1).SetActive(true);
-             return w.AddPlot(ChildOf(w.hivePlotGroups, 1), ShopPlane::Hive, 5, kAt);
+             return w.AddPlot(ChildOf(w.hivePlotGroups, 1), ShopPlane::Hive, 5, kPlotAt);
          },
          "Beehive1", "PayedCoinsBeehive1",
          [](IslandWorld& w, ShopPlane& plot) {
@@ -78,7 +76,7 @@ const std::vector<Kind>& Kinds() {
          [](IslandWorld& w) -> ShopPlane& {
              ChildOf(w.queens, 1).SetActive(false);
              ChildOf(w.queenPlots, 1).SetActive(true);
-             ChildOf(w.queenPlots, 1).transform().SetPosition(kAt);
+             ChildOf(w.queenPlots, 1).transform().SetPosition(kPlotAt);
              return w.MakePlot(ChildOf(w.queenPlots, 1), ShopPlane::Queen, 5);
          },
          "Queen1", "PayedCoinsQueen1",
@@ -91,7 +89,7 @@ const std::vector<Kind>& Kinds() {
         {"general",
          [](IslandWorld& w) -> ShopPlane& {
              ChildOf(w.generalPlots, 1).SetActive(true);
-             ChildOf(w.generalPlots, 1).transform().SetPosition(kAt);
+             ChildOf(w.generalPlots, 1).transform().SetPosition(kPlotAt);
              return w.MakePlot(ChildOf(w.generalPlots, 1), ShopPlane::General, 5);
          },
          "General1", "PayedCoinsGeneral1",
@@ -104,21 +102,21 @@ const std::vector<Kind>& Kinds() {
          [](IslandWorld& w) -> ShopPlane& {
              GameObject& general = ChildOf(w.generals, 1);
              general.SetActive(true);
-             general.transform().SetPosition(kAt);
-             return w.AddPlot(general, ShopPlane::Fighter, 5, kAt);
+             general.transform().SetPosition(kPlotAt);
+             return w.AddPlot(general, ShopPlane::Fighter, 5, kPlotAt);
          },
          "Fighter1", "PayedCoinsFighter1",
          [](IslandWorld& w, ShopPlane& plot) {
              ASSERT_EQ(w.fighters->transform().childCount(), 1);
              GameObject& fighter = ChildOf(w.fighters, 0);
              EXPECT_EQ(fighter.GetComponent<game::FighterBee>()->id, 1);
-             EXPECT_NEAR(glm::distance(fighter.transform().position(), kAt), 0, 1e-5f);
+             EXPECT_NEAR(glm::distance(fighter.transform().position(), kPlotAt), 0, 1e-5f);
              EXPECT_FALSE(ChildOf(w.generals, 1).activeSelf());
              LabelHidden(plot);
          }},
         {"worker bee",
          [](IslandWorld& w) -> ShopPlane& {
-             return w.AddPlot(ChildOf(w.queens, 0), ShopPlane::WorkerBee, 0, kAt);
+             return w.AddPlot(ChildOf(w.queens, 0), ShopPlane::WorkerBee, 0, kPlotAt);
          },
          "Bee0", "PayedCoinsBee0",
          [](IslandWorld& w, ShopPlane& plot) {
@@ -128,7 +126,7 @@ const std::vector<Kind>& Kinds() {
          }},
         {"boost",
          [](IslandWorld& w) -> ShopPlane& {
-             return w.AddPlot(*w.groundPlots, ShopPlane::Boost, 0, kAt, "Boost");
+             return w.AddPlot(*w.groundPlots, ShopPlane::Boost, 0, kPlotAt, "Boost");
          },
          "BoostTrail", "PayedCoinsBoostTrail",
          [](IslandWorld&, ShopPlane& plot) {
@@ -219,7 +217,7 @@ TEST(PlotRestore, WhatWasPaidIntoAnyPlotSurvivesARestartAndCountsTowardsThePrice
 TEST(PlotRestore, AnOpenedWorldIsShownAgainWithItsGroundsBuyableAndItsWallsGone) {
     IslandWorld w;
     w.AddPlot(*w.openLevels, ShopPlane::WorldGate, 30, {-5, 0, 0}, "Gate0");
-    ShopPlane& gate = w.AddPlot(*w.openLevels, ShopPlane::WorldGate, 30, kAt, "Gate1");
+    ShopPlane& gate = w.AddPlot(*w.openLevels, ShopPlane::WorldGate, 30, kPlotAt, "Gate1");
     for (int i = 0; i < 12; ++i) w.AddPatch({static_cast<float>(i), 0, 8}, 2).SetActive(false);
     std::vector<ShopPlane*> grounds;
     for (int n = 8; n < 12; ++n) {
@@ -247,7 +245,7 @@ TEST(PlotRestore, AnOpenedWorldIsShownAgainWithItsGroundsBuyableAndItsWallsGone)
 
 TEST(PlotRestore, APlotTaggedThreeNeverRestoresAWorldByItself) {
     IslandWorld w;
-    ShopPlane& gate = w.AddPlot(*w.openLevels, ShopPlane::WorldGate, 30, kAt, "Gate0");
+    ShopPlane& gate = w.AddPlot(*w.openLevels, ShopPlane::WorldGate, 30, kPlotAt, "Gate0");
     gate.gameObject().tag = "3";
     w.services.prefs->SetInt("Wall0", 1);
     w.Begin();
@@ -264,14 +262,14 @@ TEST(PlotRestore, ABoughtFighterKeepsItsGeneralHiddenWhicheverPlotStartsFirst) {
         IslandWorld w;
         GameObject& general = ChildOf(w.generals, 0);
         general.SetActive(true);
-        general.transform().SetPosition(kAt);
+        general.transform().SetPosition(kPlotAt);
         GameObject& generalPlot = ChildOf(w.generalPlots, 0);
         generalPlot.SetActive(true);
         generalPlot.transform().SetPosition({-3, 0, 3});
         ShopPlane* fighter = nullptr;
-        if (fighterFirst) fighter = &w.AddPlot(general, ShopPlane::Fighter, 100, kAt);
+        if (fighterFirst) fighter = &w.AddPlot(general, ShopPlane::Fighter, 100, kPlotAt);
         w.MakePlot(generalPlot, ShopPlane::General, 5);
-        if (!fighterFirst) fighter = &w.AddPlot(general, ShopPlane::Fighter, 100, kAt);
+        if (!fighterFirst) fighter = &w.AddPlot(general, ShopPlane::Fighter, 100, kPlotAt);
         for (auto [key, value] :
              {std::pair{"Fighter0", 1}, {"EnemyTutorial", 1}, {"Start1", 1}, {"Money", 500}})
             w.services.prefs->SetInt(key, value);

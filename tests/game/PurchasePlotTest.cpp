@@ -12,11 +12,11 @@ using engine::PlayerPrefs;
 using engine::Vector3;
 using game::ShopPlane;
 using game::UIManager;
+using game_tests::ChildOf;
 using game_tests::IslandWorld;
+using game_tests::kPlotAt;
 
 namespace {
-
-const Vector3 kPlotAt{3, 0, 3};
 
 // A fresh-install island with the first ground plot (tagged "1") at kPlotAt.
 struct FirstPlot {
