@@ -1,6 +1,8 @@
 // The frame: phase order, time, routines and random numbers as the game relies on them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/Component.h"
 #include "engine/Random.h"
 #include "engine/Routines.h"
@@ -126,6 +128,26 @@ TEST(Routines, HidingTheObjectStopsThemForGoodAndDestroyingTheComponentToo) {
     e.SetEnabled(false);
     w.Frames(2);
     EXPECT_EQ(e.log.size(), 2u);
+}
+
+TEST(Routines, StoppingOneComponentLeavesTheOthersAndItsLaterRoutinesRun) {
+    TestWorld w;
+    auto& a = w.Create("A").AddComponent<Waiter>();
+    auto& b = w.Create("B").AddComponent<Waiter>();
+    a.StartRoutine(a.WaitScaled(0));  // ends in the first frame and is swept
+    a.StartRoutine(a.Forever());
+    b.StartRoutine(b.Forever());
+    w.Frames(2);
+    a.StopAllRoutines();
+    w.Frames(1);
+    a.StartRoutine(a.Forever());
+    w.Frames(2);
+    auto ticks = [](const Waiter& c) {
+        return std::count_if(c.log.begin(), c.log.end(), [](auto& e) { return e.first == "tick"; });
+    };
+    EXPECT_EQ(ticks(a), 4);
+    EXPECT_EQ(ticks(b), 5);
+    EXPECT_EQ(w.world.routines().count(), 2u);
 }
 
 TEST(Random, FloatRangesIncludeBothEndsIntegerRangesExcludeTheTop) {
