@@ -78,14 +78,19 @@ Tween TweenManager::Add(Record r, std::function<void(float)> setter) {
     return Tween(this, id_, {slot, slots_[slot].generation});
 }
 
-Tween TweenManager::Animate(Transform& transform, TweenProperty property, Vector3 to, float duration) {
+TweenManager::Record TweenManager::MakeRecord(TweenProperty property, const Object& target, void* subject,
+                                              Vector3 to, float duration) {
     Record r;
     r.property = property;
     r.to = to;
     r.duration = CheckedDuration(duration);
-    r.target = transform.gameObject().handle();
-    r.subject = &transform;
-    return Add(r, {});
+    r.target = target.handle();
+    r.subject = subject;
+    return r;
+}
+
+Tween TweenManager::Animate(Transform& transform, TweenProperty property, Vector3 to, float duration) {
+    return Add(MakeRecord(property, transform.gameObject(), &transform, to, duration), {});
 }
 
 Tween TweenManager::Jump(Transform& transform, bool local, Vector3 to, float height, int count,
@@ -94,55 +99,29 @@ Tween TweenManager::Jump(Transform& transform, bool local, Vector3 to, float hei
         Log::Warning("Tween jump count " + std::to_string(count) + " is out of range; using 1");
         count = 1;
     }
-    Record r;
-    r.property = local ? TweenProperty::LocalJump : TweenProperty::Jump;
-    r.to = to;
+    Record r = MakeRecord(local ? TweenProperty::LocalJump : TweenProperty::Jump, transform.gameObject(),
+                          &transform, to, duration);
     r.height = std::isfinite(height) ? height : 0;
     r.count = static_cast<uint16_t>(count);
-    r.duration = CheckedDuration(duration);
-    r.target = transform.gameObject().handle();
-    r.subject = &transform;
     return Add(r, {});
 }
 
 Tween TweenManager::Fade(Image& image, float alpha, float duration) {
-    Record r;
-    r.property = TweenProperty::Alpha;
-    r.to = Vector3(alpha, 0, 0);
-    r.duration = CheckedDuration(duration);
-    r.target = image.handle();
-    r.subject = &image;
-    return Add(r, {});
+    return Add(MakeRecord(TweenProperty::Alpha, image, &image, Vector3(alpha, 0, 0), duration), {});
 }
 
 Tween TweenManager::Fill(Image& image, float fill, float duration) {
-    Record r;
-    r.property = TweenProperty::Fill;
-    r.to = Vector3(fill, 0, 0);
-    r.duration = CheckedDuration(duration);
-    r.target = image.handle();
-    r.subject = &image;
-    return Add(r, {});
+    return Add(MakeRecord(TweenProperty::Fill, image, &image, Vector3(fill, 0, 0), duration), {});
 }
 
 Tween TweenManager::Size(RectTransform& rect, Vector2 size, float duration) {
-    Record r;
-    r.property = TweenProperty::Size;
-    r.to = Vector3(size, 0);
-    r.duration = CheckedDuration(duration);
-    r.target = rect.handle();
-    r.subject = &rect;
-    return Add(r, {});
+    return Add(MakeRecord(TweenProperty::Size, rect, &rect, Vector3(size, 0), duration), {});
 }
 
 Tween TweenManager::Float(const Object& target, float from, float to, float duration,
                           std::function<void(float)> setter) {
-    Record r;
-    r.property = TweenProperty::Float;
+    Record r = MakeRecord(TweenProperty::Float, target, nullptr, Vector3(to, 0, 0), duration);
     r.from = Vector3(from, 0, 0);
-    r.to = Vector3(to, 0, 0);
-    r.duration = CheckedDuration(duration);
-    r.target = target.handle();
     return Add(r, std::move(setter));
 }
 

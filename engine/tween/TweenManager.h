@@ -99,6 +99,9 @@ private:
     };
 
     static TweenManager* Resolve(TweenManager* manager, uint64_t id);
+    // The fields every kind sets: what is written, whose end ends it, where it goes, how long.
+    static Record MakeRecord(TweenProperty property, const Object& target, void* subject, Vector3 to,
+                             float duration);
     Tween Add(Record record, std::function<void(float)> setter);
     Location Find(Handle tween);
     void Begin(Record& r);
