@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <string>
 
 #include "engine/Application.h"
@@ -17,12 +18,17 @@ namespace {
 
 constexpr double kEpsilon = 1e-6;  // absorbs float drift of summed frame times
 
-// Managers alive, so a handle kept past its world's end reads as inactive instead of dangling.
-std::vector<std::pair<TweenManager*, uint64_t>>& LiveManagers() {
-    static std::vector<std::pair<TweenManager*, uint64_t>> live;
+// Managers alive in the process, so a handle kept past its world's end reads as inactive
+// instead of dangling; worlds on other threads create and destroy theirs meanwhile.
+struct LiveManagers {
+    std::mutex mutex;
+    std::vector<std::pair<TweenManager*, uint64_t>> managers;
+    uint64_t nextId = 1;
+};
+LiveManagers& Live() {
+    static LiveManagers live;
     return live;
 }
-uint64_t nextManagerId = 1;
 
 float CheckedDuration(float d) {
     if (std::isfinite(d) && d >= 0) return d;
@@ -43,16 +49,24 @@ Image& ImageOf(void* subject) { return *static_cast<Image*>(subject); }
 
 }  // namespace
 
-TweenManager::TweenManager() : id_(nextManagerId++) { LiveManagers().emplace_back(this, id_); }
+TweenManager::TweenManager() {
+    LiveManagers& live = Live();
+    std::lock_guard lock(live.mutex);
+    id_ = live.nextId++;
+    live.managers.emplace_back(this, id_);
+}
 
 TweenManager::~TweenManager() {
-    auto& live = LiveManagers();
-    live.erase(std::remove(live.begin(), live.end(), std::make_pair(this, id_)), live.end());
+    LiveManagers& live = Live();
+    std::lock_guard lock(live.mutex);
+    std::erase(live.managers, std::make_pair(this, id_));
 }
 
 TweenManager* TweenManager::Resolve(TweenManager* manager, uint64_t id) {
     if (!manager) return nullptr;
-    for (auto& [m, i] : LiveManagers())
+    LiveManagers& live = Live();
+    std::lock_guard lock(live.mutex);
+    for (auto& [m, i] : live.managers)
         if (m == manager && i == id) return manager;
     return nullptr;
 }

@@ -118,7 +118,7 @@ private:
     Store incoming_;
     size_t active_ = 0;
     size_t dead_ = 0;  // retired records still in live_
-    uint64_t id_;
+    uint64_t id_ = 0;
     bool stepping_ = false;
 };
 

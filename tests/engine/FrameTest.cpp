@@ -151,6 +151,7 @@ TEST(Routines, StoppingOneComponentLeavesTheOthersAndItsLaterRoutinesRun) {
 }
 
 TEST(Random, FloatRangesIncludeBothEndsIntegerRangesExcludeTheTop) {
+    TestWorld w;
     Random::InitState(7);
     int lo = 0, hi = 0;
     bool sawTop = false;
@@ -173,4 +174,30 @@ TEST(Random, FloatRangesIncludeBothEndsIntegerRangesExcludeTheTop) {
     float a = Random::value();
     Random::InitState(7);
     EXPECT_EQ(a, Random::value()) << "same seed, same numbers";
+}
+
+TEST(Frame, EachWorldHasItsOwnInputAndRandomNumbers) {
+    TestWorld a;
+    Random::InitState(7);
+    const float first = Random::value();
+    InputFrame held;
+    held.pointerHeld = true;
+    held.keys[static_cast<size_t>(Key::Space)] = true;
+    a.world.input() = held;
+    a.Frames(1);
+    ASSERT_TRUE(Input::GetMouseButtonDown(0));
+    float second = 0;
+    {
+        TestWorld b;  // current while it lives
+        EXPECT_FALSE(Input::GetMouseButton(0));
+        EXPECT_FALSE(Input::GetKey(Key::Space));
+        Random::InitState(7);
+        EXPECT_EQ(Random::value(), first);
+        second = Random::value();
+        b.Frames(1);
+        EXPECT_FALSE(Input::GetMouseButtonDown(0));
+    }
+    EXPECT_TRUE(Input::GetMouseButton(0)) << "a world's input is its own";
+    EXPECT_TRUE(Input::GetKey(Key::Space));
+    EXPECT_EQ(Random::value(), second) << "the other world's draws are its own";
 }
