@@ -6,6 +6,7 @@
 
 #include "app/ScenarioSteps.h"
 #include "engine/Time.h"
+#include "engine/WorldLocal.h"
 #include "sdk/Ads/Manager/AdsManager.h"
 #include "sdk/Core/TideWell.h"
 #include "sdk/Events/EventTracker.h"
@@ -21,11 +22,12 @@ namespace {
 using nlohmann::json;
 using Failure = std::optional<std::string>;
 
+// What the SDK did in this world's run.
 struct SdkRun {
     bool formatsCreated = false;
     int rewards = 0;
 };
-SdkRun run;
+engine::WorldLocal<SdkRun> run;
 
 Failure Malformed(const json& step, const std::string& why) {
     return "malformed step " + step.dump() + ": " + why;
@@ -45,7 +47,7 @@ Failure ShowResult(const json& step, const char* what, bool shown) {
 
 std::optional<std::function<bool()>> Condition(const std::string& name) {
     if (name == "initialized") return [] { return sdk::TideWell::isInitialized(); };
-    if (name == "formatsCreated") return [] { return run.formatsCreated; };
+    if (name == "formatsCreated") return [] { return run->formatsCreated; };
     if (name == "interstitialReady")
         return [] { return sdk::AdsManager::interstitial() && sdk::AdsManager::interstitial()->IsReady(); };
     if (name == "rewardedReady")
@@ -59,7 +61,7 @@ std::optional<std::function<bool()>> Condition(const std::string& name) {
 Failure Start(const json&, ScenarioContext&) {
     sdk::SdkRuntime::ResetProcessState();
     run = SdkRun{};
-    sdk::AdsManager::OnInitialized.Add([] { run.formatsCreated = true; });
+    sdk::AdsManager::OnInitialized.Add([] { run->formatsCreated = true; });
     sdk::SdkRuntime::BeforeFirstScene();
     sdk::SdkRuntime::AfterFirstScene();
     return std::nullopt;
@@ -92,7 +94,7 @@ Failure ShowInterstitial(const json& step, ScenarioContext&) {
 }
 
 Failure ShowRewarded(const json& step, ScenarioContext&) {
-    return ShowResult(step, "ShowRewarded", sdk::AdsManager::ShowRewarded([] { ++run.rewards; }));
+    return ShowResult(step, "ShowRewarded", sdk::AdsManager::ShowRewarded([] { ++run->rewards; }));
 }
 
 Failure Banner(const json& step, ScenarioContext&) {
@@ -123,7 +125,7 @@ Failure Check(const json& step, ScenarioContext&) {
     const json& check = step["sdkCheck"];
     if (!check.is_object()) return Malformed(step, "\"sdkCheck\" takes an object");
     auto& max = sdk::services::MediationSdk::Get();
-    if (check.contains("rewards")) return Expect("rewards paid", check["rewards"], run.rewards);
+    if (check.contains("rewards")) return Expect("rewards paid", check["rewards"], run->rewards);
     if (check.contains("rewardsReported"))
         return Expect("rewards the network reported", check["rewardsReported"], max.rewardsReported());
     if (check.contains("rewardPending"))
