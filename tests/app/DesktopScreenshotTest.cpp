@@ -12,6 +12,7 @@
 #include "app/Options.h"
 #include "app/desktop/DesktopApp.h"
 #include "platform/desktop/DesktopWindow.h"
+#include "support/TempPath.h"
 
 namespace fs = std::filesystem;
 
@@ -77,20 +78,16 @@ std::string GlUnavailable() {
 class DesktopScreenshot : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("hive-shot-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         if (std::string why = GlUnavailable(); !why.empty())
             GTEST_SKIP() << "no OpenGL 3.3 offscreen: " << why;
     }
-    void TearDown() override { fs::remove_all(dir_); }
     app::Options Options() {
         app::Options o;
         o.contentDir = FixtureContent(dir_ / "content").string();
         o.prefs = (dir_ / "prefs.sqlite3").string();
         return o;
     }
-    fs::path dir_;
+    testing_support::TempPath dir_ = testing_support::TempPath::Folder("shot");
 };
 
 }  // namespace

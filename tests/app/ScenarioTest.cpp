@@ -1,14 +1,15 @@
 // Headless runner and scenarios: steps act on the game, the first failed check stops the run.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "app/HeadlessRunner.h"
 #include "app/Scenario.h"
 #include "engine/ui/Button.h"
+#include "support/TempPath.h"
 
 namespace {
 
@@ -20,8 +21,7 @@ struct RunResult {
 };
 
 RunResult RunScenarioText(const std::string& text) {
-    auto dir = std::filesystem::temp_directory_path() / ("hive-scenario-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const testing_support::TempPath dir = testing_support::TempPath::Folder("scenario");
     std::string file = (dir / "s.json").string();
     std::ofstream(file) << text;
     app::Options o;
@@ -33,7 +33,6 @@ RunResult RunScenarioText(const std::string& text) {
     testing::internal::CaptureStderr();
     int code = app::RunHeadless(o);
     std::string err = testing::internal::GetCapturedStderr();
-    std::filesystem::remove_all(dir);
     return {code, err};
 }
 
@@ -91,21 +90,23 @@ TEST(Scenario, ClickPressesAndReleasesOnTheWidgetThroughPointerRouting) {
     app::ScenarioContext context{world, recorded, loader, 1 / 60.0f, [&](int n) {
                                      for (int i = 0; i < n; ++i) world.Step(1 / 60.0f);
                                  }};
-    auto result = app::RunScenario(nlohmann::json::parse(R"({"steps": [{"click": "Canvas/Ok"}]})"), "s.json", context);
+    auto result =
+        app::RunScenario(nlohmann::json::parse(R"({"steps": [{"click": "Canvas/Ok"}]})"), "s.json", context);
     EXPECT_TRUE(result.passed) << result.message;
     EXPECT_EQ(clicks, 1);
-    result = app::RunScenario(nlohmann::json::parse(R"({"steps": [{"click": "Canvas"}]})"), "s.json", context);
+    result =
+        app::RunScenario(nlohmann::json::parse(R"({"steps": [{"click": "Canvas"}]})"), "s.json", context);
     EXPECT_FALSE(result.passed);
     EXPECT_NE(result.message.find("is not an interface widget"), std::string::npos) << result.message;
 }
 
 TEST(HeadlessRunner, DamagedPrefsFileIsReportedMovedAsideAndTheGameStartsFresh) {
-    auto dir = std::filesystem::temp_directory_path() / ("hive-damaged-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const testing_support::TempPath dir = testing_support::TempPath::Folder("damaged");
     std::string prefs = (dir / "prefs.sqlite3").string();
     std::ofstream(prefs) << "not a database at all";
     std::string scenario = (dir / "s.json").string();
-    std::ofstream(scenario) << R"({"steps": [{"check": {"pref": "Money", "equals": null}}, {"setPrefs": {"Money": 7}}]})";
+    std::ofstream(scenario)
+        << R"({"steps": [{"check": {"pref": "Money", "equals": null}}, {"setPrefs": {"Money": 7}}]})";
     app::Options o;
     o.headless = true;
     o.contentDir = kContent;
@@ -130,12 +131,10 @@ TEST(HeadlessRunner, DamagedPrefsFileIsReportedMovedAsideAndTheGameStartsFresh) 
     code = app::RunHeadless(o);
     err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, 0) << err;
-    std::filesystem::remove_all(dir);
 }
 
 TEST(HeadlessRunner, StateDumpHoldsPreferencesLedgerAndChosenObjects) {
-    auto dir = std::filesystem::temp_directory_path() / ("hive-dump-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const testing_support::TempPath dir = testing_support::TempPath::Folder("dump");
     app::Options o;
     o.headless = true;
     o.seconds = 0.5f;
@@ -152,5 +151,4 @@ TEST(HeadlessRunner, StateDumpHoldsPreferencesLedgerAndChosenObjects) {
     EXPECT_EQ(state["ledger"]["coins"], 10);  // a fresh player
     EXPECT_EQ(state["prefs"]["Queen0"], 1);
     EXPECT_EQ(state["objects"]["Player"]["active"], true);
-    std::filesystem::remove_all(dir);
 }

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "support/TempPath.h"
+
 namespace {
 
 struct HeadlessRun {
@@ -20,10 +22,9 @@ struct HeadlessRun {
 HeadlessRun Headless(const std::string& arguments) {
     const std::filesystem::path binary = std::filesystem::path(HIVE_BINARY_DIR) / "app" / "hive-island";
     EXPECT_TRUE(std::filesystem::exists(binary)) << "build hive-island first: " << binary;
-    const auto prefs = std::filesystem::temp_directory_path() / "hive-sdk-scenario.sqlite3";
-    std::filesystem::remove(prefs);
-    std::string command =
-        binary.string() + " --headless " + arguments + " --prefs " + prefs.string() + " 2>&1";
+    const testing_support::TempPath store = testing_support::TempPath::Folder("sdk-scenario");
+    std::string command = binary.string() + " --headless " + arguments + " --prefs " +
+                          (store / "prefs.sqlite3").string() + " 2>&1";
     HeadlessRun run;
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     if (!pipe) return run;
@@ -52,8 +53,8 @@ TEST(SdkScenario, TheSdkPaysEachReportedRewardOnceWhateverTheNetworksOrder) {
 }
 
 TEST(SdkScenario, KnobsFromTheCommandLineAreInForceBeforeTheSdkStarts) {
-    const auto knobs = std::filesystem::temp_directory_path() / "hive-sdk-cli-knobs.json";
-    std::ofstream(knobs) << R"({"mediatedNetwork": {"present": false}})";
+    const testing_support::TempPath knobs("sdk-cli-knobs.json");
+    std::ofstream(knobs.path()) << R"({"mediatedNetwork": {"present": false}})";
     HeadlessRun run = Headless("--scene demo --seconds 0.1 --sdk-knobs " + knobs.string());
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("java.lang.ClassNotFoundException"), std::string::npos) << run.output;
