@@ -24,6 +24,7 @@ namespace {
 using nlohmann::json;
 using Failure = std::optional<std::string>;
 
+// What the SDK did in this world's run.
 struct SdkRun {
     bool formatsCreated = false;
     int rewards = 0;

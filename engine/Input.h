@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/Math.h"
+#include "engine/WorldLocal.h"
 
 namespace engine {
 
@@ -16,34 +17,49 @@ struct InputFrame {
     std::array<bool, static_cast<size_t>(Key::Count)> keys{};
 };
 
+// The edges Input reads, made from the frames reported so far.
+struct InputState {
+    bool down = false, held = false, up = false;
+    Vector2 position{0, 0};
+    std::array<bool, static_cast<size_t>(Key::Count)> keys{}, previousKeys{};
+};
+
+// The current world's input, as the game reads it.
 class Input {
 public:
-    static inline bool multiTouchEnabled = true;
+    static inline WorldLocal<bool> multiTouchEnabled{true};
 
-    static bool GetMouseButtonDown(int button) { return button == 0 && down_; }
-    static bool GetMouseButton(int button) { return button == 0 && held_; }
-    static bool GetMouseButtonUp(int button) { return button == 0 && up_; }
-    static Vector3 mousePosition() { return {position_.x, position_.y, 0}; }
-    static bool GetKey(Key k) { return keys_[Index(k)]; }
-    static bool GetKeyDown(Key k) { return keys_[Index(k)] && !previousKeys_[Index(k)]; }
-    static bool GetKeyUp(Key k) { return !keys_[Index(k)] && previousKeys_[Index(k)]; }
+    static bool GetMouseButtonDown(int button) { return button == 0 && state_->down; }
+    static bool GetMouseButton(int button) { return button == 0 && state_->held; }
+    static bool GetMouseButtonUp(int button) { return button == 0 && state_->up; }
+    static Vector3 mousePosition() {
+        const Vector2 p = state_->position;
+        return {p.x, p.y, 0};
+    }
+    static bool GetKey(Key k) { return state_->keys[Index(k)]; }
+    static bool GetKeyDown(Key k) {
+        const InputState& s = state_;
+        return s.keys[Index(k)] && !s.previousKeys[Index(k)];
+    }
+    static bool GetKeyUp(Key k) {
+        const InputState& s = state_;
+        return !s.keys[Index(k)] && s.previousKeys[Index(k)];
+    }
 
     // Turns the reported state into this frame's pressed/held/released edges.
     static void Apply(const InputFrame& f) {
-        down_ = f.pointerHeld && !held_;
-        up_ = !f.pointerHeld && held_;
-        held_ = f.pointerHeld;
-        position_ = f.pointer;
-        previousKeys_ = keys_;
-        keys_ = f.keys;
+        InputState& s = state_;
+        s.down = f.pointerHeld && !s.held;
+        s.up = !f.pointerHeld && s.held;
+        s.held = f.pointerHeld;
+        s.position = f.pointer;
+        s.previousKeys = s.keys;
+        s.keys = f.keys;
     }
-    static void Reset() { Apply(InputFrame{}), Apply(InputFrame{}); }
 
 private:
     static size_t Index(Key k) { return static_cast<size_t>(k); }
-    static inline bool down_ = false, held_ = false, up_ = false;
-    static inline Vector2 position_{0, 0};
-    static inline std::array<bool, static_cast<size_t>(Key::Count)> keys_{}, previousKeys_{};
+    static inline WorldLocal<InputState> state_;
 };
 
 }  // namespace engine

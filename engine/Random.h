@@ -1,8 +1,11 @@
-// Seeded uniform random numbers: float ranges include both ends, integer ranges exclude the top.
+// Seeded uniform random numbers of the current world: float ranges include both ends, integer ranges exclude
+// the top.
 #pragma once
 
 #include <cstdint>
 #include <random>
+
+#include "engine/WorldLocal.h"
 
 namespace engine {
 
@@ -21,10 +24,8 @@ public:
     static float value() { return static_cast<float>(Engine()()) / 4294967295.0f; }
 
 private:
-    static std::mt19937& Engine() {
-        static std::mt19937 engine(12345);
-        return engine;
-    }
+    static std::mt19937& Engine() { return engine_; }
+    static inline WorldLocal<std::mt19937> engine_{12345u};
 };
 
 }  // namespace engine

@@ -12,9 +12,7 @@ namespace {
 constexpr double kEpsilon = 1e-6;  // absorbs float drift of summed frame times
 }
 
-void Routine::promise_type::unhandled_exception() {
-    Log::Error("A routine ended with an exception");
-}
+void Routine::promise_type::unhandled_exception() { Log::Error("A routine ended with an exception"); }
 
 void Seconds::await_suspend(Routine::Handle h) const {
     auto& r = World::Current().routines();
@@ -56,6 +54,7 @@ void Routines::Start(Component& owner, Routine routine) {
     Entry& e = *entries_.back();
     e.owner = &owner;
     e.stack.push_back(h);
+    byOwner_[&owner].push_back(&e);
     Drive(e);
 }
 
@@ -66,13 +65,25 @@ void Routines::Kill(Entry& e) {
 }
 
 void Routines::StopAll(Component& owner) {
-    for (auto& e : entries_) {
-        if (e->dead || e->owner != &owner) continue;
-        if (e->running)
-            e->stopRequested = true;
+    auto it = byOwner_.find(&owner);
+    if (it == byOwner_.end()) return;
+    // By index: a routine's locals, destroyed by Kill, may start routines of this owner.
+    std::vector<Entry*>& owned = it->second;
+    for (size_t i = 0; i < owned.size(); ++i) {
+        Entry& e = *owned[i];
+        if (e.dead) continue;
+        if (e.running)
+            e.stopRequested = true;
         else
-            Kill(*e);
+            Kill(e);
     }
+}
+
+void Routines::Unindex(Entry& e) {
+    auto it = byOwner_.find(e.owner);
+    if (it == byOwner_.end()) return;
+    std::erase(it->second, &e);
+    if (it->second.empty()) byOwner_.erase(it);
 }
 
 void Routines::Drive(Entry& e) {
@@ -105,11 +116,16 @@ void Routines::Drive(Entry& e) {
 bool Routines::Ready(Routine::promise_type& p) const {
     if (frame_ <= p.frame) return false;
     switch (p.wait) {
-        case WaitKind::Seconds: return scaled_ + kEpsilon >= p.wakeAt;
-        case WaitKind::RealSeconds: return real_ + kEpsilon >= p.wakeAt;
-        case WaitKind::NextFrame: return true;
-        case WaitKind::Until: return p.until();
-        default: return true;
+        case WaitKind::Seconds:
+            return scaled_ + kEpsilon >= p.wakeAt;
+        case WaitKind::RealSeconds:
+            return real_ + kEpsilon >= p.wakeAt;
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::Until:
+            return p.until();
+        default:
+            return true;
     }
 }
 
@@ -126,12 +142,17 @@ void Routines::Step() {
         if (e.dead || e.stack.empty()) continue;
         if (Ready(e.stack.back().promise())) Drive(e);
     }
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](auto& e) { return e->dead; }),
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                                  [this](auto& e) {
+                                      if (e->dead) Unindex(*e);
+                                      return e->dead;
+                                  }),
                    entries_.end());
 }
 
 size_t Routines::count() const {
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](auto& e) { return !e->dead; }));
+    return static_cast<size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](auto& e) { return !e->dead; }));
 }
 
 }  // namespace engine

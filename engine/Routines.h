@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Routine.h"
@@ -36,8 +37,11 @@ private:
     bool Ready(Routine::promise_type& p) const;
     void Drive(Entry& e);
     void Kill(Entry& e);
+    void Unindex(Entry& e);
 
-    std::vector<std::unique_ptr<Entry>> entries_;
+    std::vector<std::unique_ptr<Entry>> entries_;  // in start order
+    // Each owner's entries in start order, so stopping an owner's routines costs what it has.
+    std::unordered_map<const Component*, std::vector<Entry*>> byOwner_;
     double scaled_ = 0, real_ = 0;
     long frame_ = 0;
 };

@@ -35,7 +35,6 @@ World::World(Services services) : services_(std::move(services)) {
     tweens_ = std::make_unique<TweenManager>();
     physics_ = std::make_unique<Physics>();
     ui_ = std::make_unique<UiSystem>();
-    Input::Reset();
 }
 
 World::~World() {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <string>
 
 #include "engine/Application.h"
@@ -17,12 +18,17 @@ namespace {
 
 constexpr double kEpsilon = 1e-6;  // absorbs float drift of summed frame times
 
-// Managers alive, so a handle kept past its world's end reads as inactive instead of dangling.
-std::vector<std::pair<TweenManager*, uint64_t>>& LiveManagers() {
-    static std::vector<std::pair<TweenManager*, uint64_t>> live;
+// Managers alive in the process, so a handle kept past its world's end reads as inactive
+// instead of dangling; worlds on other threads create and destroy theirs meanwhile.
+struct LiveManagers {
+    std::mutex mutex;
+    std::vector<std::pair<TweenManager*, uint64_t>> managers;
+    uint64_t nextId = 1;
+};
+LiveManagers& Live() {
+    static LiveManagers live;
     return live;
 }
-uint64_t nextManagerId = 1;
 
 float CheckedDuration(float d) {
     if (std::isfinite(d) && d >= 0) return d;
@@ -43,16 +49,24 @@ Image& ImageOf(void* subject) { return *static_cast<Image*>(subject); }
 
 }  // namespace
 
-TweenManager::TweenManager() : id_(nextManagerId++) { LiveManagers().emplace_back(this, id_); }
+TweenManager::TweenManager() {
+    LiveManagers& live = Live();
+    std::lock_guard lock(live.mutex);
+    id_ = live.nextId++;
+    live.managers.emplace_back(this, id_);
+}
 
 TweenManager::~TweenManager() {
-    auto& live = LiveManagers();
-    live.erase(std::remove(live.begin(), live.end(), std::make_pair(this, id_)), live.end());
+    LiveManagers& live = Live();
+    std::lock_guard lock(live.mutex);
+    std::erase(live.managers, std::make_pair(this, id_));
 }
 
 TweenManager* TweenManager::Resolve(TweenManager* manager, uint64_t id) {
     if (!manager) return nullptr;
-    for (auto& [m, i] : LiveManagers())
+    LiveManagers& live = Live();
+    std::lock_guard lock(live.mutex);
+    for (auto& [m, i] : live.managers)
         if (m == manager && i == id) return manager;
     return nullptr;
 }
@@ -78,14 +92,19 @@ Tween TweenManager::Add(Record r, std::function<void(float)> setter) {
     return Tween(this, id_, {slot, slots_[slot].generation});
 }
 
-Tween TweenManager::Animate(Transform& transform, TweenProperty property, Vector3 to, float duration) {
+TweenManager::Record TweenManager::MakeRecord(TweenProperty property, const Object& target, void* subject,
+                                              Vector3 to, float duration) {
     Record r;
     r.property = property;
     r.to = to;
     r.duration = CheckedDuration(duration);
-    r.target = transform.gameObject().handle();
-    r.subject = &transform;
-    return Add(r, {});
+    r.target = target.handle();
+    r.subject = subject;
+    return r;
+}
+
+Tween TweenManager::Animate(Transform& transform, TweenProperty property, Vector3 to, float duration) {
+    return Add(MakeRecord(property, transform.gameObject(), &transform, to, duration), {});
 }
 
 Tween TweenManager::Jump(Transform& transform, bool local, Vector3 to, float height, int count,
@@ -94,55 +113,29 @@ Tween TweenManager::Jump(Transform& transform, bool local, Vector3 to, float hei
         Log::Warning("Tween jump count " + std::to_string(count) + " is out of range; using 1");
         count = 1;
     }
-    Record r;
-    r.property = local ? TweenProperty::LocalJump : TweenProperty::Jump;
-    r.to = to;
+    Record r = MakeRecord(local ? TweenProperty::LocalJump : TweenProperty::Jump, transform.gameObject(),
+                          &transform, to, duration);
     r.height = std::isfinite(height) ? height : 0;
     r.count = static_cast<uint16_t>(count);
-    r.duration = CheckedDuration(duration);
-    r.target = transform.gameObject().handle();
-    r.subject = &transform;
     return Add(r, {});
 }
 
 Tween TweenManager::Fade(Image& image, float alpha, float duration) {
-    Record r;
-    r.property = TweenProperty::Alpha;
-    r.to = Vector3(alpha, 0, 0);
-    r.duration = CheckedDuration(duration);
-    r.target = image.handle();
-    r.subject = &image;
-    return Add(r, {});
+    return Add(MakeRecord(TweenProperty::Alpha, image, &image, Vector3(alpha, 0, 0), duration), {});
 }
 
 Tween TweenManager::Fill(Image& image, float fill, float duration) {
-    Record r;
-    r.property = TweenProperty::Fill;
-    r.to = Vector3(fill, 0, 0);
-    r.duration = CheckedDuration(duration);
-    r.target = image.handle();
-    r.subject = &image;
-    return Add(r, {});
+    return Add(MakeRecord(TweenProperty::Fill, image, &image, Vector3(fill, 0, 0), duration), {});
 }
 
 Tween TweenManager::Size(RectTransform& rect, Vector2 size, float duration) {
-    Record r;
-    r.property = TweenProperty::Size;
-    r.to = Vector3(size, 0);
-    r.duration = CheckedDuration(duration);
-    r.target = rect.handle();
-    r.subject = &rect;
-    return Add(r, {});
+    return Add(MakeRecord(TweenProperty::Size, rect, &rect, Vector3(size, 0), duration), {});
 }
 
 Tween TweenManager::Float(const Object& target, float from, float to, float duration,
                           std::function<void(float)> setter) {
-    Record r;
-    r.property = TweenProperty::Float;
+    Record r = MakeRecord(TweenProperty::Float, target, nullptr, Vector3(to, 0, 0), duration);
     r.from = Vector3(from, 0, 0);
-    r.to = Vector3(to, 0, 0);
-    r.duration = CheckedDuration(duration);
-    r.target = target.handle();
     return Add(r, std::move(setter));
 }
 

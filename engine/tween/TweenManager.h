@@ -99,6 +99,9 @@ private:
     };
 
     static TweenManager* Resolve(TweenManager* manager, uint64_t id);
+    // The fields every kind sets: what is written, whose end ends it, where it goes, how long.
+    static Record MakeRecord(TweenProperty property, const Object& target, void* subject, Vector3 to,
+                             float duration);
     Tween Add(Record record, std::function<void(float)> setter);
     Location Find(Handle tween);
     void Begin(Record& r);
@@ -115,7 +118,7 @@ private:
     Store incoming_;
     size_t active_ = 0;
     size_t dead_ = 0;  // retired records still in live_
-    uint64_t id_;
+    uint64_t id_ = 0;
     bool stepping_ = false;
 };
 

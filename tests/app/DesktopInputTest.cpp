@@ -125,7 +125,7 @@ TEST(VirtualJoystick, AHeldKeyPressesAtTheAnchorThenDragsTowardsItsDirection) {
     EXPECT_FALSE(j.Step(mouse, {0, 0}, false, w, h).held);
 
     // Through the runtime's input: one press edge, then the drag, then one release edge.
-    engine::Input::Reset();
+    testing_support::TestWorld world;
     VirtualJoystick k;
     std::vector<VirtualJoystick::Pointer> frames = {k.Step(mouse, {0, 1}, true, w, h),
                                                     k.Step(mouse, {0, 1}, true, w, h),
@@ -142,7 +142,6 @@ TEST(VirtualJoystick, AHeldKeyPressesAtTheAnchorThenDragsTowardsItsDirection) {
     EXPECT_EQ(edges[0], std::make_tuple(true, true, false));
     EXPECT_EQ(edges[1], std::make_tuple(false, true, false));
     EXPECT_EQ(edges[2], std::make_tuple(false, false, true));
-    engine::Input::Reset();
 }
 
 TEST(VirtualJoystick, TheMouseWinsAndSwitchingSourcesPassesThroughAReleasedFrame) {
@@ -286,7 +285,6 @@ TEST_F(QuickClicks, APressAndReleaseInsideOneFrameAreAClick) {
     Frame({Finger(true, 0.25f, 0.75f), Finger(false, 0.25f, 0.75f)});
     Frame({});
     EXPECT_EQ(clicks, 4);
-    engine::Input::Reset();
 }
 
 TEST_F(QuickClicks, AQuickClickWhileADirectionKeyIsHeldStillArrives) {
@@ -299,5 +297,4 @@ TEST_F(QuickClicks, AQuickClickWhileADirectionKeyIsHeldStillArrives) {
     Frame({});
     EXPECT_EQ(clicks, 1);
     Frame({KeyEvent(false, SDL_SCANCODE_W)});
-    engine::Input::Reset();
 }

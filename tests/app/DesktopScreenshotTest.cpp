@@ -13,6 +13,7 @@
 #include "app/Options.h"
 #include "app/desktop/DesktopApp.h"
 #include "platform/desktop/DesktopWindow.h"
+#include "support/TempPath.h"
 
 namespace fs = std::filesystem;
 
@@ -75,23 +76,38 @@ std::string GlUnavailable() {
     return platform::DesktopWindow::Open(o, error) ? std::string() : error;
 }
 
+// An environment variable unset until the end of the scope, then set back as it was.
+class UnsetForScope {
+public:
+    explicit UnsetForScope(const char* name) : name_(name) {
+        const char* value = std::getenv(name);
+        if (value) saved_ = value;
+        had_ = value != nullptr;
+        ::unsetenv(name);
+    }
+    ~UnsetForScope() {
+        if (had_) ::setenv(name_, saved_.c_str(), 1);
+    }
+
+private:
+    const char* name_;
+    std::string saved_;
+    bool had_ = false;
+};
+
 class DesktopScreenshot : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("hive-shot-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         if (std::string why = GlUnavailable(); !why.empty())
             GTEST_SKIP() << "no OpenGL 3.3 offscreen: " << why;
     }
-    void TearDown() override { fs::remove_all(dir_); }
     app::Options Options() {
         app::Options o;
         o.contentDir = FixtureContent(dir_ / "content").string();
         o.prefs = (dir_ / "prefs.sqlite3").string();
         return o;
     }
-    fs::path dir_;
+    testing_support::TempPath dir_ = testing_support::TempPath::Folder("shot");
 };
 
 }  // namespace
@@ -132,17 +148,18 @@ TEST_F(DesktopScreenshot, WithNoDisplayRunsTheDemoOffscreenAndNamesItsScreenshot
     o.scene = "fixture";
     o.width = 160;
     o.height = 96;
-    const char* display = std::getenv("DISPLAY");
-    std::string saved = display ? display : "";
-    ::unsetenv("DISPLAY");
-    ::unsetenv("WAYLAND_DISPLAY");
-    fs::path cwd = fs::current_path();
-    fs::current_path(dir_);
-    testing::internal::CaptureStdout();
-    int code = app::RunDesktop(o);
-    std::string out = testing::internal::GetCapturedStdout();
-    fs::current_path(cwd);
-    if (!saved.empty()) ::setenv("DISPLAY", saved.c_str(), 1);
+    int code;
+    std::string out;
+    {
+        // Both displays and the working folder come back for the tests after this one.
+        UnsetForScope x("DISPLAY"), wayland("WAYLAND_DISPLAY");
+        fs::path cwd = fs::current_path();
+        fs::current_path(dir_);
+        testing::internal::CaptureStdout();
+        code = app::RunDesktop(o);
+        out = testing::internal::GetCapturedStdout();
+        fs::current_path(cwd);
+    }
     ASSERT_EQ(code, 0);
     fs::path shot = dir_ / app::kDemoScreenshot;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;

@@ -13,6 +13,7 @@
 #include "platform/desktop/DesktopAudio.h"
 #include "platform/desktop/SdlUrlOpener.h"
 #include "platform/headless/HeadlessServices.h"
+#include "support/TempPath.h"
 
 namespace fs = std::filesystem;
 
@@ -34,17 +35,10 @@ void WriteTone(const fs::path& path, float seconds) {
         u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.1))));
 }
 
-fs::path TempDir(const std::string& name) {
-    fs::path p = fs::temp_directory_path() / ("hive-desktop-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p;
-}
-
 }  // namespace
 
 TEST(DesktopAudio, FallsBackToTheDummyDriverWithOneLogLineAndStillPlays) {
-    fs::path dir = TempDir("audio");
+    const testing_support::TempPath dir = testing_support::TempPath::Folder("desktop-audio");
     WriteTone(dir / "chime.wav", 0.5f);
     auto log = std::make_shared<platform::RecordingLog>();
     {
@@ -64,7 +58,6 @@ TEST(DesktopAudio, FallsBackToTheDummyDriverWithOneLogLineAndStillPlays) {
     // Closed cleanly: a second instance can open again.
     platform::DesktopAudio again(dir.string(), log, "dummy");
     EXPECT_TRUE(again.open());
-    fs::remove_all(dir);
 }
 
 TEST(SdlUrlOpener, OpensOnlyWhatTheSchemeCheckAllows) {

@@ -1,11 +1,12 @@
 // Every scenario under tests/scenarios runs headless from a fresh store and passes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "app/HeadlessRunner.h"
+#include "support/TempPath.h"
 
 namespace fs = std::filesystem;
 
@@ -24,9 +25,7 @@ class ScenarioFile : public testing::TestWithParam<std::string> {};
 }  // namespace
 
 TEST_P(ScenarioFile, PassesFromAFreshStore) {
-    fs::path dir = fs::temp_directory_path() / ("hive-scenario-file-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const testing_support::TempPath dir = testing_support::TempPath::Folder("scenario-file");
     app::Options o;
     o.headless = true;
     o.scenario = (fs::path(HIVE_SCENARIOS_DIR) / GetParam()).string();
@@ -35,7 +34,6 @@ TEST_P(ScenarioFile, PassesFromAFreshStore) {
     int code = app::RunHeadless(o);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, 0) << err;
-    fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, ScenarioFile, testing::ValuesIn(ScenarioFiles()),

@@ -2,14 +2,15 @@
 // store, in file-name order (a restart is the next run), starting from a fresh store; each run
 // must pass.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/HeadlessRunner.h"
+#include "support/TempPath.h"
 
 namespace fs = std::filesystem;
 
@@ -36,9 +37,7 @@ class ScenarioSequence : public testing::TestWithParam<std::string> {};
 }  // namespace
 
 TEST_P(ScenarioSequence, EveryRunPassesOnTheStoreTheRunBeforeLeft) {
-    fs::path dir = fs::temp_directory_path() / ("hive-scenario-sequence-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const testing_support::TempPath dir = testing_support::TempPath::Folder("scenario-sequence");
     std::vector<fs::path> runs = Runs(GetParam());
     ASSERT_GE(runs.size(), 2u) << "a sequence is at least a run and a restart";
     for (const fs::path& run : runs) {
@@ -52,7 +51,6 @@ TEST_P(ScenarioSequence, EveryRunPassesOnTheStoreTheRunBeforeLeft) {
         std::string err = testing::internal::GetCapturedStderr();
         ASSERT_EQ(code, 0) << err;
     }
-    fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, ScenarioSequence, testing::ValuesIn(Sequences()),

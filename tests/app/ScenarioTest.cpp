@@ -9,6 +9,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/Scenario.h"
 #include "engine/ui/Button.h"
+#include "support/TempPath.h"
 
 namespace {
 
@@ -36,15 +37,9 @@ RunResult RunIn(const std::filesystem::path& dir, const std::string& text) {
     return {code, err};
 }
 
-std::filesystem::path TempDir(const char* name) {
-    return std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()));
-}
-
 RunResult RunScenarioText(const std::string& text) {
-    auto dir = TempDir("hive-scenario");
-    RunResult r = RunIn(dir, text);
-    std::filesystem::remove_all(dir);
-    return r;
+    const testing_support::TempPath dir = testing_support::TempPath::Folder("scenario");
+    return RunIn(dir, text);
 }
 
 }  // namespace
@@ -121,7 +116,8 @@ TEST(Scenario, AMalformedScenarioIsRefusedWholeBeforeItsFirstStepWithOneMessage)
         {"banner", R"({"sdkBanner": "blink"})", R"(field "sdkBanner": expected one of "show", "hide")"},
         {"name", R"({"name": 5, "frames": 1})", R"(field "name": expected a string, got 5)"},
     };
-    auto dir = TempDir("hive-malformed");
+    const testing_support::TempPath scratch("malformed");
+    const std::filesystem::path& dir = scratch;
     for (const Case& c : cases) {
         std::filesystem::remove_all(dir);
         std::string text = std::string(R"({"steps": [{"setPrefs": {"Ran": 1}}, )") + c.step + "]}";
@@ -135,7 +131,6 @@ TEST(Scenario, AMalformedScenarioIsRefusedWholeBeforeItsFirstStepWithOneMessage)
         RunResult after = RunIn(dir, R"({"steps": [{"check": {"pref": "Ran", "equals": null}}]})");
         EXPECT_EQ(after.code, 0) << c.what << ": " << after.err;
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Scenario, AFileThatDoesNotParseOrFitIsRefusedNamingThePlace) {
@@ -161,8 +156,7 @@ TEST(Scenario, AFileThatDoesNotParseOrFitIsRefusedNamingThePlace) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << ": " << r.err;
     }
     // A directory is no scenario file.
-    auto dir = TempDir("hive-scenario-dir");
-    std::filesystem::create_directories(dir);
+    const testing_support::TempPath dir = testing_support::TempPath::Folder("scenario-dir");
     app::Options o;
     o.headless = true;
     o.contentDir = kContent;
@@ -174,7 +168,6 @@ TEST(Scenario, AFileThatDoesNotParseOrFitIsRefusedNamingThePlace) {
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, 2) << err;
     EXPECT_NE(err.find(dir.string() + ": is a directory, not a file"), std::string::npos) << err;
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Scenario, AHugeTimeScaleRunsItsFramesAndReturns) {
@@ -208,8 +201,7 @@ TEST(Scenario, ClickPressesAndReleasesOnTheWidgetThroughPointerRouting) {
 }
 
 TEST(HeadlessRunner, DamagedPrefsFileIsReportedMovedAsideAndTheGameStartsFresh) {
-    auto dir = std::filesystem::temp_directory_path() / ("hive-damaged-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const testing_support::TempPath dir = testing_support::TempPath::Folder("damaged");
     std::string prefs = (dir / "prefs.sqlite3").string();
     std::ofstream(prefs) << "not a database at all";
     std::string scenario = (dir / "s.json").string();
@@ -239,12 +231,10 @@ TEST(HeadlessRunner, DamagedPrefsFileIsReportedMovedAsideAndTheGameStartsFresh) 
     code = app::RunHeadless(o);
     err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, 0) << err;
-    std::filesystem::remove_all(dir);
 }
 
 TEST(HeadlessRunner, StateDumpHoldsPreferencesLedgerAndChosenObjects) {
-    auto dir = std::filesystem::temp_directory_path() / ("hive-dump-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const testing_support::TempPath dir = testing_support::TempPath::Folder("dump");
     app::Options o;
     o.headless = true;
     o.seconds = 0.5f;
@@ -261,5 +251,4 @@ TEST(HeadlessRunner, StateDumpHoldsPreferencesLedgerAndChosenObjects) {
     EXPECT_EQ(state["ledger"]["coins"], 10);  // a fresh player
     EXPECT_EQ(state["prefs"]["Queen0"], 1);
     EXPECT_EQ(state["objects"]["Player"]["active"], true);
-    std::filesystem::remove_all(dir);
 }

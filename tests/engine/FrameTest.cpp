@@ -1,6 +1,7 @@
 // The frame: phase order, time, routines and random numbers as the game relies on them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/Component.h"
@@ -148,7 +149,28 @@ TEST(Routines, HidingTheObjectStopsThemForGoodAndDestroyingTheComponentToo) {
     EXPECT_EQ(e.log.size(), 2u);
 }
 
+TEST(Routines, StoppingOneComponentLeavesTheOthersAndItsLaterRoutinesRun) {
+    TestWorld w;
+    auto& a = w.Create("A").AddComponent<Waiter>();
+    auto& b = w.Create("B").AddComponent<Waiter>();
+    a.StartRoutine(a.WaitScaled(0));  // ends in the first frame and is swept
+    a.StartRoutine(a.Forever());
+    b.StartRoutine(b.Forever());
+    w.Frames(2);
+    a.StopAllRoutines();
+    w.Frames(1);
+    a.StartRoutine(a.Forever());
+    w.Frames(2);
+    auto ticks = [](const Waiter& c) {
+        return std::count_if(c.log.begin(), c.log.end(), [](auto& e) { return e.first == "tick"; });
+    };
+    EXPECT_EQ(ticks(a), 4);
+    EXPECT_EQ(ticks(b), 5);
+    EXPECT_EQ(w.world.routines().count(), 2u);
+}
+
 TEST(Random, FloatRangesIncludeBothEndsIntegerRangesExcludeTheTop) {
+    TestWorld w;
     Random::InitState(7);
     int lo = 0, hi = 0;
     bool sawTop = false;
@@ -171,4 +193,30 @@ TEST(Random, FloatRangesIncludeBothEndsIntegerRangesExcludeTheTop) {
     float a = Random::value();
     Random::InitState(7);
     EXPECT_EQ(a, Random::value()) << "same seed, same numbers";
+}
+
+TEST(Frame, EachWorldHasItsOwnInputAndRandomNumbers) {
+    TestWorld a;
+    Random::InitState(7);
+    const float first = Random::value();
+    InputFrame held;
+    held.pointerHeld = true;
+    held.keys[static_cast<size_t>(Key::Space)] = true;
+    a.world.input() = held;
+    a.Frames(1);
+    ASSERT_TRUE(Input::GetMouseButtonDown(0));
+    float second = 0;
+    {
+        TestWorld b;  // current while it lives
+        EXPECT_FALSE(Input::GetMouseButton(0));
+        EXPECT_FALSE(Input::GetKey(Key::Space));
+        Random::InitState(7);
+        EXPECT_EQ(Random::value(), first);
+        second = Random::value();
+        b.Frames(1);
+        EXPECT_FALSE(Input::GetMouseButtonDown(0));
+    }
+    EXPECT_TRUE(Input::GetMouseButton(0)) << "a world's input is its own";
+    EXPECT_TRUE(Input::GetKey(Key::Space));
+    EXPECT_EQ(Random::value(), second) << "the other world's draws are its own";
 }

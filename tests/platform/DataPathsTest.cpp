@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/store/DataPaths.h"
+#include "support/TempPath.h"
 
 namespace {
 
@@ -58,8 +59,7 @@ TEST(DataPathsTest, FindsAHomeWithoutTheVariables) {
 // Layouts of a program and its content, under a scratch folder.
 TEST(DataPathsTest, FindsTheContentBesideTheProgramThenUnderShareThenOnlyInTheBuildTree) {
     namespace fs = std::filesystem;
-    fs::path root = fs::path(testing::TempDir()) / ("hive-content-layouts-" + std::to_string(getpid()));
-    fs::remove_all(root);
+    const testing_support::TempPath root("content-layouts");
     auto scenes = [&](const std::string& content) { fs::create_directories(root / content / "scenes"); };
     scenes("portable/content");
     scenes("prefix/share/hive-island");
@@ -91,7 +91,6 @@ TEST(DataPathsTest, FindsTheContentBesideTheProgramThenUnderShareThenOnlyInTheBu
         SCOPED_TRACE(c.program);
         EXPECT_EQ(DataPaths::ContentFolder(c.program, r + "/build", "/src/content"), c.found);
     }
-    fs::remove_all(root);
 }
 
 TEST(DataPathsTest, KnowsTheRunningProgramsFolder) {

@@ -7,6 +7,7 @@
 
 #include "platform/store/SqliteNotifications.h"
 #include "platform/store/SqlitePreferenceStore.h"
+#include "support/TempPath.h"
 
 namespace {
 
@@ -23,22 +24,15 @@ constexpr double kHour = 3600;
 
 class NotificationsTest : public testing::Test {
 protected:
-    NotificationsTest() {
-        std::string name = (fs::temp_directory_path() / "hive-notify-XXXXXX").string();
-        folder = mkdtemp(name.data());
-        file = folder / "notifications.sqlite3";
-    }
-    ~NotificationsTest() override {
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
+    NotificationsTest() : file(folder / "notifications.sqlite3") {}
     std::unique_ptr<SqliteNotifications> Open() {
         return SqliteNotifications::Open(
             file.string(), [this](const std::string& m) { messages.push_back(m); }, [this] { return now; });
     }
     static Notification Reminder(double at) { return {"channel_id", kTitle, kText, at}; }
 
-    fs::path folder, file;
+    testing_support::TempPath folder = testing_support::TempPath::Folder("notify");
+    fs::path file;
     double now = kStart;
     std::vector<std::string> messages;
 };

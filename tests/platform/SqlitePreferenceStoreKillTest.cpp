@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/store/SqlitePreferenceStore.h"
+#include "support/TempPath.h"
 
 namespace {
 
@@ -43,8 +44,7 @@ struct Reaper {
 };
 
 TEST(PrefsKillTest, AcknowledgedWritesSurviveSigkill) {
-    std::string name = (fs::temp_directory_path() / "hive-kill-XXXXXX").string();
-    const fs::path folder = mkdtemp(name.data());
+    const testing_support::TempPath folder = testing_support::TempPath::Folder("kill");
     const std::string path = (folder / "prefs.sqlite3").string();
     std::mt19937 random(std::random_device{}());
 
@@ -94,8 +94,6 @@ TEST(PrefsKillTest, AcknowledgedWritesSurviveSigkill) {
         }
         next = acked + 2;  // past the write in flight, so every value stays unique to one write
     }
-    std::error_code ec;
-    fs::remove_all(folder, ec);
 }
 
 // The child writes n to every key in one batch, for n = 1, 2, ..., and sends n once the batch has ended.

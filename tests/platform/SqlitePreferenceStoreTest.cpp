@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "platform/store/SqlitePreferenceStore.h"
+#include "support/TempPath.h"
 
 namespace {
 
@@ -21,15 +22,7 @@ using testing::HasSubstr;
 
 // A fresh folder per test, removed afterwards.
 struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        std::string name = (fs::temp_directory_path() / "hive-store-XXXXXX").string();
-        path = mkdtemp(name.data());
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
+    testing_support::TempPath path = testing_support::TempPath::Folder("store");
 };
 
 std::string ReadBytes(const fs::path& p) {

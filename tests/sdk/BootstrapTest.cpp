@@ -10,6 +10,7 @@
 #include "sdk/Events/EventTracker.h"
 #include "sdk/services/AttributionSdk.h"
 #include "sdk/services/SocialSdk.h"
+#include "support/TempPath.h"
 
 using namespace sdk;
 using namespace sdk_test;
@@ -118,7 +119,8 @@ TEST(TideWell, WithInitializeOnLoadOffTheAdsManagerOnlyPrepares) {
 }
 
 TEST(TideWell, WithoutSettingsTheSdkDoesNotStart) {
-    World w(std::filesystem::temp_directory_path().string());
+    const testing_support::TempPath empty = testing_support::TempPath::Folder("sdk-no-settings");
+    World w(empty.string());
     SdkRuntime::AfterFirstScene();
     w.Advance(5);
     EXPECT_EQ(w.max().calls().Count("InitializeSdk"), 0);

@@ -8,6 +8,7 @@
 #include "SdkFixture.h"
 #include "sdk/Ads/Hybid/HyBidWorkaround.h"
 #include "sdk/services/MediatedNetworkSdk.h"
+#include "support/TempPath.h"
 
 using namespace sdk;
 using namespace sdk_test;
@@ -35,9 +36,8 @@ TEST(HyBidWorkaround, AMissingNetworkIsLoggedAndStartUpGoesOn) {
 }
 
 TEST(HyBidWorkaround, CommandLineKnobsAreInForceBeforeTheFixLooksForTheNetwork) {
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("hive-sdk-no-network-" + std::to_string(getpid()) + ".json");
-    std::ofstream(file) << R"({"mediatedNetwork": {"present": false}})";
+    const testing_support::TempPath file("sdk-no-network.json");
+    std::ofstream(file.path()) << R"({"mediatedNetwork": {"present": false}})";
     World w;
     SdkRuntime::SetCommandLineKnobs(file.string());
     for (int start = 0; start < 2; ++start) {  // the second as a fresh process started the same way

@@ -3,6 +3,7 @@
 
 #include "SdkFixture.h"
 #include "sdk/Core/TidewellLogger.h"
+#include "support/TempPath.h"
 
 using namespace sdk;
 using sdk_test::World;
@@ -52,7 +53,7 @@ TEST(TidewellLogger, AnObjectIsWrittenThroughItsTextForm) {
 }
 
 TEST(TidewellLogger, WithoutSettingsTheLevelIsWarningAndTheSearchErrorShowsOnce) {
-    auto empty = std::filesystem::temp_directory_path() / "hive-sdk-no-settings";
+    const testing_support::TempPath empty("sdk-no-settings");
     std::filesystem::create_directories(empty / "sdk");
     World w(empty.string());
     TidewellLogger::Info("dropped");

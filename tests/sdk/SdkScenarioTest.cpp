@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "support/TempPath.h"
+
 namespace {
 
 struct HeadlessRun {
@@ -21,18 +23,10 @@ struct HeadlessRun {
 HeadlessRun Headless(const std::string& arguments) {
     const std::filesystem::path binary = std::filesystem::path(HIVE_BINARY_DIR) / "app" / "hive-island";
     EXPECT_TRUE(std::filesystem::exists(binary)) << "build hive-island first: " << binary;
-    // One store per test and process: ctest runs these side by side, as do concurrent builds.
-    const auto prefs = std::filesystem::temp_directory_path() /
-                       ("hive-sdk-scenario-" + std::to_string(getpid()) + "-" +
-                        testing::UnitTest::GetInstance()->current_test_info()->name() + ".sqlite3");
-    std::filesystem::remove(prefs);
-    std::string command =
-        binary.string() + " --headless " + arguments + " --prefs " + prefs.string() + " 2>&1";
+    const testing_support::TempPath store = testing_support::TempPath::Folder("sdk-scenario");
+    std::string command = binary.string() + " --headless " + arguments + " --prefs " +
+                          (store / "prefs.sqlite3").string() + " 2>&1";
     HeadlessRun run;
-    struct Remove {
-        std::filesystem::path path;
-        ~Remove() { std::filesystem::remove(path); }
-    } cleanup{prefs};
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     if (!pipe) return run;
     std::array<char, 4096> buffer;
@@ -60,9 +54,8 @@ TEST(SdkScenario, TheSdkPaysEachReportedRewardOnceWhateverTheNetworksOrder) {
 }
 
 TEST(SdkScenario, KnobsFromTheCommandLineAreInForceBeforeTheSdkStarts) {
-    const auto knobs =
-        std::filesystem::temp_directory_path() / ("hive-sdk-cli-knobs-" + std::to_string(getpid()) + ".json");
-    std::ofstream(knobs) << R"({"mediatedNetwork": {"present": false}})";
+    const testing_support::TempPath knobs("sdk-cli-knobs.json");
+    std::ofstream(knobs.path()) << R"({"mediatedNetwork": {"present": false}})";
     HeadlessRun run = Headless("--scene demo --seconds 0.1 --sdk-knobs " + knobs.string());
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("java.lang.ClassNotFoundException"), std::string::npos) << run.output;

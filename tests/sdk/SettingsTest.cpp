@@ -7,6 +7,7 @@
 #include "sdk/Core/TidewellLogger.h"
 #include "sdk/Core/TidewellSettings.h"
 #include "sdk/shared/JsonReader.h"
+#include "support/TempPath.h"
 
 using namespace sdk;
 using sdk_test::World;
@@ -18,9 +19,7 @@ const std::string kNotFound =
 
 // A content folder of its own with the given files under content/sdk.
 struct Content {
-    explicit Content(const std::string& name)
-        : root(std::filesystem::temp_directory_path() / ("hive-sdk-" + name)) {
-        std::filesystem::remove_all(root);
+    explicit Content(const std::string& name) : root(testing_support::TempPath::Folder("sdk-" + name)) {
         std::filesystem::create_directories(root / "sdk");
     }
     void Write(const std::string& path, const std::string& text) {
@@ -28,7 +27,7 @@ struct Content {
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file) << text;
     }
-    std::filesystem::path root;
+    testing_support::TempPath root;
 };
 const char* kAsset = R"({"$type": "TidewellSettings"})";
 
