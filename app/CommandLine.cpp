@@ -19,8 +19,6 @@
 
 #ifdef HIVE_HAS_DESKTOP
 #include "app/desktop/DesktopApp.h"
-#include "engine/Input.h"
-#include "game/ui/UIManager.h"
 #endif
 
 namespace app {
@@ -222,16 +220,6 @@ int RunCommandLine(int argc, char** argv) {
     if (std::optional<std::string> why = Refused(o, given)) return BadOption(*why);
     if (o.headless) return RunHeadless(o);
 #ifdef HIVE_HAS_DESKTOP
-    // Esc opens the settings panel, or closes it when it is open. Not while the bee is being
-    // steered: the joystick would miss the release and keep the bee walking after the panel.
-    SetEscapeHandler([] {
-        game::UIManager* ui = game::UIManager::instance;
-        if (!ui || engine::Input::GetMouseButton(0)) return;
-        if (ui->settingsPanel && ui->settingsPanel->activeSelf())
-            ui->OnClickClose();
-        else if (!game::UIManager::panelActive)
-            ui->OnClickSettings();
-    });
     if (!o.scenario.empty())
         return RunHeadless(o, [&](engine::World& world, RuntimeServices& services) {
             return ScreenshotWorld(world, services, o);
