@@ -32,6 +32,9 @@ json StateOf(engine::World& world, const std::vector<std::string>& paths) {
     if (auto& store = world.services().prefs)
         for (auto& [key, value] : store->All()) prefs[key] = value;
     state["prefs"] = prefs;
+    // Values that read back above but that a failed write left out of the file.
+    state["unsavedPrefs"] =
+        world.services().prefs ? world.services().prefs->Unsaved() : std::vector<std::string>{};
     state["ledger"] = {{"coins", game::UIManager::moneyAmount.value()},
                        {"bees", game::UIManager::beeAmount.value()},
                        {"wood", game::UIManager::woodAmount.value()},
@@ -128,6 +131,7 @@ int RunHeadless(const Options& options, const FinalFrame& finalFrame) {
         if (std::optional<int> n = FramesFor(options.seconds, options.frameTime)) frames(*n);
     if (finalFrame)
         if (int shot = finalFrame(world, services); shot != Code(ExitCode::Success)) code = shot;
+    const int saving = FinishSaving(*services.engine.prefs);
     if (!options.dumpState.empty()) {
         std::vector<std::string> paths = SplitPaths(options.dumpObjects);
         if (scenario.contains("dump"))
@@ -140,7 +144,8 @@ int RunHeadless(const Options& options, const FinalFrame& finalFrame) {
             return Code(ExitCode::OutputFailed);
         }
     }
-    return code;
+    // Lost progress outweighs a failed check: the player's store is what the run cannot give back.
+    return saving ? saving : code;
 }
 
 }  // namespace app

@@ -44,6 +44,18 @@ RuntimeServices MakeServices(const Options& options, bool echoLog) {
     return s;
 }
 
+int FinishSaving(engine::IPreferenceStore& prefs) {
+    if (prefs.Flush()) return 0;
+    std::vector<std::string> keys = prefs.Unsaved();
+    std::string list;
+    for (const std::string& key : keys) list += (list.empty() ? "\"" : ", \"") + key + "\"";
+    std::fprintf(stderr,
+                 "hive-island: progress not saved: the preference store could not write %zu %s (%s); the "
+                 "progress they hold is lost\n",
+                 keys.size(), keys.size() == 1 ? "value" : "values", list.c_str());
+    return Code(ExitCode::UnsavedProgress);
+}
+
 void SwitchSceneIfAsked(engine::World& world, engine::SceneLoader& loader, RuntimeServices& services) {
     auto& asked = services.recorded->scenes->requested;
     if (asked.empty()) return;

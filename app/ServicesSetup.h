@@ -25,6 +25,10 @@ struct RuntimeServices {
 // reports problems on stderr.
 RuntimeServices MakeServices(const Options& options, bool echoLog);
 
+// A last try at storing what failed writes left unstored; when some still cannot be stored, says which on
+// stderr and returns the code of ExitCode::UnsavedProgress, else 0.
+int FinishSaving(engine::IPreferenceStore& prefs);
+
 // Replaces the world's objects with the scene the game asked for, if it asked during the frame.
 void SwitchSceneIfAsked(engine::World& world, engine::SceneLoader& loader, RuntimeServices& services);
 

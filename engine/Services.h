@@ -23,6 +23,10 @@ public:
     // a crash keeps all of them or none. Reads see them at once. Batches nest.
     virtual void BeginBatch() = 0;
     virtual void EndBatch() = 0;
+    // Keys whose latest value a failed write has left unstored, sorted; empty for a store that cannot fail.
+    virtual std::vector<std::string> Unsaved() { return {}; }
+    // Tries again to store the unsaved values; true when none are left.
+    virtual bool Flush() { return true; }
 };
 
 enum class LogLevel { Info, Warning, Error };

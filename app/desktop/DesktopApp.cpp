@@ -11,6 +11,7 @@
 
 #include "app/AdOverlay.h"
 #include "app/ExitCode.h"
+#include "app/SaveNotice.h"
 #include "app/ServicesSetup.h"
 #include "app/desktop/Showcase.h"
 #include "engine/Random.h"
@@ -269,8 +270,10 @@ int RunDesktop(const Options& options) {
         } else {
             sdk::SdkRuntime::AfterFirstScene();
             AdOverlay::Create(world);
+            SaveNotice::Create(world);
             code =
                 offscreen ? RenderOffscreen(f, world, loader, o, shot, frames) : RunWindow(f, world, loader);
+            if (int saving = FinishSaving(*f.services.engine.prefs); saving && code == 0) code = saving;
         }
     }
     f.renderer.reset();

@@ -20,10 +20,25 @@ constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
 
 enum class Verdict { Usable, Damaged, Failed };
 
+using Value = std::unique_ptr<sqlite3_value, decltype(&sqlite3_value_free)>;
+
+// What a file whose only damage is rows of the wrong kind still holds: its readable rows, to be carried
+// into the fresh store, and the rows left behind.
+struct Salvage {
+    struct Rows {
+        const SqliteDatabase::Table* table;
+        std::vector<std::vector<Value>> rows;
+    };
+    std::vector<Rows> tables;
+    std::vector<std::string> leftBehind;  // each row's first column as an SQL literal, with its table
+    size_t readable = 0;
+};
+
 struct Inspection {
     Verdict verdict;
     std::string reason;
     sqlite3* db = nullptr;  // open only when Usable
+    Salvage salvage;        // filled only when the damage is rows of the wrong kind
 };
 
 void Say(const SqliteDatabase::Report& report, const std::string& message) {
@@ -38,7 +53,7 @@ bool MeansDamaged(int rc) {
 
 Inspection Fail(sqlite3* db, Verdict verdict, std::string reason) {
     sqlite3_close_v2(db);
-    return {verdict, std::move(reason)};
+    return {verdict, std::move(reason), nullptr, {}};
 }
 
 Inspection FailFromCode(sqlite3* db, int rc) {
@@ -53,6 +68,9 @@ std::string Upper(std::string s) {
 }
 
 std::string Quoted(const std::string& identifier) { return "\"" + identifier + "\""; }
+
+// "key TEXT PK" names the column "key".
+std::string ColumnName(const std::string& column) { return column.substr(0, column.find(' ')); }
 
 // Opens an existing file and checks it with reads only, so that a file found damaged is moved aside
 // unchanged.
@@ -82,7 +100,8 @@ Inspection Inspect(const std::string& path, const SqliteDatabase::Schema& schema
         while ((rc = list.Step()) == SQLITE_ROW) tables.push_back(list.Text(0));
         if (rc != SQLITE_DONE) return FailFromCode(db, rc);
     }
-    if (tables.empty()) return {Verdict::Usable, "", db};  // a new, empty database: the tables are made next
+    if (tables.empty())
+        return {Verdict::Usable, "", db, {}};  // a new, empty database: the tables are made next
 
     for (const auto& table : schema.tables) {
         std::vector<std::string> columns;
@@ -94,18 +113,80 @@ Inspection Inspect(const std::string& path, const SqliteDatabase::Schema& schema
         if (columns.empty()) return Fail(db, Verdict::Damaged, "it has no table \"" + table.name + "\"");
         if (columns != table.columns)
             return Fail(db, Verdict::Damaged, "its table \"" + table.name + "\" has other columns");
-
-        SqliteStatement bad(db,
-                            "SELECT count(*) FROM " + Quoted(table.name) + " WHERE " + table.badRowsWhere);
-        if (!bad.ok()) return FailFromCode(db, sqlite3_errcode(db));
-        rc = bad.Step();
-        if (rc != SQLITE_ROW) return FailFromCode(db, rc);
-        if (auto count = bad.Int(0); count > 0)
-            return Fail(db, Verdict::Damaged,
-                        "its table \"" + table.name + "\" holds values of the wrong kind (" +
-                            std::to_string(count) + (count == 1 ? " row)" : " rows)"));
     }
-    return {Verdict::Usable, "", db};
+
+    // The shape is right; rows of the wrong kind are left behind and every other row is carried over.
+    std::string reason;
+    Salvage salvage;
+    for (const auto& table : schema.tables) {
+        // Named by their first column, cut short: a key may be a blob of any size.
+        SqliteStatement bad(db, "SELECT substr(quote(" + Quoted(ColumnName(table.columns[0])) +
+                                    "), 1, 60) FROM " + Quoted(table.name) + " WHERE " + table.badRowsWhere);
+        if (!bad.ok()) return FailFromCode(db, sqlite3_errcode(db));
+        size_t count = 0;
+        while ((rc = bad.Step()) == SQLITE_ROW) {
+            ++count;
+            salvage.leftBehind.push_back(bad.Text(0) + " in \"" + table.name + "\"");
+        }
+        if (rc != SQLITE_DONE) return FailFromCode(db, rc);
+        if (count > 0 && reason.empty())
+            reason = "its table \"" + table.name + "\" holds values of the wrong kind (" +
+                     std::to_string(count) + (count == 1 ? " row)" : " rows)");
+
+        Salvage::Rows carried{&table, {}};
+        SqliteStatement good(
+            db, "SELECT * FROM " + Quoted(table.name) + " WHERE NOT (" + table.badRowsWhere + ")");
+        if (!good.ok()) return FailFromCode(db, sqlite3_errcode(db));
+        while ((rc = good.Step()) == SQLITE_ROW) {
+            std::vector<Value> row;
+            for (size_t c = 0; c < table.columns.size(); ++c)
+                row.emplace_back(sqlite3_value_dup(good.Value(static_cast<int>(c))), &sqlite3_value_free);
+            carried.rows.push_back(std::move(row));
+        }
+        if (rc != SQLITE_DONE) return FailFromCode(db, rc);
+        salvage.readable += carried.rows.size();
+        salvage.tables.push_back(std::move(carried));
+    }
+    if (!reason.empty()) {
+        Inspection damaged = Fail(db, Verdict::Damaged, reason);
+        damaged.salvage = std::move(salvage);
+        return damaged;
+    }
+    return {Verdict::Usable, "", db, {}};
+}
+
+// Writes the readable rows of a damaged file into the fresh store, all or none; returns "" or the error.
+std::string Carry(sqlite3* db, const Salvage& salvage) {
+    if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return sqlite3_errmsg(db);
+    for (const auto& carried : salvage.tables) {
+        std::string marks;
+        for (size_t c = 0; c < carried.table->columns.size(); ++c) marks += c ? ", ?" : "?";
+        SqliteStatement insert(db, "INSERT INTO " + Quoted(carried.table->name) + " VALUES (" + marks + ")");
+        for (const auto& row : carried.rows) {
+            for (size_t c = 0; insert.ok() && c < row.size(); ++c)
+                insert.BindValue(static_cast<int>(c) + 1, row[c].get());
+            if (!insert.ok() || insert.Run() != SQLITE_DONE) {
+                std::string error = sqlite3_errmsg(db);
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+                return error;
+            }
+        }
+    }
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::string error = sqlite3_errmsg(db);
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return error;
+    }
+    return "";
+}
+
+// Names the rows left behind, the first few of them, for the report.
+std::string LeftBehind(const std::vector<std::string>& rows) {
+    constexpr size_t kNamed = 20;
+    std::string list;
+    for (size_t i = 0; i < rows.size() && i < kNamed; ++i) list += (i ? ", " : "") + rows[i];
+    if (rows.size() > kNamed) list += " and " + std::to_string(rows.size() - kNamed) + " more";
+    return list;
 }
 
 std::string UtcStamp() {
@@ -198,6 +279,8 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::Open(const std::string& path, co
     }
 
     sqlite3* db = nullptr;
+    std::string damage;
+    Salvage salvage;
     if (Exists(path)) {
         Inspection found = Inspect(path, schema);
         if (found.verdict == Verdict::Failed) {
@@ -212,8 +295,10 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::Open(const std::string& path, co
                                 ") and could not be moved aside (" + error + "); it was left as it is.");
                 return nullptr;
             }
-            Say(report, named + " could not be read (" + found.reason + "); moved it to \"" + aside +
-                            "\" and started a fresh store.");
+            damage = named + " could not be read (" + found.reason + "); moved it to \"" + aside +
+                     "\" and started a fresh store";
+            salvage = std::move(found.salvage);
+            if (salvage.leftBehind.empty()) Say(report, damage + ".");
         }
         db = found.db;
     }
@@ -226,9 +311,19 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::Open(const std::string& path, co
         }
     }
     if (std::string error = Prepare(db, schema, named, report); !error.empty()) {
+        if (!salvage.leftBehind.empty()) Say(report, damage + ".");
         Say(report, named + " could not be opened (" + error + ").");
         sqlite3_close_v2(db);
         return nullptr;
+    }
+    if (!salvage.leftBehind.empty()) {
+        std::string carried = std::to_string(salvage.readable) + (salvage.readable == 1 ? " row" : " rows");
+        if (std::string error = Carry(db, salvage); error.empty())
+            Say(report, damage + " with its " + carried +
+                            " that could be read; left behind: " + LeftBehind(salvage.leftBehind) + ".");
+        else
+            Say(report, damage + "; its " + carried + " that could be read were not carried over (" + error +
+                            "); left behind: " + LeftBehind(salvage.leftBehind) + ".");
     }
     return std::unique_ptr<SqliteDatabase>(new SqliteDatabase(db, path));
 }

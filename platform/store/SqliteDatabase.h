@@ -31,7 +31,9 @@ public:
 
     // Opens or creates the store at path, creating its folders. A file that is not a readable store of this
     // schema is renamed to "<path>.damaged-<UTC time>" (with its -wal and -shm files) and a fresh store is
-    // created; both paths are reported. Returns null, after reporting why, when no store can be opened.
+    // created; both paths are reported. When the only damage is rows of the wrong kind, every other row is
+    // carried into the fresh store and the rows left behind are named. Returns null, after reporting why,
+    // when no store can be opened.
     static std::unique_ptr<SqliteDatabase> Open(const std::string& path, const Schema& schema,
                                                 const Report& report);
     ~SqliteDatabase();

@@ -105,7 +105,8 @@ void SqlitePreferenceStore::Save() {
         if (upsert_.Run() != SQLITE_DONE) {
             if (!failing_ && report_)
                 report_("Preference store \"" + path() + "\" could not save \"" + *key + "\" (" +
-                        db_->Error() + "); it will try again with the next write.");
+                        db_->Error() +
+                        "); progress is not saved until it can write again (it tries with each write).");
             failing_ = true;
             return;
         }
@@ -123,6 +124,17 @@ bool SqlitePreferenceStore::HasKey(const std::string& key) {
 std::vector<std::pair<std::string, int>> SqlitePreferenceStore::All() {
     std::lock_guard lock(mutex_);
     return {values_.begin(), values_.end()};
+}
+
+std::vector<std::string> SqlitePreferenceStore::Unsaved() {
+    std::lock_guard lock(mutex_);
+    return {unsaved_.begin(), unsaved_.end()};
+}
+
+bool SqlitePreferenceStore::Flush() {
+    std::lock_guard lock(mutex_);
+    Save();
+    return unsaved_.empty();
 }
 
 }  // namespace platform

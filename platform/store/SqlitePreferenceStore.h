@@ -37,6 +37,8 @@ public:
     // A batch's writes are committed in one transaction when the outermost batch ends.
     void BeginBatch() override;
     void EndBatch() override;
+    std::vector<std::string> Unsaved() override;
+    bool Flush() override;
 
     const std::string& path() const { return db_->path(); }
 

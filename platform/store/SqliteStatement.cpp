@@ -35,6 +35,10 @@ void SqliteStatement::BindInt(int index, std::int64_t value) { sqlite3_bind_int6
 
 void SqliteStatement::BindReal(int index, double value) { sqlite3_bind_double(stmt_, index, value); }
 
+void SqliteStatement::BindValue(int index, const sqlite3_value* value) {
+    sqlite3_bind_value(stmt_, index, value);
+}
+
 int SqliteStatement::Step() { return sqlite3_step(stmt_); }
 
 int SqliteStatement::Run() {
@@ -58,5 +62,7 @@ std::string SqliteStatement::Text(int column) const {
     auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
     return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
 }
+
+sqlite3_value* SqliteStatement::Value(int column) const { return sqlite3_column_value(stmt_, column); }
 
 }  // namespace platform

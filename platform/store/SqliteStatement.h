@@ -26,6 +26,8 @@ public:
     void BindText(int index, std::string_view text);
     void BindInt(int index, std::int64_t value);
     void BindReal(int index, double value);
+    // Binds a copy of a value of any kind, as read by Value.
+    void BindValue(int index, const sqlite3_value* value);
 
     // One step: SQLITE_ROW, SQLITE_DONE or an error code.
     int Step();
@@ -38,6 +40,8 @@ public:
     std::int64_t Int(int column) const;
     double Real(int column) const;
     std::string Text(int column) const;
+    // The column's value as stored (valid until the next Step); copy it with sqlite3_value_dup.
+    sqlite3_value* Value(int column) const;
 
 private:
     sqlite3_stmt* stmt_ = nullptr;

@@ -141,15 +141,61 @@ TEST_F(PrefsTest, RetriesAFailedCommitWithTheNextWrite) {
     std::signal(SIGXFSZ, previous);
 
     EXPECT_EQ(store->GetInt("Money"), 2);
+    EXPECT_EQ(store->Unsaved(), (std::vector<std::string>{"Money", "Wood"}));
     ASSERT_EQ(messages.size(), 1u) << "a run of failures is reported once";
     EXPECT_THAT(messages[0], HasSubstr("could not save \"Money\""));
     store->SetInt("Money", 2);
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_THAT(messages[1], HasSubstr("saving again"));
+    EXPECT_TRUE(store->Unsaved().empty());
     store.reset();
     store = Open();
     EXPECT_EQ(store->GetInt("Money"), 2);
     EXPECT_EQ(store->GetInt("Wood"), 3);
+}
+
+// Limits the size of every file this process writes, as a disk that fills up does, until destroyed.
+struct FileSizeLimit {
+    rlimit saved{};
+    void (*previous)(int);
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+    }
+};
+
+// The disk fills while the log grows: the values not stored are listed, Flush stores them once space
+// returns, and none is lost.
+TEST_F(PrefsTest, ListsTheUnsavedValuesAndFlushesThemWhenSpaceReturns) {
+    auto store = Open();
+    ASSERT_TRUE(store);
+    store->SetInt("Money", 1);
+    const fs::path log = file.string() + "-wal";
+    ASSERT_TRUE(fs::exists(log));
+    {
+        FileSizeLimit full(fs::file_size(log) + 4096);
+        for (int i = 0; i < 200; ++i) store->SetInt("Bee" + std::to_string(i % 20), i);
+        EXPECT_FALSE(store->Unsaved().empty());
+        EXPECT_FALSE(store->Flush());
+    }
+    EXPECT_EQ(store->GetInt("Bee19"), 199);
+    EXPECT_TRUE(store->Flush());
+    EXPECT_TRUE(store->Unsaved().empty());
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_THAT(messages[1], HasSubstr("saving again"));
+
+    store.reset();
+    store = Open();
+    ASSERT_TRUE(store);
+    for (int b = 0; b < 20; ++b) EXPECT_EQ(store->GetInt("Bee" + std::to_string(b)), 180 + b) << b;
+    EXPECT_EQ(store->GetInt("Money"), 1);
 }
 
 // A second copy of the game cannot open the store while the first has it, and takes that for a busy file,
@@ -219,13 +265,6 @@ const Damage kDamages[] = {
     {"a prefs table with other columns",
      [](const fs::path& f) { RawSql(f, "CREATE TABLE prefs (key TEXT, value TEXT, extra BLOB)"); },
      "other columns"},
-    {"a value that is not a 32-bit integer",
-     [](const fs::path& f) {
-         RawSql(f,
-                "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;"
-                "INSERT INTO prefs VALUES ('Money', 5), ('Wood', 4294967296)");
-     },
-     "wrong kind"},
 };
 
 TEST_F(PrefsTest, MovesADamagedFileAsideAndStartsFresh) {
@@ -264,6 +303,41 @@ TEST_F(PrefsTest, MovesADamagedFileAsideAndStartsFresh) {
         EXPECT_EQ(store->GetInt("Money"), 11);
         EXPECT_TRUE(said.empty());
     }
+}
+
+// Rows of the wrong kind: the file is moved aside untouched, every readable row carried into the fresh
+// store, and the rows left behind named.
+TEST_F(PrefsTest, CarriesTheReadableRowsOfAStoreWithRowsOfTheWrongKind) {
+    fs::create_directories(file.parent_path());
+    RawSql(file,
+           "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;"
+           "INSERT INTO prefs VALUES ('Money', 5), ('Bee1', -2147483648), ('Wood', 4294967296),"
+           " ('Lotus', 'many'), (X'00ff', 3), ('Honey', 2.5), ('Level', 2147483647)");
+    const std::string original = ReadBytes(file);
+
+    auto store = Open();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->All(), (std::vector<std::pair<std::string, int>>{
+                                {"Bee1", INT_MIN}, {"Level", INT_MAX}, {"Money", 5}}));
+    auto aside = AsideFiles(file.parent_path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadBytes(aside[0]), original);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_THAT(messages[0], HasSubstr("holds values of the wrong kind (4 rows)"));
+    EXPECT_THAT(messages[0], HasSubstr("moved it to \"" + aside[0].string() +
+                                       "\" and started a fresh store with its 3 rows that could be read"));
+    for (const char* left : {"'Wood'", "'Lotus'", "X'00FF'", "'Honey'"})
+        EXPECT_THAT(messages[0], HasSubstr(left));
+    EXPECT_THAT(messages[0], testing::Not(HasSubstr("'Money'")));
+
+    // The carried rows are stored, not only read back.
+    store.reset();
+    messages.clear();
+    store = Open();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt("Money"), 5);
+    EXPECT_EQ(store->All().size(), 3u);
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(PrefsTest, NeverOverwritesAnEarlierAsideFile) {

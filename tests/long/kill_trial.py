@@ -1,0 +1,209 @@
+#!/usr/bin/env python3
+"""Kills headless play with SIGKILL at random moments and checks that nothing is lost.
+
+Two kinds of rounds, each on its own store:
+  launch   a store that owns 99 worker bees at queen 0; the game is killed a few milliseconds after
+           its first write (the launch replay of the bees). After a clean relaunch, Bee0 must still
+           be 99 and the coins untouched.
+  payment  a budget of coins paid into a ground plot, a worker bee and a world gate; the game is
+           killed at a random moment of the stretch in which an unkilled run writes to its store. After a clean relaunch (which may credit what was
+           in flight), the coins in the purse, the coins paid so far and the price of everything
+           bought must add up to the budget.
+
+Exits 1 when any round lost or gained anything, or a relaunch failed.
+"""
+import argparse
+import json
+import os
+import random
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+BUDGET = 60
+OWNED_BEES = 99
+GROUND_PRICE = {"Ground0": 10}
+BEE_PRICES = [5, 10]  # the first and second worker bee at a queen
+
+PAYMENT_STEPS = [
+    {"frames": 1},
+    {"place": "Player", "position": [1.4, 0, -0.2]}, {"wait": 1.5},     # ground plot 0
+    {"place": "Player", "position": [-0.95, 0, 1.15]}, {"wait": 1.2},  # the first worker bee
+    {"place": "Player", "position": [0, 0, 3.0]}, {"wait": 4.0},       # the first world gate
+    {"place": "Player", "position": [2.2, 0, 2.6]}, {"wait": 1.0},
+]
+
+
+def run(binary, args, timeout=60):
+    return subprocess.run([binary, "--headless"] + args, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                          timeout=timeout, text=True)
+
+
+def relaunch(binary, prefs, folder):
+    """A clean run of two seconds; returns (prefs dict or None, stderr)."""
+    dump = os.path.join(folder, "after.json")
+    r = run(binary, ["--prefs", prefs, "--seconds", "2", "--dump-state", dump, "--dump-objects", "Director"])
+    if r.returncode != 0:
+        return None, "relaunch exited %d: %s" % (r.returncode, r.stderr.strip()[-400:])
+    with open(dump) as f:
+        return json.load(f)["prefs"], r.stderr
+
+
+def ledger(prefs):
+    """Coins accounted for: purse + paid so far + the price of what was bought."""
+    total = prefs.get("Money", 0)
+    total += sum(v for k, v in prefs.items() if k.startswith("PayedCoins"))
+    total += sum(price for key, price in GROUND_PRICE.items() if prefs.get(key, 0) == 1)
+    bees = prefs.get("Bee0", 0)
+    total += sum(BEE_PRICES[:bees]) + (10**6 if bees > len(BEE_PRICES) else 0)
+    return total
+
+
+def kill_after(proc, delay):
+    """SIGKILLs proc after delay seconds (None: lets it finish); true when the kill landed."""
+    if delay is None:
+        proc.wait()
+        return False
+    time.sleep(delay)
+    if proc.poll() is None:
+        proc.send_signal(signal.SIGKILL)
+    proc.wait()
+    return proc.returncode == -signal.SIGKILL
+
+
+def wait_first_write(proc, wal, base_size, limit=5.0):
+    """Polls the store's log until it grows past base_size (the run's first commit)."""
+    start = time.monotonic()
+    while proc.poll() is None and time.monotonic() - start < limit:
+        try:
+            if os.path.getsize(wal) > base_size:
+                return True
+        except OSError:
+            pass
+        time.sleep(0.0001)
+    return False
+
+
+def launch_round(binary, folder, rng):
+    prefs = os.path.join(folder, "prefs.sqlite3")
+    seed = os.path.join(folder, "seed.json")
+    with open(seed, "w") as f:
+        json.dump({"scene": "game", "prefs": {"Money": 7, "Queen0": 1, "Bee0": OWNED_BEES}, "steps": [{"frames": 1}]}, f)
+    r = run(binary, ["--prefs", prefs, "--scenario", seed])
+    if r.returncode != 0:
+        return "seeding exited %d: %s" % (r.returncode, r.stderr[-300:]), None
+    before, _ = relaunch(binary, prefs, folder)
+    wal = prefs + "-wal"
+    proc = subprocess.Popen([binary, "--headless", "--prefs", prefs, "--seconds", "1"], stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    wait_first_write(proc, wal, 0)
+    killed = kill_after(proc, rng.uniform(0, 0.008))
+    after, err = relaunch(binary, prefs, folder)
+    if after is None:
+        return err, killed
+    problems = []
+    if after.get("Bee0") != OWNED_BEES:
+        problems.append("Bee0 is %s, was %d" % (after.get("Bee0"), OWNED_BEES))
+    if after.get("Money") != before.get("Money"):
+        problems.append("Money is %s, was %s" % (after.get("Money"), before.get("Money")))
+    if "could not be read" in err:
+        problems.append("the store was damaged")
+    return "; ".join(problems), killed
+
+
+def payment_round(binary, folder, rng, window):
+    """window: (first, last) write times of an unkilled run, in seconds from its start; the kill lands
+    that long after the first write at most. None runs to the end unkilled and returns those times in
+    place of whether the kill landed."""
+    prefs = os.path.join(folder, "prefs.sqlite3")
+    scenario = os.path.join(folder, "pay.json")
+    with open(scenario, "w") as f:
+        json.dump({"scene": "game", "prefs": {"Money": BUDGET}, "steps": PAYMENT_STEPS}, f)
+    start = time.monotonic()
+    proc = subprocess.Popen([binary, "--headless", "--prefs", prefs, "--scenario", scenario],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if window is None:
+        writes, size = [], 0
+        while proc.poll() is None:
+            try:
+                now = os.path.getsize(prefs + "-wal")
+            except OSError:
+                now = 0
+            if now != size:
+                writes.append(time.monotonic() - start)
+                size = now
+            time.sleep(0.0002)
+        killed = (writes[0], writes[-1]) if writes else None
+    else:
+        # Timed from the run's first write, which takes out the variable start-up (loading, parsing).
+        wait_first_write(proc, prefs + "-wal", 0)
+        killed = kill_after(proc, rng.uniform(0, window[1] - window[0]))
+    after, err = relaunch(binary, prefs, folder)
+    if after is None:
+        return err, killed
+    if "Money" not in after:
+        return "", killed  # killed before the budget was stored: nothing to account for
+    problems = []
+    if ledger(after) != BUDGET:
+        problems.append("%d of %d coins accounted for (%s)" % (
+            ledger(after), BUDGET, ", ".join("%s=%s" % kv for kv in sorted(after.items())
+                                             if kv[0] in ("Money", "Bee0", "Ground0") or kv[0].startswith("PayedCoins"))))
+    if "could not be read" in err:
+        problems.append("the store was damaged")
+    return "; ".join(problems), killed
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--binary", default="build/default/app/hive-island")
+    parser.add_argument("--seed", type=int, default=20261224)
+    parser.add_argument("--launch-kills", type=int, default=80)
+    parser.add_argument("--payment-kills", type=int, default=140)
+    args = parser.parse_args()
+    rng = random.Random(args.seed)
+
+    # When an unkilled payment run writes to its store: kills land in that stretch, from the first write
+    # (the budget) through the launch, the payments and the purchases.
+    # The shortest of three runs, so that kills land in most rounds.
+    window = None
+    for _ in range(3):
+        with tempfile.TemporaryDirectory(prefix="hive-kill-") as folder:
+            problem, writes = payment_round(args.binary, folder, rng, None)
+        if problem or not writes:
+            print("kill trial: the unkilled reference run fails: " + (problem or "it wrote nothing"))
+            return 1
+        if window is None or writes[1] - writes[0] < window[1] - window[0]:
+            window = writes
+
+    rows = []
+    for kind, count in (("launch", args.launch_kills), ("payment", args.payment_kills)):
+        kills = landed = 0
+        faults = []
+        for i in range(count):
+            with tempfile.TemporaryDirectory(prefix="hive-kill-") as folder:
+                if kind == "launch":
+                    problem, killed = launch_round(args.binary, folder, rng)
+                else:
+                    problem, killed = payment_round(args.binary, folder, rng, window)
+            kills += 1
+            landed += bool(killed)
+            if problem:
+                faults.append("%s round %d: %s" % (kind, i + 1, problem))
+        rows.append((kind, kills, landed, faults))
+
+    print("kill trial (seed %d)" % args.seed)
+    print("%-8s %6s %12s %12s" % ("window", "rounds", "kills landed", "lost/gained"))
+    for kind, kills, landed, faults in rows:
+        print("%-8s %6d %12d %12d" % (kind, kills, landed, len(faults)))
+    total_faults = [f for row in rows for f in row[3]]
+    for f in total_faults[:40]:
+        print("  " + f)
+    if len(total_faults) > 40:
+        print("  ... and %d more" % (len(total_faults) - 40))
+    return 1 if total_faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
