@@ -15,12 +15,11 @@
 #include "app/ExitCode.h"
 #include "app/FrameCount.h"
 #include "app/HeadlessRunner.h"
+#include "app/ParallelRuns.h"
 #include "app/Options.h"
 
 #ifdef HIVE_HAS_DESKTOP
 #include "app/desktop/DesktopApp.h"
-#include "engine/Input.h"
-#include "game/ui/UIManager.h"
 #endif
 
 namespace app {
@@ -42,6 +41,8 @@ const char* kUsage =
     "  --dump-objects LIST   comma-separated object paths for the dump (default: every root)\n"
     "  --frame-time S        seconds per frame of a run (default: 1/60)\n"
     "  --content DIR         content folder (default: content/ by the program, or ../share/hive-island)\n"
+    "  --runs N              headless: run N games at once, each on its own thread; run k uses seed\n"
+    "                        S+k and the store and state dump with \".k\" appended (needs --prefs)\n"
     "  --sdk-knobs FILE      knobs of the simulated ad, attribution and social SDKs (docs/sdk.md)\n"
     "  --screenshot FILE     render, write a PNG of the last frame and exit (works with no display)\n"
     "  --frames N            with --screenshot: frames to render first (default: 60)\n"
@@ -53,6 +54,8 @@ const char* kUsage =
     "  --headless [--scenario FILE] [--seconds N] [--frame-time S] [--dump-state FILE [--dump-objects "
     "LIST]]\n"
     "      a run without a window: the scenario's steps, then N seconds, then the state dump\n"
+    "  --headless --runs N --prefs PATH [the options of a run without a window]\n"
+    "      N such runs at once in one process, run k with seed S+k, store PATH.k, dump FILE.k\n"
     "  --scenario FILE --screenshot PNG [--size WxH] [--seconds N] [--frame-time S] [--dump-state ...]\n"
     "      the same run, then a picture of its final state\n"
     "  --screenshot PNG [--frames N] [--size WxH]\n"
@@ -98,6 +101,7 @@ const OptionValue kTakes[] = {
     {"--frame-time", "seconds (a decimal number above 0, at most 1)"},
     {"--frames", "a count from 1 to 2147483647"},
     {"--size", "WxH, each from 64 to 8192 pixels"},
+    {"--runs", "a count from 1 to 256"},
 };
 
 const char* Takes(const std::string& option) {
@@ -141,6 +145,11 @@ std::optional<std::string> Refused(const Options& o, const std::set<std::string>
         {has("--dump-state") && !run,
          "--dump-state writes the state at the end of a run without a window: it needs "
          "--headless (or --scenario with --screenshot)"},
+        {has("--runs") && !has("--headless"), "--runs runs games without a window: it needs --headless"},
+        {has("--runs") && !has("--prefs"),
+         "--runs gives each game a store of its own beside the one --prefs names: it needs --prefs"},
+        {has("--runs") && o.dumpState == "-",
+         "--runs writes a state dump per game: give --dump-state a file, not '-'"},
         {has("--dump-objects") && !has("--dump-state"),
          "--dump-objects chooses what --dump-state writes; it needs it"},
     };
@@ -208,6 +217,8 @@ int RunCommandLine(int argc, char** argv) {
             ok = value(v) && (o.screenshot = v, true);
         } else if (a == "--frames") {
             ok = value(v) && ParseInteger(v, 1, INT_MAX, n) && (o.frames = static_cast<int>(n), true);
+        } else if (a == "--runs") {
+            ok = value(v) && ParseInteger(v, 1, 256, n) && (o.runs = static_cast<int>(n), true);
         } else if (a == "--size") {
             ok = value(v) && ParseSize(v, o.width, o.height);
         } else {
@@ -220,18 +231,8 @@ int RunCommandLine(int argc, char** argv) {
         given.insert(a);
     }
     if (std::optional<std::string> why = Refused(o, given)) return BadOption(*why);
-    if (o.headless) return RunHeadless(o);
+    if (o.headless) return o.runs > 1 ? RunHeadlessInParallel(o) : RunHeadless(o);
 #ifdef HIVE_HAS_DESKTOP
-    // Esc opens the settings panel, or closes it when it is open. Not while the bee is being
-    // steered: the joystick would miss the release and keep the bee walking after the panel.
-    SetEscapeHandler([] {
-        game::UIManager* ui = game::UIManager::instance;
-        if (!ui || engine::Input::GetMouseButton(0)) return;
-        if (ui->settingsPanel && ui->settingsPanel->activeSelf())
-            ui->OnClickClose();
-        else if (!game::UIManager::panelActive)
-            ui->OnClickSettings();
-    });
     if (!o.scenario.empty())
         return RunHeadless(o, [&](engine::World& world, RuntimeServices& services) {
             return ScreenshotWorld(world, services, o);

@@ -19,6 +19,7 @@ struct Options {
     int width = 1280, height = 720;  // window or screenshot size
     float frameTime = 1.0f / 60.0f;  // fixed frame time of a run without a window
     std::string contentDir;          // content folder; empty: the one beside the program
+    int runs = 1;                    // headless: games run at once, one thread and world each
     std::string sdkKnobs;            // JSON file of knobs for the simulated outside SDKs
 };
 

@@ -34,11 +34,6 @@ namespace app {
 
 namespace {
 
-std::function<void()>& EscapeHandler() {
-    static std::function<void()> handler;
-    return handler;
-}
-
 // Loads the scene, or builds the showcase when the scene has no file yet; false on a bad file.
 bool LoadScene(engine::World& world, engine::SceneLoader& loader, const std::string& contentDir,
                const std::string& name) {
@@ -139,7 +134,6 @@ int RunWindow(Frontend& f, engine::World& world, engine::SceneLoader& loader) {
         if (r.quit) break;
         if (r.toggleFullscreen) f.window->ToggleFullscreen();
         if (r.toggleInspector) inspector.Toggle();
-        if (r.escape && EscapeHandler()) EscapeHandler()();
         for (const auto& n : r.lifecycle) {
             using K = platform::AppLifecycle::Notice::Kind;
             if (n.kind == K::Pause) {
@@ -189,7 +183,6 @@ int RunWindow(Frontend& f, engine::World& world, engine::SceneLoader& loader) {
 
 }  // namespace
 
-void SetEscapeHandler(std::function<void()> handler) { EscapeHandler() = std::move(handler); }
 
 int ScreenshotWorld(engine::World& world, RuntimeServices& services, const Options& o) {
     platform::WindowOptions wo;

@@ -23,10 +23,6 @@ int RunDesktop(const Options& options);
 // code: 0, or 3 when no window, renderer or file could be made (the reason is printed).
 int ScreenshotWorld(engine::World& world, RuntimeServices& services, const Options& options);
 
-// What Esc does (the settings panel, once it exists); the key also reaches the game as
-// engine::Key::Escape. Pass nothing to clear.
-void SetEscapeHandler(std::function<void()> handler);
-
 // The file the no-display demo writes, and how many frames it runs.
 inline constexpr const char* kDemoScreenshot = "hive-island-demo.png";
 inline constexpr int kDemoFrames = 300;

@@ -278,6 +278,7 @@ std::string TwoDigits(int value) { return (value < 10 ? "0" : "") + std::to_stri
 }  // namespace
 
 void UIManager::Update() {
+    if (engine::Input::GetKeyDown(engine::Key::Escape)) OnBackKey();
     // A press in the top or bottom quarter closes the panels; the middle half is the panels' own.
     if (!panelActive || !engine::Input::GetMouseButtonDown(0)) return;
     float y = engine::Input::mousePosition().y;
@@ -286,6 +287,16 @@ void UIManager::Update() {
         CloseUpgradeClick();
         OnClickClose();
     }
+}
+
+void UIManager::OnBackKey() {
+    // Not while the bee is being steered: the joystick would miss the release and keep the bee
+    // walking after the panel.
+    if (engine::Input::GetMouseButton(0)) return;
+    if (settingsPanel && settingsPanel->activeSelf())
+        OnClickClose();
+    else if (!panelActive)
+        OnClickSettings();
 }
 
 void UIManager::OnClickSettings() {

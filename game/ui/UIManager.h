@@ -56,6 +56,8 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // Esc (a phone's back key) opens the settings panel, or closes it when it is open.
+    void OnBackKey();
     void OnDestroy() override;
 
     // Each subtracts the amount (a gain is negative); exactly -1 also punches the counter.

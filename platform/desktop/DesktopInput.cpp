@@ -68,7 +68,6 @@ void DesktopInput::Handle(const SDL_Event& e, int ww, int wh, int dw, int dh) {
             if (down && !e.key.repeat) {
                 if (e.key.keysym.scancode == SDL_SCANCODE_F11) requests_.toggleFullscreen = true;
                 if (e.key.keysym.scancode == SDL_SCANCODE_F1) requests_.toggleInspector = true;
-                if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) requests_.escape = true;
                 if (e.key.keysym.scancode == SDL_SCANCODE_F12) requests_.screenshot = true;
             }
             break;

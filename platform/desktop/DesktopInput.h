@@ -25,7 +25,6 @@ public:
         bool quit = false;
         bool toggleFullscreen = false;  // F11
         bool toggleInspector = false;   // F1
-        bool escape = false;            // Esc: the settings panel
         bool screenshot = false;        // F12: save the frame as a PNG
         std::vector<AppLifecycle::Notice> lifecycle;
     };

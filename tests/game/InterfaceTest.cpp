@@ -107,6 +107,31 @@ TEST(Settings, OpeningPopsThePanelInAndClosingHidesItWithTheDimmer) {
     EXPECT_FALSE(u.w.dimmer->activeSelf());
 }
 
+TEST(Settings, EscOpensAndClosesTheSettingsButNotWhileTheBeeIsSteered) {
+    Ui u;
+    auto press = [&](bool steering) {
+        auto& in = u.w.world.input();
+        in.pointerHeld = steering;
+        in.keys[static_cast<size_t>(engine::Key::Escape)] = true;
+        u.w.Frames(1);
+        in.keys[static_cast<size_t>(engine::Key::Escape)] = false;
+        in.pointerHeld = false;
+        u.w.Frames(1);
+    };
+    press(false);
+    EXPECT_TRUE(u.ui().settingsPanel->activeSelf());
+    press(false);
+    EXPECT_FALSE(u.ui().settingsPanel->activeSelf());
+    EXPECT_FALSE(UIManager::panelActive);
+    press(true);
+    EXPECT_FALSE(u.ui().settingsPanel->activeSelf());
+    // With the upgrade shop open, Esc leaves it be.
+    u.ui().UpgradeShopClick();
+    press(false);
+    EXPECT_FALSE(u.ui().settingsPanel->activeSelf());
+    EXPECT_TRUE(u.w.shop->activeSelf());
+}
+
 TEST(Settings, ATapInTheTopOrBottomQuarterClosesThePanelsAndOneInTheMiddleDoesNot) {
     struct Case {
         float y;  // of the screen's height

@@ -1,0 +1,32 @@
+// Several headless games in one process: one thread and one world per run.
+#include "app/ParallelRuns.h"
+
+#include <algorithm>
+#include <thread>
+#include <vector>
+
+#include "app/HeadlessRunner.h"
+
+namespace app {
+
+Options OptionsOfRun(const Options& options, int k) {
+    Options run = options;
+    run.runs = 1;
+    run.seed = options.seed + static_cast<unsigned>(k);
+    const std::string suffix = "." + std::to_string(k);
+    run.prefs += suffix;
+    if (!run.dumpState.empty() && run.dumpState != "-") run.dumpState += suffix;
+    return run;
+}
+
+int RunHeadlessInParallel(const Options& options) {
+    std::vector<int> codes(static_cast<size_t>(options.runs), 0);
+    std::vector<std::thread> threads;
+    threads.reserve(codes.size());
+    for (int k = 0; k < options.runs; ++k)
+        threads.emplace_back([&options, &codes, k] { codes[static_cast<size_t>(k)] = RunHeadless(OptionsOfRun(options, k)); });
+    for (std::thread& t : threads) t.join();
+    return *std::max_element(codes.begin(), codes.end());
+}
+
+}  // namespace app
