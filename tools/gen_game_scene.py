@@ -506,8 +506,9 @@ def write(path, data):
 
 def main():
     import worlds  # worlds 1 to 6, laid out around world 0
+    import scene_ads  # the ad-break meter and the rewarded offers, over the finished HUD
 
-    write(os.path.join(ROOT, "content", "scenes", "game.json"), worlds.extend(scene()))
+    write(os.path.join(ROOT, "content", "scenes", "game.json"), scene_ads.extend(worlds.extend(scene())))
     for name, make in [("Jar", jar_template), ("WorkerBee", worker_bee_template), ("LevelLabel", level_label_template)]:
         write(os.path.join(ROOT, "content", "templates", f"{name}.json"), make())
     for name, data in worlds.templates().items():

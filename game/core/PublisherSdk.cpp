@@ -25,7 +25,9 @@ bool PublisherSdk::ShowInterstitial() {
     return showInterstitial ? showInterstitial() : sdk::AdsManager::ShowInterstitial();
 }
 
-bool PublisherSdk::IsPlayOnReady() { return isPlayOnReady ? isPlayOnReady() : sdk::AdsManager::IsPlayOnReady(); }
+bool PublisherSdk::IsPlayOnReady() {
+    return isPlayOnReady ? isPlayOnReady() : sdk::AdsManager::IsPlayOnReady();
+}
 
 bool PublisherSdk::ShowPlayOn() { return showPlayOn ? showPlayOn() : sdk::AdsManager::ShowPlayOn(); }
 

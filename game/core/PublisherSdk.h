@@ -4,11 +4,10 @@
 // goes to the SDK.
 #pragma once
 
-#include "engine/WorldLocal.h"
-
 #include <functional>
 #include <string>
 
+#include "engine/WorldLocal.h"
 #include "sdk/Core/Event.h"
 
 namespace engine {

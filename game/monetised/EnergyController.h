@@ -4,13 +4,12 @@
 // ads restart the bar.
 #pragma once
 
-#include "engine/WorldLocal.h"
-
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Tweens.h"
+#include "engine/WorldLocal.h"
 #include "engine/ui/RectTransform.h"
 
 namespace game {

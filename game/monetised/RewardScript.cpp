@@ -30,9 +30,10 @@ void RewardScript::Awake() {
 void RewardScript::Start() {
     engine::Ref<RewardScript> self(this);
     auto bind = [&self](engine::Button* button, void (RewardScript::*handler)()) {
-        if (button) button->AddListener([self, handler] {
-            if (self) (self.get()->*handler)();
-        });
+        if (button)
+            button->AddListener([self, handler] {
+                if (self) (self.get()->*handler)();
+            });
     };
     bind(boostButton.get(), &RewardScript::BoostReward);
     bind(addMoneyButton.get(), &RewardScript::AddMoneyReward);
@@ -46,7 +47,8 @@ void RewardScript::Start() {
 
 void RewardScript::Update() {
     bool ready = PublisherSdk::IsRewardedReady();
-    for (engine::Button* button : {addMoneyButton.get(), boostButton.get(), woodButton.get(), addLotusButton.get()}) {
+    for (engine::Button* button :
+         {addMoneyButton.get(), boostButton.get(), woodButton.get(), addLotusButton.get()}) {
         if (!button) continue;
         if (ready)
             button->interactable = true;
@@ -74,24 +76,31 @@ void RewardScript::Reveal(engine::Button* button) {
 }
 
 void RewardScript::AddMoneyReward() {
-    Offer(addMoneyButton, [] { UIManager::DecreaseEnergy(-100); }, &RewardScript::StartAddMoney);
+    Offer(
+        addMoneyButton, [] { UIManager::DecreaseEnergy(-100); }, &RewardScript::StartAddMoney);
 }
 
 void RewardScript::BoostReward() {
-    Offer(boostButton, [] {
-        if (PlayerMotionController* player = PlayerMotionController::instance) player->Boost();
-    }, &RewardScript::StartBoost);
+    Offer(
+        boostButton,
+        [] {
+            if (PlayerMotionController* player = PlayerMotionController::instance) player->Boost();
+        },
+        &RewardScript::StartBoost);
 }
 
 void RewardScript::AddWoodReward() {
-    Offer(woodButton, [] { UIManager::DecreaseWood(-100); }, &RewardScript::StartTwiceMoney);
+    Offer(
+        woodButton, [] { UIManager::DecreaseWood(-100); }, &RewardScript::StartTwiceMoney);
 }
 
 void RewardScript::AddLotusReward() {
-    Offer(addLotusButton, [] { UIManager::DecreaseLotusLeaf(-100); }, &RewardScript::StartAddLotus);
+    Offer(
+        addLotusButton, [] { UIManager::DecreaseLotusLeaf(-100); }, &RewardScript::StartAddLotus);
 }
 
-void RewardScript::Offer(engine::Ref<engine::Button> button, std::function<void()> reward, Cooldown cooldown) {
+void RewardScript::Offer(engine::Ref<engine::Button> button, std::function<void()> reward,
+                         Cooldown cooldown) {
     engine::Ref<RewardScript> self(this);
     PublisherSdk::ShowRewarded([self, button, reward = std::move(reward), cooldown] {
         if (!self) return;
@@ -122,7 +131,8 @@ engine::Routine RewardScript::CoolDown(engine::Ref<engine::Button> button) {
     co_await engine::Seconds(80);
     if (!button) co_return;
     button->gameObject().SetActive(true);
-    if (auto* image = button->gameObject().GetComponent<engine::Image>()) engine::Tweens::Fade(*image, 1, 0.5f);
+    if (auto* image = button->gameObject().GetComponent<engine::Image>())
+        engine::Tweens::Fade(*image, 1, 0.5f);
 }
 
 HIVE_COMPONENT(RewardScript)

@@ -3,13 +3,12 @@
 // out hide for 80 seconds of game time.
 #pragma once
 
-#include "engine/WorldLocal.h"
-
 #include <functional>
 
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "engine/WorldLocal.h"
 #include "engine/ui/Button.h"
 
 namespace game {

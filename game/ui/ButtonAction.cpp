@@ -46,7 +46,8 @@ const std::map<std::string, std::function<void()>>& Table() {
         {"GamePlay.UpgradeSpeed", On(GamePlay::instance, &GamePlay::UpgradeSpeed)},
         {"GamePlay.UpgradeCapacity", On(GamePlay::instance, &GamePlay::UpgradeCapacity)},
         {"GamePlay.UpgradePower", On(GamePlay::instance, &GamePlay::UpgradePower)},
-        {"EnergyController.ClosePowerPanel", On(EnergyController::instance, &EnergyController::ClosePowerPanel)},
+        {"EnergyController.ClosePowerPanel",
+         On(EnergyController::instance, &EnergyController::ClosePowerPanel)},
     };
     return table;
 }
