@@ -33,8 +33,8 @@ AdsWorld::AdsWorld() {
 
     GameObject& row = Widget(*this, "Offers", *hud);
     offers = &row.AddComponent<game::RewardScript>();
-    engine::Ref<engine::Button>* fields[] = {&offers->addMoneyButton, &offers->boostButton, &offers->woodButton,
-                                             &offers->addLotusButton};
+    engine::Ref<engine::Button>* fields[] = {&offers->addMoneyButton, &offers->boostButton,
+                                             &offers->woodButton, &offers->addLotusButton};
     const char* names[] = {"Money", "Boost", "Wood", "Lotus"};
     for (int k = 0; k < 4; ++k) {
         GameObject& button = Widget(*this, names[k], row, false);

@@ -71,7 +71,10 @@ TEST(RewardedOffers, AWatchedAdPaysTheOfferAndRestartsTheAdBreakMeter) {
         Offer offer;
         int coins, wood, lotus;
         bool boost;
-    } cases[] = {{Coins, 100, 0, 0, false}, {Boost, 0, 0, 0, true}, {Wood, 0, 100, 0, false}, {Lotus, 0, 0, 100, false}};
+    } cases[] = {{Coins, 100, 0, 0, false},
+                 {Boost, 0, 0, 0, true},
+                 {Wood, 0, 100, 0, false},
+                 {Lotus, 0, 0, 100, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.offer);
         AdsWorld w;
@@ -86,7 +89,8 @@ TEST(RewardedOffers, AWatchedAdPaysTheOfferAndRestartsTheAdBreakMeter) {
         w.offers->ActivateWoodButton();
         w.offers->ActivateLotusButton();
         w.Advance(30);
-        const int coins = UIManager::moneyAmount, wood = UIManager::woodAmount, lotus = UIManager::lotusLeafAmount;
+        const int coins = UIManager::moneyAmount, wood = UIManager::woodAmount,
+                  lotus = UIManager::lotusLeafAmount;
         const float bar = w.bar->sizeDelta.x;
 
         w.buttons[c.offer]->Click();
