@@ -507,11 +507,16 @@ def write(path, data):
 
 def main():
     import worlds  # worlds 1 to 6, laid out around world 0
+    import scene_ads  # the ad-break meter and the rewarded offers, over the finished HUD
 
     # The content folder to write: the project's own, or another one to compare it with.
     content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "content")
 
-    write(os.path.join(content, "scenes", "game.json"), worlds.extend(scene()))
+    # World 0, then each module adds its part to what the ones before it built.
+    data = scene()
+    for extend in (worlds.extend, scene_ads.extend):
+        data = extend(data)
+    write(os.path.join(content, "scenes", "game.json"), data)
     for name, make in [("Jar", jar_template), ("WorkerBee", worker_bee_template), ("LevelLabel", level_label_template)]:
         write(os.path.join(content, "templates", f"{name}.json"), make())
     for name, data in worlds.templates().items():

@@ -19,6 +19,22 @@ void PublisherSdk::ShowRewarded(std::function<void()> rewardCallback) {
         sdk::AdsManager::ShowRewarded(std::move(rewardCallback));
 }
 
+sdk::Event<>& PublisherSdk::OnBeforeInterstitial() { return sdk::AdsManager::OnBeforeInterstitial; }
+
+bool PublisherSdk::ShowInterstitial() {
+    return showInterstitial ? showInterstitial() : sdk::AdsManager::ShowInterstitial();
+}
+
+bool PublisherSdk::IsPlayOnReady() {
+    return isPlayOnReady ? isPlayOnReady() : sdk::AdsManager::IsPlayOnReady();
+}
+
+bool PublisherSdk::ShowPlayOn() { return showPlayOn ? showPlayOn() : sdk::AdsManager::ShowPlayOn(); }
+
+bool PublisherSdk::InitializeAdverty(engine::GameObject* mainCamera) {
+    return initializeAdverty ? initializeAdverty(mainCamera) : sdk::AdsManager::InitializeAdverty(mainCamera);
+}
+
 void PublisherSdk::ClearStage(int stageNum, const std::string& stageName) {
     if (clearStage)
         clearStage(stageNum, stageName);

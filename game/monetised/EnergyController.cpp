@@ -1,12 +1,19 @@
-// The ad-break meter's bar and its restart.
+// The ad-break meter's countdown, panel and thank-you.
 #include "game/monetised/EnergyController.h"
 
 #include "engine/ComponentTypes.h"
 #include "engine/Fields.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "game/core/GamePlay.h"
+#include "game/core/PublisherSdk.h"
+#include "game/player/PlayerMotionController.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
 void EnergyController::Reflect(engine::Fields& f) {
+    f("powerPanel", powerPanel);
     f("fillRect", fillRect);
     f("startDeltaSize", startDeltaSize);
 }
@@ -32,7 +39,50 @@ void EnergyController::ResetFill() {
     });
 }
 
-void EnergyController::OpenPowerPanel() {}
+void EnergyController::PauseFill() {
+    if (fillRect)
+        if (engine::Transform* frame = fillRect->transform().parent()) frame->gameObject().SetActive(false);
+    fillTween.Pause();
+}
+
+void EnergyController::ContinueFill() {
+    if (fillRect)
+        if (engine::Transform* frame = fillRect->transform().parent()) frame->gameObject().SetActive(true);
+    fillTween.Play();
+}
+
+void EnergyController::OpenPowerPanel() {
+    ShowPanel(true);
+    engine::Time::timeScale = 0;
+}
+
+void EnergyController::ClosePowerPanel() {
+    // The handler is there for this one attempt only: OnBeforeInterstitial is raised inside the
+    // show call, and only when an interstitial is really shown.
+    engine::Ref<EnergyController> self(this);
+    sdk::EventToken thanks = PublisherSdk::OnBeforeInterstitial().Add([self] {
+        if (self) self->ShowPlayOn();
+    });
+    PublisherSdk::ShowInterstitial();
+    PublisherSdk::OnBeforeInterstitial().Remove(thanks);
+    ResetFill();
+    ShowPanel(false);
+    if (!UIManager::tutorialShowing) engine::Time::timeScale = 1;
+}
+
+void EnergyController::ShowPlayOn() {
+    if (PublisherSdk::IsPlayOnReady()) PublisherSdk::ShowPlayOn();
+    GamePlay* director = GamePlay::instance;
+    PlayerMotionController* player = PlayerMotionController::instance;
+    if (!director || !player) return;
+    for (int i = 0; i < 5; ++i) director->CreateEnergy2(player->transform().position());
+}
+
+void EnergyController::ShowPanel(bool shown) {
+    if (!powerPanel) return;
+    powerPanel->SetActive(shown);
+    if (engine::Transform* parent = powerPanel->transform().parent()) parent->gameObject().SetActive(shown);
+}
 
 HIVE_COMPONENT(EnergyController)
 

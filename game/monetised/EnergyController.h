@@ -1,14 +1,15 @@
-// The ad-break meter: a bar that shrinks over 61 seconds and is restarted by rewarded ads. Holds
-// the bar and its restart; what happens when the bar runs out (the panel, the ad break and the
-// thank-you jars) comes with the ad-break meter.
+// The ad-break meter: a bar that shrinks over 61 seconds; when it runs out the game freezes
+// behind a panel, and closing the panel asks for an interstitial. An interstitial really shown
+// also starts an audio ad when one is ready and drops five honey jars around the player. Rewarded
+// ads restart the bar.
 #pragma once
 
-#include "engine/WorldLocal.h"
-
 #include "engine/Component.h"
+#include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Tweens.h"
+#include "engine/WorldLocal.h"
 #include "engine/ui/RectTransform.h"
 
 namespace game {
@@ -17,7 +18,8 @@ class EnergyController : public engine::Component {
 public:
     static inline engine::WorldLocal<EnergyController*> instance{nullptr};
 
-    engine::Ref<engine::RectTransform> fillRect;  // the bar
+    engine::Ref<engine::GameObject> powerPanel;   // shown and hidden with its parent
+    engine::Ref<engine::RectTransform> fillRect;  // the bar; its parent is the bar's frame
     engine::Tween fillTween;
     engine::Vector2 startDeltaSize{0, 0};  // the bar's full size, as the scene sets it
 
@@ -28,8 +30,18 @@ public:
 
     // Restarts the countdown from a full bar.
     void ResetFill();
-    // The bar ran out. Not built yet: this does nothing.
+    // Hides the bar's frame and pauses the countdown; ContinueFill shows and resumes it.
+    void PauseFill();
+    void ContinueFill();
+    // The bar ran out: the panel covers the screen and the game freezes.
     void OpenPowerPanel();
+    // The panel's close control: the ad break, then a full bar and the game running again.
+    void ClosePowerPanel();
+    // The thank-you for an interstitial that is really shown.
+    void ShowPlayOn();
+
+private:
+    void ShowPanel(bool shown);
 };
 
 }  // namespace game

@@ -1,11 +1,18 @@
-// Rewarded-offer reveals.
+// The rewarded offers: reveals, readiness, rewards and cooldowns.
 #include "game/monetised/RewardScript.h"
 
+#include <utility>
+
+#include "engine/Application.h"
 #include "engine/ComponentTypes.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/Tweens.h"
 #include "engine/ui/Image.h"
+#include "game/core/PublisherSdk.h"
+#include "game/monetised/EnergyController.h"
+#include "game/player/PlayerMotionController.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -18,6 +25,36 @@ void RewardScript::Reflect(engine::Fields& f) {
 
 void RewardScript::Awake() {
     if (!instance) instance = this;
+}
+
+void RewardScript::Start() {
+    engine::Ref<RewardScript> self(this);
+    auto bind = [&self](engine::Button* button, void (RewardScript::*handler)()) {
+        if (button)
+            button->AddListener([self, handler] {
+                if (self) (self.get()->*handler)();
+            });
+    };
+    bind(boostButton.get(), &RewardScript::BoostReward);
+    bind(addMoneyButton.get(), &RewardScript::AddMoneyReward);
+    bind(woodButton.get(), &RewardScript::AddWoodReward);
+    bind(addLotusButton.get(), &RewardScript::AddLotusReward);
+
+    int grounds = engine::PlayerPrefs::GetInt("OpenedGrounds", 0);
+    if (grounds > 0 && addMoneyButton) addMoneyButton->gameObject().SetActive(true);
+    if (grounds > 2 && boostButton) boostButton->gameObject().SetActive(true);
+}
+
+void RewardScript::Update() {
+    bool ready = PublisherSdk::IsRewardedReady();
+    for (engine::Button* button :
+         {addMoneyButton.get(), boostButton.get(), woodButton.get(), addLotusButton.get()}) {
+        if (!button) continue;
+        if (ready)
+            button->interactable = true;
+        else if (button->interactable)
+            button->interactable = false;
+    }
 }
 
 void RewardScript::OnDestroy() {
@@ -36,6 +73,66 @@ void RewardScript::Reveal(engine::Button* button) {
         engine::Tweens::Fade(*image, 1, 0.5f);
     }
     button->gameObject().SetActive(true);
+}
+
+void RewardScript::AddMoneyReward() {
+    Offer(
+        addMoneyButton, [] { UIManager::DecreaseEnergy(-100); }, &RewardScript::StartAddMoney);
+}
+
+void RewardScript::BoostReward() {
+    Offer(
+        boostButton,
+        [] {
+            if (PlayerMotionController* player = PlayerMotionController::instance) player->Boost();
+        },
+        &RewardScript::StartBoost);
+}
+
+void RewardScript::AddWoodReward() {
+    Offer(
+        woodButton, [] { UIManager::DecreaseWood(-100); }, &RewardScript::StartTwiceMoney);
+}
+
+void RewardScript::AddLotusReward() {
+    Offer(
+        addLotusButton, [] { UIManager::DecreaseLotusLeaf(-100); }, &RewardScript::StartAddLotus);
+}
+
+void RewardScript::Offer(engine::Ref<engine::Button> button, std::function<void()> reward,
+                         Cooldown cooldown) {
+    engine::Ref<RewardScript> self(this);
+    PublisherSdk::ShowRewarded([self, button, reward = std::move(reward), cooldown] {
+        if (!self) return;
+        // A watched rewarded ad postpones the next ad break by a full period.
+        if (EnergyController* meter = EnergyController::instance) meter->ResetFill();
+        reward();
+        if (!button) return;
+        auto* image = button->gameObject().GetComponent<engine::Image>();
+        if (!image) {
+            self->StartRoutine((self.get()->*cooldown)());
+            return;
+        }
+        engine::Tweens::Fade(*image, 0, 0.5f).OnComplete([self, cooldown] {
+            if (self) self->StartRoutine((self.get()->*cooldown)());
+        });
+    });
+}
+
+engine::Routine RewardScript::StartAddMoney() { return CoolDown(addMoneyButton); }
+engine::Routine RewardScript::StartBoost() { return CoolDown(boostButton); }
+engine::Routine RewardScript::StartTwiceMoney() { return CoolDown(woodButton); }
+engine::Routine RewardScript::StartAddLotus() { return CoolDown(addLotusButton); }
+
+engine::Routine RewardScript::CoolDown(engine::Ref<engine::Button> button) {
+    if (!button) co_return;
+    button->interactable = true;
+    button->gameObject().SetActive(false);
+    co_await engine::Seconds(80);
+    if (!button) co_return;
+    button->gameObject().SetActive(true);
+    if (auto* image = button->gameObject().GetComponent<engine::Image>())
+        engine::Tweens::Fade(*image, 1, 0.5f);
 }
 
 HIVE_COMPONENT(RewardScript)

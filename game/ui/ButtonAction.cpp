@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "game/core/GamePlay.h"
+#include "game/monetised/EnergyController.h"
 #include "game/player/PlayerMotionController.h"
 #include "game/ui/UIManager.h"
 
@@ -45,6 +46,8 @@ const std::map<std::string, std::function<void()>>& Table() {
         {"GamePlay.UpgradeSpeed", On(GamePlay::instance, &GamePlay::UpgradeSpeed)},
         {"GamePlay.UpgradeCapacity", On(GamePlay::instance, &GamePlay::UpgradeCapacity)},
         {"GamePlay.UpgradePower", On(GamePlay::instance, &GamePlay::UpgradePower)},
+        {"EnergyController.ClosePowerPanel",
+         On(EnergyController::instance, &EnergyController::ClosePowerPanel)},
     };
     return table;
 }

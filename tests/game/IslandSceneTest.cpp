@@ -120,8 +120,9 @@ TEST(IslandScene, EveryButtonNamesAnOperationOfTheGame) {
             EXPECT_TRUE(game::ButtonAction::Knows(action->call)) << action->call;
             ++buttons;
         }
-    // Settings, shop, their two closes, two switches, two tab switches, seven upgrades.
-    EXPECT_EQ(buttons, 15);
+    // Settings, shop, their two closes, two switches, two tab switches, seven upgrades, the
+    // ad break's continue.
+    EXPECT_EQ(buttons, 16);
 }
 
 TEST(IslandScene, AFreshIslandShowsWorldZerosPlotsAndOnlyTheGatesUnderTheCovers) {

@@ -72,10 +72,10 @@ TEST(OpeningSequence, AGroundOpensHalfASecondAfterItIsPaidAndRewardsByHowManyCam
         EXPECT_FALSE(plot.LabelGroup()->activeSelf());
         GameObject& ground = ChildOf(i.w.flowers, 0);
         EXPECT_TRUE(ground.activeSelf());
-        EXPECT_EQ(i.w.rewards->addMoneyButton->gameObject().activeSelf(), c.money);
-        // With two grounds bought before, the upgrade button was shown at launch already.
+        // Offers and the upgrade button earned by earlier grounds were shown at launch already.
+        EXPECT_EQ(i.w.rewards->addMoneyButton->gameObject().activeSelf(), c.money || c.before > 0);
         EXPECT_EQ(i.w.ui->upgradeButton->activeSelf(), c.upgrade || c.before >= 2);
-        EXPECT_EQ(i.w.rewards->boostButton->gameObject().activeSelf(), c.boost);
+        EXPECT_EQ(i.w.rewards->boostButton->gameObject().activeSelf(), c.boost || c.before > 2);
         if (c.upgrade) {
             auto* image = i.w.ui->upgradeButton->GetComponent<engine::Image>();
             EXPECT_LT(image->color.a, 0.5f) << "fades in";

@@ -1,0 +1,73 @@
+"""The ad-break meter and the rewarded offers of the game scene: the meter's bar at the top of the
+HUD, its panel over everything else, the four offer buttons on the left, and the object that
+carries the meter and the in-game advertising start-up. Called by gen_game_scene.py once the HUD
+is complete, so the panel is the HUD's last child and covers every other control.
+"""
+
+from gen_game_scene import comp, image, node, rect, text
+from worlds import find
+
+BAR_SIZE = (320, 20)  # the bar's full size; the meter shrinks it to a width of 20
+DARK = "#5D4037"
+# Offer: child name, icon, caption. The order is the reflected fields' order of RewardScript.
+OFFERS = [("Money", "coin", "+100"), ("Boost", "bolt", "BOOST"), ("Wood", "wood", "+100"), ("Lotus", "leaf", "+100")]
+OFFER_SIZE = 88
+OFFER_STEP = 100
+
+
+def meter_bar():
+    fill = node("Fill", components=[rect(size=list(BAR_SIZE), pos=[10, 0], anchor=[0, 0.5], pivot=[0, 0.5]),
+                                    image("bar", "#FFD23F", raycastTarget=False)])
+    icon = node("Icon", components=[rect(size=[44, 44], pos=[-BAR_SIZE[0] / 2 - 26, 0]),
+                                    image("video", "#FFFFFF", raycastTarget=False)])
+    return node("AdBreakBar", components=[rect(size=[BAR_SIZE[0] + 20, BAR_SIZE[1] + 16], pos=[20, -34], anchor=[0.5, 1]),
+                                          image("bar", [0.12, 0.08, 0.02, 0.55], raycastTarget=False)],
+                children=[fill, icon])
+
+
+def offer_button(k, name, icon, caption):
+    # The button's own image fades in and out; its parts stay untinted on top of it.
+    parts = [
+        node("Icon", components=[rect(size=[48, 48], pos=[0, 10]), image(icon, "#FFFFFF", raycastTarget=False)]),
+        node("Video", components=[rect(size=[30, 30], pos=[28, 28]), image("video", "#C0392B", raycastTarget=False)]),
+        node("Caption", components=[rect(size=[OFFER_SIZE, 28], pos=[0, -28]),
+                                    text(caption, 22, DARK, outline=False, raycastTarget=False)]),
+    ]
+    y = 1.5 * OFFER_STEP - k * OFFER_STEP
+    return node(name, active=False, components=[rect(size=[OFFER_SIZE, OFFER_SIZE], pos=[0, y]),
+                                                image("rounded", "#FFFFFF"), comp("Button")], children=parts)
+
+
+def offers():
+    buttons = [offer_button(k, *o) for k, o in enumerate(OFFERS)]
+    fields = dict(zip(["addMoneyButton", "boostButton", "woodButton", "addLotusButton"],
+                      [f"HUD/Offers/{name}" for name, _, _ in OFFERS]))
+    return node("Offers", components=[rect(size=[OFFER_SIZE + 20, 4 * OFFER_STEP], pos=[70, -60], anchor=[0, 0.5]),
+                                      comp("RewardScript", **fields)], children=buttons)
+
+
+def break_panel():
+    title = node("Title", components=[rect(size=[400, 50], pos=[0, 110]), text("Ad break", 40, DARK, outline=False,
+                                                                                 raycastTarget=False)])
+    icon = node("Icon", components=[rect(size=[90, 90], pos=[0, 30]), image("video", "#C0392B", raycastTarget=False)])
+    message = node("Message", components=[rect(size=[460, 40], pos=[0, -40]),
+                                          text("Take a short break, the bees keep your honey safe.", 24, DARK,
+                                               outline=False, raycastTarget=False)])
+    label = node("Label", components=[rect(size=[220, 70]), text("Continue", 30, raycastTarget=False)])
+    close = node("Continue", components=[rect(size=[220, 70], pos=[0, -110]), image("button", "#7BD389"), comp("Button"),
+                                         comp("ButtonAction", call="EnergyController.ClosePowerPanel")],
+                 children=[label])
+    panel = node("Panel", active=False, components=[rect(size=[540, 330]), image("panel", "#FFF3D6")],
+                 children=[title, icon, message, close])
+    # The dimmer catches every touch while the game is frozen behind the panel.
+    return node("AdBreak", active=False, components=[rect(stretch=True), image("", [0, 0, 0, 0.55])], children=[panel])
+
+
+def extend(scene):
+    objects = scene["objects"]
+    find(objects, "HUD")["children"].extend([meter_bar(), offers(), break_panel()])
+    objects.append(node("Adverts", components=[
+        comp("AdvertScripts"),
+        comp("EnergyController", powerPanel="HUD/AdBreak/Panel", fillRect="HUD/AdBreakBar/Fill"),
+    ]))
+    return scene
