@@ -1,13 +1,11 @@
-// The wasp raids' singleton: the wasps of each queen slot and the start of a wave. The wasps
-// themselves come with the raids; here it holds what the director calls.
+// The wasp raids' singleton: the wasps of each queen slot and the start of each wave.
 #pragma once
-
-#include "engine/WorldLocal.h"
 
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/WorldLocal.h"
 
 namespace game {
 
@@ -21,7 +19,9 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    // Starts a wave unconditionally. The wasps are not built yet: this does nothing.
+    // The next wave, once every wasp is dead.
+    void SetAttack();
+    // A wave unconditionally: wasps 0 up to and including "World" come out 40 s from now.
     void SetAttack2();
 };
 

@@ -117,8 +117,9 @@ TEST(IslandScene, EveryButtonNamesAnOperationOfTheGame) {
             EXPECT_TRUE(game::ButtonAction::Knows(action->call)) << action->call;
             ++buttons;
         }
-    // Settings, shop, their two closes, two switches, two tab switches, seven upgrades.
-    EXPECT_EQ(buttons, 15);
+    // Settings, shop, their two closes, two switches, two tab switches, seven upgrades, and the
+    // first raid's card.
+    EXPECT_EQ(buttons, 16);
 }
 
 TEST(IslandScene, AFreshIslandShowsWorldZerosPlotsAndOnlyTheGatesUnderTheCovers) {
