@@ -53,6 +53,8 @@ engine::Vector2 EnemyDetector::EdgePoint(float a, int width) const {
     return {bx, by + H / 2 - Wh * TanDegrees(a)};                                         // left
 }
 
+bool EnemyDetector::InView(engine::Vector3 v) { return v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1; }
+
 void EnemyDetector::Update() {
     PlayerMotionController* motion = PlayerMotionController::instance;
     int world = motion ? motion->CurrentEnvironmentIndex : 0;
@@ -64,8 +66,7 @@ void EnemyDetector::Update() {
     engine::Camera* camera = engine::Camera::main();
     if (alive && !UIManager::IsBonusLevel && camera && playerBee && navigator) {
         engine::Vector3 v = camera->WorldToViewportPoint(wasp->position());
-        // The border itself counts as off-screen.
-        if (!(v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1)) {
+        if (!InView(v)) {
             engine::Vector3 w = wasp->position(), p = playerBee->position();
             float a = std::atan2(w.z - p.z, w.x - p.x) * engine::Rad2Deg;
             if (!navigator->gameObject().activeSelf()) navigator->gameObject().SetActive(true);

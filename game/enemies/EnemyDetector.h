@@ -36,6 +36,8 @@ public:
     // Where on the screen edge the arrow goes for a wasp at angle a (degrees, world x/z plane,
     // counterclockwise from world x), for a screen width in pixels.
     engine::Vector2 EdgePoint(float a, int width) const;
+    // Inside the open unit square of the viewport: the border itself counts as off-screen.
+    static bool InView(engine::Vector3 viewport);
 
 private:
     void Hide();
