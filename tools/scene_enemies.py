@@ -87,8 +87,9 @@ def hint_card():
 def pointer(worlds):
     """The navigator arrow in screen pixels on an overlay canvas; the pointer watches wasp w in
     world w."""
+    # Pivot at the tip: pinned to the edge point, the arrow turns about its tip and stays on screen.
     arrow = node("Navigator", active=False,
-                 components=[rect(size=[64, 64]), image("arrow", "#FF3D3D", raycastTarget=False)])
+                 components=[rect(size=[64, 64], pivot=[0.5, 1]), image("arrow", "#FF3D3D", raycastTarget=False)])
     return node("EnemyPointer",
                 components=[comp("Canvas", renderMode=0, sortingOrder=12), rect(),
                             comp("EnemyDetector", navigator="EnemyPointer/Navigator",
