@@ -36,12 +36,25 @@ struct Pointer {
 
 }  // namespace
 
-TEST(EnemyDetector, ReservesTheBannerPixelsOfAScreen) {
-    Pointer p;
-    EXPECT_EQ(engine::Screen::width, 1280);
-    EXPECT_FLOAT_EQ(p.w.detector->screenHeight, 720 - 168);
-    EXPECT_FLOAT_EQ(p.w.detector->screenAngle, std::atan(1280.0f / 552.0f) * 57.29578f);
-    EXPECT_EQ(p.w.detector->bannerPixel, Vector2(0, 168));
+TEST(EnemyDetector, ReservesTheSame168PixelsForTheBannerOnEveryScreen) {
+    struct Case {
+        int width, height;
+    } cases[] = {{1280, 720}, {1080, 2400}, {2960, 1440}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        Pointer p;
+        engine::Screen::width = c.width;
+        engine::Screen::height = c.height;
+        p.w.detector->Start();
+        float usable = static_cast<float>(c.height - 168);
+        EXPECT_FLOAT_EQ(p.w.detector->screenHeight, usable);
+        EXPECT_FLOAT_EQ(p.w.detector->screenAngle,
+                        std::atan(static_cast<float>(c.width) / usable) * 57.29578f);
+        EXPECT_EQ(p.w.detector->bannerPixel, Vector2(0, 168));
+        // The bottom edge sits on the reserve's top, the top edge at the screen's top.
+        EXPECT_FLOAT_EQ(p.w.detector->EdgePoint(-90, c.width).y, 168);
+        EXPECT_FLOAT_EQ(p.w.detector->EdgePoint(90, c.width).y, static_cast<float>(c.height));
+    }
 }
 
 TEST(EnemyDetector, PinsTheArrowToTheEdgeOnTheWaspsSide) {
