@@ -2,8 +2,9 @@
 // comes with the arena.
 #pragma once
 
-#include "engine/Component.h"
 #include "engine/WorldLocal.h"
+
+#include "engine/Component.h"
 
 namespace game {
 

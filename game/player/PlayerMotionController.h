@@ -3,6 +3,8 @@
 // duel with its level, the timed boost and its own upgrades.
 #pragma once
 
+#include "engine/WorldLocal.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,7 +12,6 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
-#include "engine/WorldLocal.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
