@@ -24,6 +24,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_game_scene as gen  # noqa: E402
+import scene_enemies  # noqa: E402
 
 node, comp, mesh, rect, image, text, add = gen.node, gen.comp, gen.mesh, gen.rect, gen.image, gen.text, gen.add
 
@@ -607,11 +608,12 @@ def extend(scene):
         workerUpgrades=f"{shop}/Workerupgrades/Buttons", workerLevels=f"{shop}/Workerupgrades/Levels",
         on=SWITCH_ON, off=SWITCH_OFF, timer="HUD/Timer", timerText="HUD/Timer/Time",
         rewardButton=["rounded", "button", "panel"], rewardIcon=["video", "coin"])
+    scene_enemies.extend(scene, [centre(w) for w in range(WORLDS)])
     return scene
 
 
 def templates():
-    return {"FighterBee": fighter_template()}
+    return {"FighterBee": scene_enemies.arm_fighter(fighter_template())}
 
 
 def main():

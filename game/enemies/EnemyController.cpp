@@ -1,8 +1,11 @@
 // Wasp raid singleton.
 #include "game/enemies/EnemyController.h"
 
+#include "engine/Application.h"
 #include "engine/ComponentTypes.h"
 #include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "game/enemies/EnemyBee.h"
 
 namespace game {
 
@@ -16,7 +19,21 @@ void EnemyController::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void EnemyController::SetAttack2() {}
+void EnemyController::SetAttack() {
+    for (auto& enemy : enemies)
+        if (auto* wasp = enemy ? enemy->GetComponent<EnemyBee>() : nullptr; wasp && !wasp->dead) return;
+    SetAttack2();
+}
+
+void EnemyController::SetAttack2() {
+    // "World" counts the worlds opened beyond the first: one more wasp per opened world.
+    int world = engine::PlayerPrefs::GetInt("World", 0);
+    for (int i = 0; i <= world && i < static_cast<int>(enemies.size()); ++i)
+        if (auto* wasp = enemies[static_cast<size_t>(i)]
+                             ? enemies[static_cast<size_t>(i)]->GetComponent<EnemyBee>()
+                             : nullptr)
+            wasp->CreateEnemy();
+}
 
 HIVE_COMPONENT(EnemyController)
 

@@ -1,5 +1,4 @@
-// The wasp raids' singleton: the wasps of each queen slot and the start of a wave. The wasps
-// themselves come with the raids; here it holds what the director calls.
+// The wasp raids' singleton: the wasps of each queen slot and the start of each wave.
 #pragma once
 
 #include "engine/WorldLocal.h"
@@ -21,7 +20,9 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    // Starts a wave unconditionally. The wasps are not built yet: this does nothing.
+    // The next wave, once every wasp is dead.
+    void SetAttack();
+    // A wave unconditionally: wasps 0 up to and including "World" come out 40 s from now.
     void SetAttack2();
 };
 

@@ -8,24 +8,13 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/Tweens.h"
+#include "game/core/Steering.h"
 #include "game/player/PlayerMotionController.h"
 
 namespace game {
 
 using engine::Quaternion;
 using engine::Vector3;
-
-namespace {
-
-// Normalised linear blend of rotations along the shorter way, factor clamped to 0..1.
-Quaternion Nlerp(Quaternion a, Quaternion b, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    if (glm::dot(a, b) < 0) b = -b;
-    Quaternion q(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t);
-    return glm::normalize(q);
-}
-
-}  // namespace
 
 void CameraController::Reflect(engine::Fields& f) {
     f("beeKeeper", beeKeeper);
@@ -59,7 +48,8 @@ void CameraController::Blend(Vector3 position, float positionRate, float pitch, 
     float t = std::clamp(dt * positionRate, 0.0f, 1.0f);
     Vector3 p = transform().position();
     transform().SetPosition(p + (position - p) * t);
-    transform().SetRotation(Nlerp(transform().rotation(), engine::EulerToQuaternion({pitch, 0, 0}), dt * rotationRate));
+    transform().SetRotation(
+        Nlerp(transform().rotation(), engine::EulerToQuaternion({pitch, 0, 0}), dt * rotationRate));
 }
 
 void CameraController::LateUpdate() {
@@ -71,9 +61,10 @@ void CameraController::LateUpdate() {
         Blend(beeKeeper->position() + offset + Vector3(0, -0.5f, -0.5f), 8, 55, 8);
 }
 
-void CameraController::SetCameraPosition(engine::Transform& targetTransform, float movetargettime, float returnTime,
-                                         float delay) {
-    StartRoutine(StartCameraAnim(engine::Ref<engine::Transform>(targetTransform), movetargettime, returnTime, delay));
+void CameraController::SetCameraPosition(engine::Transform& targetTransform, float movetargettime,
+                                         float returnTime, float delay) {
+    StartRoutine(
+        StartCameraAnim(engine::Ref<engine::Transform>(targetTransform), movetargettime, returnTime, delay));
 }
 
 engine::Routine CameraController::StartCameraAnim(engine::Ref<engine::Transform> targetTransform,
@@ -91,7 +82,8 @@ engine::Routine CameraController::StartCameraAnim(engine::Ref<engine::Transform>
 
     if (canControl) {
         canControl = false;
-        if (PlayerMotionController* player = PlayerMotionController::instance) beeKeeper = player->transform();
+        if (PlayerMotionController* player = PlayerMotionController::instance)
+            beeKeeper = player->transform();
         offset = halfOffset * 2.0f;
         if (beeKeeper)
             engine::Tweens::Move(transform(), beeKeeper->position() + offset, returnTime)

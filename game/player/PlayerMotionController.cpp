@@ -13,16 +13,21 @@
 #include "engine/Time.h"
 #include "engine/Tweens.h"
 #include "engine/World.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/arena/ArenaEnemiesController.h"
+#include "game/arena/FlowerInfo.h"
 #include "game/core/FlatDirection.h"
 #include "game/core/GamePlay.h"
 #include "game/core/Haptic.h"
 #include "game/core/NearestChoice.h"
 #include "game/core/PublisherSdk.h"
 #include "game/core/SoundController.h"
+#include "game/enemies/EnemyBee.h"
 #include "game/hive/FlowerPiece.h"
 #include "game/hive/FlowerScript.h"
 #include "game/player/JoystickDisabler.h"
@@ -91,6 +96,12 @@ void PlayerMotionController::Reflect(engine::Fields& f) {
     f("boost", boost);
     f("hatBoost", hatBoost);
     f("scarfBoost", scarfBoost);
+    f("_canFight", _canFight);
+    f("canAttack", canAttack);
+    f("_level", _level);
+    f("hitParticle", hitParticle);
+    f("flowerParticle", flowerParticle);
+    f("playerBloodParticle", playerBloodParticle);
 }
 
 void PlayerMotionController::Awake() {
@@ -264,6 +275,7 @@ void PlayerMotionController::SetArrow() {
 }
 
 void PlayerMotionController::OnTriggerEnter(engine::Collider& other) {
+    if (other.gameObject().CompareTag("Flower")) PickArenaFlower(other.gameObject());
     if (!other.gameObject().CompareTag("Environment")) return;
     // The world group the collider belongs to is its great-grandparent.
     engine::Transform* t = &other.transform();
@@ -455,6 +467,124 @@ void PlayerMotionController::SetHoneysShown(bool shown) {
 
 void PlayerMotionController::GetWood() {}
 void PlayerMotionController::GetLotus() {}
+
+// ---- Wasp sting and arena duel ----
+
+void PlayerMotionController::SetHit(bool hit) {
+    engine::Transform* model = Model();
+    auto* animator = model ? model->gameObject().GetComponent<engine::Animator>() : nullptr;
+    if (!animator) return;
+    animator->SetBool("Hit", hit);
+    animator->SetBool("Fly", !hit);
+}
+
+void PlayerMotionController::AttackToEnemies(engine::GameObject& enemy, int damage) {
+    auto* wasp = enemy.GetComponent<EnemyBee>();
+    if (!canAttack || !wasp || wasp->dead) return;
+    canAttack = false;
+    SetHit(true);
+    StartRoutine(Sting(engine::Ref<engine::GameObject>(enemy), damage));
+}
+
+engine::Routine PlayerMotionController::Sting(engine::Ref<engine::GameObject> enemy, int damage) {
+    co_await engine::Seconds{0.3f};
+
+    Haptic::LightImpact();
+    if (hitParticle) hitParticle->Play();
+    SoundController::Play(3);
+    SetHit(false);
+    co_await engine::Seconds{0.3f};
+
+    if (auto* wasp = enemy ? enemy->GetComponent<EnemyBee>() : nullptr) {
+        wasp->health -= damage;
+        if (wasp->health <= 0 || boost) wasp->Die(true);
+    }
+    co_await engine::Seconds{0.4f};
+    canAttack = true;
+}
+
+void PlayerMotionController::OnTriggerStay(engine::Collider& other) {
+    auto* rival = other.gameObject().GetComponent<IFightable>();
+    if (!rival || !CanFight() || !rival->CanFight()) return;
+    // Each side's routine clears its flag at once, so the rival's own contact starts no second duel.
+    Fight(other.transform());
+    rival->Fight(transform());
+}
+
+void PlayerMotionController::Fight(engine::Transform& target) {
+    StartRoutine(FightRoutine(engine::Ref<engine::Transform>(target)));
+}
+
+engine::Routine PlayerMotionController::FightRoutine(engine::Ref<engine::Transform> target) {
+    _canFight = false;
+    SetHit(true);
+    co_await engine::Seconds{0.3f};
+
+    Haptic::LightImpact();
+    SoundController::Play(3);
+    if (hitParticle) hitParticle->Play();
+    SetHit(false);
+    co_await engine::Seconds{0.3f};
+
+    if (hitParticle) hitParticle->Stop();
+    auto* rival = target ? target->gameObject().GetComponent<ICollectable>() : nullptr;
+    // Only a strictly higher rival level removes the player.
+    if (rival && Level() < rival->Level()) {
+        IsActiveLevelUI(false);
+        gameObject().SetActive(false);  // ends this routine too
+        co_return;
+    }
+    co_await engine::Seconds{0.4f};
+    _canFight = true;
+}
+
+void PlayerMotionController::OnDisable() {
+    // Dropped out of an arena duel.
+    if (ArenaEnemiesController* arena = ArenaEnemiesController::Instance) arena->CheckEnd();
+    if (playerBloodParticle) {
+        playerBloodParticle->transform().SetPosition(transform().position());
+        playerBloodParticle->Play();
+    }
+    if (joystick) joystick->gameObject().SetActive(false);
+    rollerDirection = {0, 0, 0};
+}
+
+void PlayerMotionController::PickArenaFlower(engine::GameObject& flower) {
+    if (auto* renderer = flower.GetComponent<engine::MeshRenderer>();
+        renderer && renderer->materials().size() > 2)
+        SetFlowerParticleColor(renderer->materials()[2]);
+    Collect();
+    flower.SetActive(false);
+    if (auto* info = flower.GetComponent<FlowerInfo>(); info && info->place) info->place->Set(true);
+}
+
+void PlayerMotionController::SetFlowerParticleColor(const engine::Material& material) {
+    if (flowerParticle) flowerParticle->color = material.GetColor("_BaseColor");
+}
+
+void PlayerMotionController::Collect() {
+    if (flowerParticle) {
+        flowerParticle->transform().SetPosition(transform().position());
+        flowerParticle->Play();
+    }
+    _level += 1;
+    ShowLevel();
+    SoundController::Play(1);
+}
+
+void PlayerMotionController::ResetLevel() {
+    _canFight = true;
+    _level = 1;
+    ShowLevel();
+}
+
+void PlayerMotionController::IsActiveLevelUI(bool shown) { Show(_levelUI, shown); }
+
+void PlayerMotionController::ShowLevel() {
+    if (!_levelUI || _levelUI->transform().childCount() == 0) return;
+    if (auto* label = _levelUI->transform().GetChild(0).gameObject().GetComponent<engine::Text>())
+        label->text = std::to_string(_level);
+}
 
 // ---- Boost and upgrades ----
 

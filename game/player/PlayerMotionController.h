@@ -1,6 +1,6 @@
 // The player's bee: joystick steering, turning and moving, the guiding arrow, the labels that
-// follow it on screen, flower harvest and delivery at the hives, the timed boost and its own
-// upgrades.
+// follow it on screen, flower harvest and delivery at the hives, the sting of wasps, the arena
+// duel with its level, the timed boost and its own upgrades.
 #pragma once
 
 #include "engine/WorldLocal.h"
@@ -13,15 +13,18 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "game/arena/ICollectable.h"
+#include "game/arena/IFightable.h"
 
 namespace game {
 
 class FlowerPiece;
 class FlowerScript;
 
-class PlayerMotionController : public engine::Component {
+class PlayerMotionController : public engine::Component, public IFightable, public ICollectable {
 public:
     static inline engine::WorldLocal<PlayerMotionController*> instance{nullptr};
     // Highest levels the upgrade panel sells.
@@ -66,6 +69,8 @@ public:
     // Gathering and fighting flags the set-up initialises.
     bool canWood = true, canCutLotus = true;
     bool _canFight = true, canAttack = true, boost = false;
+    int _level = 1;  // arena level
+    engine::Ref<engine::ParticleSystem> hitParticle, flowerParticle, playerBloodParticle;
     // Boost costume, shown while a boost runs.
     engine::Ref<engine::GameObject> hatBoost, scarfBoost;
 
@@ -75,7 +80,9 @@ public:
     void Update() override;
     void LateUpdate() override;
     void OnDestroy() override;
+    void OnDisable() override;
     void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerStay(engine::Collider& other) override;
 
     void SetNewPrices();
     void SetArrow();
@@ -94,6 +101,18 @@ public:
     void GetWood();
     void GetLotus();
 
+    // Wasp sting: at most one a second; the wasp loses damage health, and dies at 0 or below or
+    // at once during a boost.
+    void AttackToEnemies(engine::GameObject& enemy, int damage);
+    // Arena duel: both sides fight; after 0.6 s the one with the lower level drops out.
+    void Fight(engine::Transform& target) override;
+    bool CanFight() const override { return _canFight; }
+    void Collect() override;
+    int32_t Level() const override { return _level; }
+    void ResetLevel();
+    void IsActiveLevelUI(bool shown);
+    void SetFlowerParticleColor(const engine::Material& material);
+
     // 60 seconds of doubled capacity and power and 1.3 times the speed, with the costume and the
     // HUD countdown. Overlapping boosts multiply; each is undone 60 s after its own start.
     void Boost();
@@ -104,12 +123,19 @@ public:
     void UpgradeAttack();
 
 private:
+    engine::Routine Sting(engine::Ref<engine::GameObject> enemy, int damage);
+    engine::Routine FightRoutine(engine::Ref<engine::Transform> target);
+    // An arena flower touched: the level grows and its place is free again.
+    void PickArenaFlower(engine::GameObject& flower);
+    void SetHit(bool hit);
+    void ShowLevel();
     static engine::Routine EndBoost(engine::Ref<PlayerMotionController> player);
     // The upgrade pattern: pay and apply, or apply after a rewarded ad, or nothing.
     void Upgrade(int price, const std::string& key, std::function<void()> effect);
     // Stored level, prices and the panel after an upgrade's effect.
     void AfterUpgrade(const std::string& key);
-    void FinishPiece(engine::Ref<FlowerPiece> piece, engine::Ref<FlowerScript> patch, engine::Ref<engine::GameObject> cell);
+    void FinishPiece(engine::Ref<FlowerPiece> piece, engine::Ref<FlowerScript> patch,
+                     engine::Ref<engine::GameObject> cell);
     void SetHoneysShown(bool shown);
     // The load is full: the label, and the honey hint.
     void ShowFullLoad();

@@ -13,6 +13,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneLoader.h"
 #include "game/core/GamePlay.h"
+#include "game/enemies/EnemyBee.h"
+#include "game/enemies/EnemyController.h"
+#include "game/enemies/EnemyDetector.h"
+#include "game/enemies/FighterBee.h"
 #include "game/hive/FlowerScript.h"
 #include "game/player/PlayerMotionController.h"
 #include "game/ui/ButtonAction.h"
@@ -121,8 +125,8 @@ TEST(IslandScene, EveryButtonNamesAnOperationOfTheGame) {
             ++buttons;
         }
     // Settings, shop, their two closes, two switches, two tab switches, seven upgrades, the
-    // ad break's continue.
-    EXPECT_EQ(buttons, 16);
+    // ad break's continue and the first raid's card.
+    EXPECT_EQ(buttons, 17);
 }
 
 TEST(IslandScene, AFreshIslandShowsWorldZerosPlotsAndOnlyTheGatesUnderTheCovers) {
@@ -252,4 +256,38 @@ TEST(IslandScene, WorldZerosBoughtFighterStandsInForItsGeneralAndIsNotSoldAgain)
     island.Advance(2);
     EXPECT_EQ(game::UIManager::moneyAmount, 500);
     EXPECT_EQ(game::GamePlay::instance->generalBeesParent->childCount(), 1);
+}
+
+TEST(IslandScene, EachQueenSlotHasItsWaspWithAHomeInItsWorldAndTheFightersFindThem) {
+    Island island(&testing_support::LateGameStore::Write, 7);
+    game::GamePlay& director = *game::GamePlay::instance;
+    game::EnemyController& controller = *game::EnemyController::instance;
+    game::EnemyDetector& detector = *game::EnemyDetector::instance;
+    ASSERT_EQ(controller.enemies.size(), static_cast<size_t>(kWorlds));
+    ASSERT_EQ(detector.enemies.size(), static_cast<size_t>(kWorlds));
+    for (int i = 0; i < kWorlds; ++i) {
+        SCOPED_TRACE(i);
+        engine::GameObject& wasp = *controller.enemies[static_cast<size_t>(i)];
+        EXPECT_EQ(wasp.transform().GetSiblingIndex(), i);
+        EXPECT_EQ(detector.enemies[static_cast<size_t>(i)].get(), &wasp);
+        auto* bee = wasp.GetComponent<game::EnemyBee>();
+        ASSERT_TRUE(bee && bee->enemyHome && bee->hitParticle && bee->hitEnemyUI);
+        EXPECT_TRUE(bee->dead);
+        EXPECT_FALSE(wasp.transform().GetChild(0).gameObject().activeSelf()) << "no wasp before a raid";
+        // Home on the island of world i: the queen's is the nearest of all the queens.
+        engine::Vector3 home = bee->enemyHome->transform().position();
+        float own = glm::distance(home, director.queensParent->GetChild(i).position());
+        EXPECT_LT(own, 4.0f);
+        for (int q = 0; q < kWorlds; ++q)
+            if (q != i) {
+                EXPECT_GT(glm::distance(home, director.queensParent->GetChild(q).position()), own) << q;
+            }
+    }
+    // The restored fighter bees each hunt the wasp of their own world.
+    for (engine::Transform& fighter : director.generalBeesParent->children()) {
+        auto* f = fighter.gameObject().GetComponent<game::FighterBee>();
+        ASSERT_TRUE(f && f->hitParticle);
+        EXPECT_TRUE(f->hitParticle->transform().IsChildOf(fighter));
+    }
+    EXPECT_TRUE(detector.navigator && !detector.navigator->gameObject().activeSelf());
 }

@@ -1,0 +1,15 @@
+// An arena flower: the place it stands on.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "game/arena/PlaceController.h"
+
+namespace game {
+
+class FlowerInfo : public engine::Component {
+public:
+    engine::Ref<PlaceController> place;  // none before its first planting
+};
+
+}  // namespace game
