@@ -17,6 +17,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/core/FlatDirection.h"
 #include "game/core/GamePlay.h"
 #include "game/core/Haptic.h"
@@ -452,6 +453,15 @@ void PlayerMotionController::SetHoneysShown(bool shown) {
     if (arrow)
         if (auto* image = arrow->gameObject().GetComponent<engine::Image>()) image->SetEnabled(shown);
 }
+
+void PlayerMotionController::ResetLevel() {
+    _canFight = true;
+    if (_levelUI && _levelUI->transform().childCount() > 0)
+        if (auto* text = _levelUI->transform().GetChild(0).gameObject().GetComponent<engine::Text>())
+            text->text = std::to_string(1);
+}
+
+void PlayerMotionController::IsActiveLevelUI(bool shown) { Show(_levelUI, shown); }
 
 void PlayerMotionController::GetWood() {}
 void PlayerMotionController::GetLotus() {}

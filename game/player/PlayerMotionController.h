@@ -3,8 +3,6 @@
 // upgrades.
 #pragma once
 
-#include "engine/WorldLocal.h"
-
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/WorldLocal.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -90,6 +89,9 @@ public:
     // Hide or show the carried load and the full-load and arrow images; the count stays.
     void HideHoneys();
     void ShowHoneys();
+    // The arena's level label and its reset to level 1 for a new match.
+    void ResetLevel();
+    void IsActiveLevelUI(bool shown);
     // Wood and lotus-leaf gathering; not built yet, so these do nothing.
     void GetWood();
     void GetLotus();
@@ -109,7 +111,8 @@ private:
     void Upgrade(int price, const std::string& key, std::function<void()> effect);
     // Stored level, prices and the panel after an upgrade's effect.
     void AfterUpgrade(const std::string& key);
-    void FinishPiece(engine::Ref<FlowerPiece> piece, engine::Ref<FlowerScript> patch, engine::Ref<engine::GameObject> cell);
+    void FinishPiece(engine::Ref<FlowerPiece> piece, engine::Ref<FlowerScript> patch,
+                     engine::Ref<engine::GameObject> cell);
     void SetHoneysShown(bool shown);
     // The load is full: the label, and the honey hint.
     void ShowFullLoad();

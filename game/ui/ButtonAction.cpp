@@ -8,6 +8,8 @@
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
+#include "game/arena/ArenaEnemiesController.h"
+#include "game/arena/FingerTutorial.h"
 #include "game/core/GamePlay.h"
 #include "game/player/PlayerMotionController.h"
 #include "game/ui/UIManager.h"
@@ -45,6 +47,12 @@ const std::map<std::string, std::function<void()>>& Table() {
         {"GamePlay.UpgradeSpeed", On(GamePlay::instance, &GamePlay::UpgradeSpeed)},
         {"GamePlay.UpgradeCapacity", On(GamePlay::instance, &GamePlay::UpgradeCapacity)},
         {"GamePlay.UpgradePower", On(GamePlay::instance, &GamePlay::UpgradePower)},
+        {"ArenaEnemiesController.StartBonusLevel",
+         On(ArenaEnemiesController::Instance, &ArenaEnemiesController::StartBonusLevel)},
+        {"ArenaEnemiesController.OnClickEnd",
+         On(ArenaEnemiesController::Instance, &ArenaEnemiesController::OnClickEnd)},
+        {"FingerTutorial.OnClickBattle", On(FingerTutorial::Instance, &FingerTutorial::OnClickBattle)},
+        {"FingerTutorial.OnClickUpgrade", On(FingerTutorial::Instance, &FingerTutorial::OnClickUpgrade)},
     };
     return table;
 }
