@@ -48,16 +48,27 @@ void ArenaFlowers::Start() {
         if (!flower->GetComponent<FlowerInfo>()) flower->AddComponent<FlowerInfo>();
 }
 
-void ArenaFlowers::PlantFlowers() { StartRoutine(Planting()); }
-void ArenaFlowers::StartFlowers() { StartRoutine(Planting()); }
+void ArenaFlowers::PlantFlowers() {
+    // A match begun within a tick of the last one's end would find that planting still running
+    // (it never saw the match end): it stops here with its flowers, so one planting runs at a time.
+    if (planting_) {
+        StopAllRoutines();
+        Clear();
+    }
+    StartRoutine(Planting());
+}
+
+void ArenaFlowers::StartFlowers() { PlantFlowers(); }
 
 engine::Routine ArenaFlowers::Planting() {
+    planting_ = true;
     while (true) {
         ActivateFlower(GetActiveFlower());
         co_await engine::Seconds{1};
         if (!UIManager::IsBonusLevel) break;
     }
     Clear();
+    planting_ = false;
 }
 
 void ArenaFlowers::Clear() {
@@ -104,6 +115,7 @@ void ArenaFlowers::ActivateFlower(engine::GameObject* flower) {
     if (!info) info = &flower->AddComponent<FlowerInfo>();
     info->CanCollect = false;
     flower->SetActive(true);
+    engine::Tweens::Kill(flower->transform());
     flower->transform().localScale = {0, 0, 0};
     engine::Ref<FlowerInfo> grown(info);
     engine::Tweens::LocalScale(flower->transform(), {1, 1, 1}, 0.5f).OnComplete([grown] {

@@ -28,7 +28,8 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    // Plants a flower a second for as long as the arena match runs, then clears the field.
+    // Plants a flower a second for as long as the arena match runs, then clears the field. A
+    // planting still running from the match before ends first, taking its flowers with it.
     void PlantFlowers();
     void StartFlowers();
     // Any place of the field, flower or not.
@@ -42,6 +43,8 @@ public:
 private:
     engine::Routine Planting();
     void Clear();
+
+    bool planting_ = false;
 };
 
 }  // namespace game
