@@ -117,8 +117,9 @@ TEST(IslandScene, EveryButtonNamesAnOperationOfTheGame) {
             EXPECT_TRUE(game::ButtonAction::Knows(action->call)) << action->call;
             ++buttons;
         }
-    // Settings, shop, their two closes, two switches, two tab switches, seven upgrades.
-    EXPECT_EQ(buttons, 15);
+    // Settings, shop, their two closes, two switches, two tab switches, seven upgrades; the arena
+    // button, the end panel's button and the two highlighted copies with two operations each.
+    EXPECT_EQ(buttons, 21);
 }
 
 TEST(IslandScene, AFreshIslandShowsWorldZerosPlotsAndOnlyTheGatesUnderTheCovers) {
