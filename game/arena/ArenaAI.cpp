@@ -165,7 +165,11 @@ engine::Routine ArenaAI::FightRoutine(engine::Ref<engine::Transform> target) {
     if (_hitParticle) _hitParticle->Stop();
     auto* rival = target ? target->gameObject().GetComponent<ICollectable>() : nullptr;
     if (rival && rival->Level() >= _level) {
+        // With its logic still off (the first second of a match) hiding the bot sends no
+        // OnDisable, so it reports its drop-out here or the match could never be won.
+        bool logicOn = enabled();
         gameObject().SetActive(false);
+        if (!logicOn) DropOut();
         co_return;
     }
     co_await engine::Seconds{0.4f};
@@ -176,7 +180,9 @@ engine::Routine ArenaAI::FightRoutine(engine::Ref<engine::Transform> target) {
 }
 
 // Dropping out: hidden by a lost duel, or by the end panel closing.
-void ArenaAI::OnDisable() {
+void ArenaAI::OnDisable() { DropOut(); }
+
+void ArenaAI::DropOut() {
     if (_levelUI) _levelUI->gameObject().SetActive(false);
     ArenaEnemiesController::AddOneToKilledEnemies();
     if (_deadParticle) {

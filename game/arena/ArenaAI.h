@@ -47,6 +47,7 @@ public:
 private:
     engine::Routine FightRoutine(engine::Ref<engine::Transform> target);
     void ShowLevel();
+    void DropOut();
     void FollowOnScreen();
 };
 

@@ -103,6 +103,16 @@ TEST(ArenaButton, AFreshInstallKeepsTheButtonHiddenUntilTheFirstChopRevealsItRea
     EXPECT_EQ(PlayerPrefs::GetInt("FingerBattle"), 1);
 }
 
+TEST(ArenaButton, ARevealAfterARelaunchWhoseHintWasShownBringsNoFinger) {
+    Arena a({{"FingerBattle", 1}});
+    a.w.arena->ShowIOTutorial();
+    a.w.Advance(1);
+    EXPECT_TRUE(a.w.button->activeSelf());
+    EXPECT_FALSE(a.w.overlay->activeSelf());
+    EXPECT_FALSE(a.w.battleCopy->activeSelf());
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+}
+
 TEST(ArenaButton, AfterAnyMatchEveryLaunchStartsAFiveMinuteCooldownWithTheBadge) {
     Arena a({{"FirstIO", 1}});
     EXPECT_TRUE(a.w.button->activeSelf());
@@ -362,6 +372,20 @@ TEST(ArenaBots, AgainstThePlayerOnEqualLevelsTheBotDropsOutAndThePlayerStays) {
     EXPECT_TRUE(player.gameObject().activeSelf());
     // That was the last rival: the match is won.
     EXPECT_TRUE(d.a.PanelShows(0));
+}
+
+TEST(ArenaBots, ABotBeatenInTheFirstSecondOfAMatchStillCountsAsOut) {
+    Arena a({{"FirstIO", 1}}, 16, 0);
+    a.StartMatch();
+    // Bot 0 starts at level 1 and its logic is still off when the player, level 1, touches it.
+    ASSERT_FALSE(a.w.Ai(0).enabled());
+    auto& player = a.w.AddDuellist(a.w.Bot(0).transform().position(), 1);
+    a.w.Advance(0.65f);
+    ASSERT_FALSE(a.w.Bot(0).activeSelf());
+    EXPECT_EQ(player.fought.size(), 1u);
+    EXPECT_EQ(ArenaEnemiesController::KilledEnemiesCount, 1);
+    a.DropAll();
+    EXPECT_TRUE(a.PanelShows(0));
 }
 
 TEST(ArenaBots, ABotWandersFromPlaceToPlaceAndPicksUpOnlyGrownFlowers) {
