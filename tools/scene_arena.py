@@ -136,15 +136,16 @@ def action_button(name, size, pos, anchor, calls, sprite, colour, children, acti
 
 def arena_label(value="BATTLE"):
     return node("Label", components=[rect(size=[BUTTON_SIZE[0] - 10, BUTTON_SIZE[1]]),
-                                     text(value, 30, outlineColor=[0.35, 0.05, 0.05, 1], raycastTarget=False)])
+                                     text(value, 30, "#E53935", outlineColor=[0.35, 0.05, 0.05, 1], raycastTarget=False)])
 
 
 def arena_button():
+    # White, as its first reveal fades the image in from transparent white.
     badge = node("Badge", active=False, components=[rect(size=[44, 44], pos=[BUTTON_SIZE[0] / 2 - 6, BUTTON_SIZE[1] / 2 - 6]),
                                                     image("circle", "#FFFFFF", raycastTarget=False)],
                  children=[node("Icon", components=[rect(size=[30, 30]), image("video", "#E53935", raycastTarget=False)])])
     return action_button("ArenaButton", BUTTON_SIZE, BUTTON_POS, BUTTON_ANCHOR,
-                         ["ArenaEnemiesController.StartBonusLevel"], "button", "#E53935",
+                         ["ArenaEnemiesController.StartBonusLevel"], "button", "#FFFFFF",
                          [arena_label(), badge], active=False)
 
 
@@ -178,7 +179,7 @@ def finger_overlay():
     a press on a copy ends the hint and does what the button does."""
     battle = action_button("BattleHighlight", BUTTON_SIZE, BUTTON_POS, BUTTON_ANCHOR,
                            ["FingerTutorial.OnClickBattle", "ArenaEnemiesController.StartBonusLevel"],
-                           "button", "#E53935", [arena_label()], active=False)
+                           "button", "#FFFFFF", [arena_label()], active=False)
     upgrade = action_button("UpgradeHighlight", UPGRADE_SIZE, UPGRADE_POS, UPGRADE_ANCHOR,
                             ["FingerTutorial.OnClickUpgrade", "UIManager.UpgradeShopClick"], "button", "#FFFFFF",
                             [node("Label", components=[rect(size=UPGRADE_SIZE), text("Upgrade", 24, raycastTarget=False)])],
