@@ -3,6 +3,8 @@
 // upgrades.
 #pragma once
 
+#include "engine/WorldLocal.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,7 +12,6 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
-#include "engine/WorldLocal.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -111,8 +112,7 @@ private:
     void Upgrade(int price, const std::string& key, std::function<void()> effect);
     // Stored level, prices and the panel after an upgrade's effect.
     void AfterUpgrade(const std::string& key);
-    void FinishPiece(engine::Ref<FlowerPiece> piece, engine::Ref<FlowerScript> patch,
-                     engine::Ref<engine::GameObject> cell);
+    void FinishPiece(engine::Ref<FlowerPiece> piece, engine::Ref<FlowerScript> patch, engine::Ref<engine::GameObject> cell);
     void SetHoneysShown(bool shown);
     // The load is full: the label, and the honey hint.
     void ShowFullLoad();
