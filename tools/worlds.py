@@ -25,6 +25,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_game_scene as gen  # noqa: E402
 import scene_enemies  # noqa: E402
+import scene_arena  # noqa: E402
 
 node, comp, mesh, rect, image, text, add = gen.node, gen.comp, gen.mesh, gen.rect, gen.image, gen.text, gen.add
 
@@ -597,6 +598,7 @@ def extend(scene):
 
     hud = find(objects, "HUD")
     hud["children"].extend(interface())
+    scene_arena.extend(scene)
     ui = component(director, "UIManager")["fields"]
     shop = "HUD/UpgradePanel"
     ui.update(

@@ -1,4 +1,4 @@
-// An arena flower: the place it stands on.
+// An arena flower: the place it stands on and whether it has finished growing.
 #pragma once
 
 #include "engine/Component.h"
@@ -10,6 +10,9 @@ namespace game {
 class FlowerInfo : public engine::Component {
 public:
     engine::Ref<PlaceController> place;  // none before its first planting
+    bool CanCollect = false;             // false while it grows
+
+    void Reflect(engine::Fields& f) override;
 };
 
 }  // namespace game

@@ -1,4 +1,4 @@
-// A place of the arena flower field.
+// A place of the arena field.
 #include "game/arena/PlaceController.h"
 
 #include "engine/ComponentTypes.h"

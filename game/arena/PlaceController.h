@@ -1,4 +1,4 @@
-// A place of the arena flower field: free or taken by a flower.
+// A place of the arena field where a flower can stand, and whether one does.
 #pragma once
 
 #include "engine/Component.h"

@@ -8,6 +8,8 @@
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
+#include "game/arena/ArenaEnemiesController.h"
+#include "game/arena/FingerTutorial.h"
 #include "game/core/GamePlay.h"
 #include "game/monetised/EnergyController.h"
 #include "game/player/PlayerMotionController.h"
@@ -48,6 +50,12 @@ const std::map<std::string, std::function<void()>>& Table() {
         {"GamePlay.UpgradePower", On(GamePlay::instance, &GamePlay::UpgradePower)},
         {"EnergyController.ClosePowerPanel",
          On(EnergyController::instance, &EnergyController::ClosePowerPanel)},
+        {"ArenaEnemiesController.StartBonusLevel",
+         On(ArenaEnemiesController::Instance, &ArenaEnemiesController::StartBonusLevel)},
+        {"ArenaEnemiesController.OnClickEnd",
+         On(ArenaEnemiesController::Instance, &ArenaEnemiesController::OnClickEnd)},
+        {"FingerTutorial.OnClickBattle", On(FingerTutorial::Instance, &FingerTutorial::OnClickBattle)},
+        {"FingerTutorial.OnClickUpgrade", On(FingerTutorial::Instance, &FingerTutorial::OnClickUpgrade)},
     };
     return table;
 }

@@ -125,8 +125,9 @@ TEST(IslandScene, EveryButtonNamesAnOperationOfTheGame) {
             ++buttons;
         }
     // Settings, shop, their two closes, two switches, two tab switches, seven upgrades, the
-    // ad break's continue and the first raid's card.
-    EXPECT_EQ(buttons, 17);
+    // ad break's continue, the first raid's card; the arena button, the end panel's button and
+    // the two highlighted copies with two operations each.
+    EXPECT_EQ(buttons, 23);
 }
 
 TEST(IslandScene, AFreshIslandShowsWorldZerosPlotsAndOnlyTheGatesUnderTheCovers) {

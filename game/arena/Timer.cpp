@@ -1,0 +1,63 @@
+// The arena button's cooldown.
+#include "game/arena/Timer.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/ComponentTypes.h"
+#include "engine/Fields.h"
+#include "engine/Time.h"
+#include "game/arena/ArenaEnemiesController.h"
+
+namespace game {
+
+void Timer::Reflect(engine::Fields& f) {
+    f("GameTime", GameTime);
+    f("IsTimerPlaying", IsTimerPlaying);
+    f("_timeText", _timeText);
+}
+
+void Timer::Awake() {
+    if (!Instance) Instance = this;
+}
+
+void Timer::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+std::string Timer::Format(float seconds) {
+    float minutes = std::floor(seconds / 60.0f);
+    float rest = std::floor(seconds - 60.0f * minutes);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.0f:%02.0f", minutes, rest);
+    return buffer;
+}
+
+void Timer::Show() {
+    if (_timeText) _timeText->text = Format(GameTime);
+}
+
+void Timer::SetTime(float minute) {
+    GameTime = minute * 60.0f;
+    IsTimerPlaying = true;
+    Show();
+}
+
+void Timer::ResetTime() { IsTimerPlaying = false; }
+
+void Timer::Update() {
+    if (!IsTimerPlaying) return;
+    GameTime -= engine::Time::deltaTime;
+    ArenaEnemiesController* arena = ArenaEnemiesController::Instance;
+    if (arena) arena->EnableRewardedUI();
+    Show();
+    if (GameTime <= 0) {
+        if (arena) arena->DisableRewardedUI();
+        IsTimerPlaying = false;
+        if (_timeText) _timeText->text = "BATTLE";
+    }
+}
+
+HIVE_COMPONENT(Timer)
+
+}  // namespace game
