@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/AdOverlay.h"
+#include "app/ReminderToast.h"
 #include "app/ExitCode.h"
 #include "app/ServicesSetup.h"
 #include "app/desktop/Showcase.h"
@@ -206,6 +207,7 @@ int ScreenshotWorld(engine::World& world, RuntimeServices& services, const Optio
     } else if (Offscreen shot; shot.Create(o)) {
         // The overlay shows what the simulated ads show at this moment, as in the window.
         AdOverlay::Create(world).Update();
+        ReminderToast::Create(world);
         shot.Draw(*renderer, world, o, 0);
         code = shot.Write(o, o.screenshot);
     }
@@ -276,6 +278,7 @@ int RunDesktop(const Options& options) {
         } else {
             sdk::SdkRuntime::AfterFirstScene();
             AdOverlay::Create(world);
+            ReminderToast::Create(world);
             code =
                 offscreen ? RenderOffscreen(f, world, loader, o, shot, frames) : RunWindow(f, world, loader);
         }
