@@ -15,6 +15,8 @@ import math
 import os
 import random
 
+import scene_island
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 WORLDS = 7
 SLOTS_PER_PILE = 25
@@ -465,6 +467,7 @@ def scene():
                          comp("CameraController", beeKeeper="Player", offset=list(CAMERA_OFFSET))]),
         hud(),
     ]
+    scene_island.world0(objects)
     return {"objects": objects}
 
 

@@ -24,6 +24,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_game_scene as gen  # noqa: E402
+import scene_island  # noqa: E402
 
 node, comp, mesh, rect, image, text, add = gen.node, gen.comp, gen.mesh, gen.rect, gen.image, gen.text, gen.add
 
@@ -607,6 +608,7 @@ def extend(scene):
         workerUpgrades=f"{shop}/Workerupgrades/Buttons", workerLevels=f"{shop}/Workerupgrades/Levels",
         on=SWITCH_ON, off=SWITCH_OFF, timer="HUD/Timer", timerText="HUD/Timer/Time",
         rewardButton=["rounded", "button", "panel"], rewardIcon=["video", "coin"])
+    scene_island.worlds(objects)
     return scene
 
 

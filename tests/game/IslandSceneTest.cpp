@@ -117,8 +117,9 @@ TEST(IslandScene, EveryButtonNamesAnOperationOfTheGame) {
             EXPECT_TRUE(game::ButtonAction::Knows(action->call)) << action->call;
             ++buttons;
         }
-    // Settings, shop, their two closes, two switches, two tab switches, seven upgrades.
-    EXPECT_EQ(buttons, 15);
+    // Settings, shop, their two closes, two switches, two tab switches, seven upgrades, six hint
+    // cards.
+    EXPECT_EQ(buttons, 21);
 }
 
 TEST(IslandScene, AFreshIslandShowsWorldZerosPlotsAndOnlyTheGatesUnderTheCovers) {
@@ -129,8 +130,8 @@ TEST(IslandScene, AFreshIslandShowsWorldZerosPlotsAndOnlyTheGatesUnderTheCovers)
             shown.insert(p->gameObject().path());
     std::set<std::string> expected{"ShopPlanes/GroundPlot0",       "ShopPlanes/GroundPlot1",
                                    "ShopPlanes/GroundPlot2",       "ShopPlanes/GroundPlot3",
-                                   "Queens/Queen0/BeePlot",        "OpenLevels/Gate0",
-                                   "Generals/General0/FighterPlot"};
+                                   "Queens/Queen0/BeePlot",        "OpenLevels/Gate0"};
+    // The fighter plot's label waits for the first wasp raid.
     // A gate restores its world by itself, so the gates of the closed worlds stay in the scene,
     // hidden under the cover of their world and behind its walls.
     for (int w = 1; w + 1 < kWorlds; ++w) {
