@@ -70,8 +70,8 @@ def bear_walker():
     its trigger, child 2 the honey slots the jars land on, child 3 the point logs jump from."""
     model = node("Model", scale=0.35, rotation=[0, 200, 0], components=[mesh("bear"), comp("Animator", controller="bear")])
     trader = node("Trader", components=[comp("BoxCollider", isTrigger=True, size=[0.9, 0.6, 0.9], center=[0, 0.3, -0.2])])
-    slots = [node(f"Honey{k}", ((k % 5 - 2) * 0.07, 0.42 + 0.07 * (k // 5), -0.12), active=False, children=[
-        node("Jar", scale=0.06, rotation=[0, 0, 0], components=[mesh("jar")])]) for k in range(BEAR_SLOTS)]
+    slots = [node(f"Honey{k}", ((k % 5 - 2) * 0.085, 0.36 + 0.09 * (k // 5), -0.16), active=False, children=[
+        node("Jar", scale=0.09, components=[mesh("jar")])]) for k in range(BEAR_SLOTS)]
     honeys = node("Honeys", children=slots)
     export = node("Export", (0, 0.3, -0.15))
     return node("Bear", children=[model, trader, honeys, export])
