@@ -128,9 +128,9 @@ TEST(IslandScene, AFreshIslandShowsWorldZerosPlotsAndOnlyTheGatesUnderTheCovers)
     for (ShopPlane* p : island.Plots())
         if (p->gameObject().activeInHierarchy() && p->LabelGroup() && p->LabelGroup()->activeSelf())
             shown.insert(p->gameObject().path());
-    std::set<std::string> expected{"ShopPlanes/GroundPlot0",       "ShopPlanes/GroundPlot1",
-                                   "ShopPlanes/GroundPlot2",       "ShopPlanes/GroundPlot3",
-                                   "Queens/Queen0/BeePlot",        "OpenLevels/Gate0"};
+    std::set<std::string> expected{"ShopPlanes/GroundPlot0", "ShopPlanes/GroundPlot1",
+                                   "ShopPlanes/GroundPlot2", "ShopPlanes/GroundPlot3",
+                                   "Queens/Queen0/BeePlot",  "OpenLevels/Gate0"};
     // The fighter plot's label waits for the first wasp raid.
     // A gate restores its world by itself, so the gates of the closed worlds stay in the scene,
     // hidden under the cover of their world and behind its walls.
