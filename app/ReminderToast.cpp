@@ -74,7 +74,10 @@ void ReminderToast::Show(const std::string& heading,
         if (i > 0) lines += "\n";
         lines += due[i].second.title + "  " + due[i].second.text;
     }
-    for (auto& [id, n] : due) engine::Log::Info("notification: " + n.title + " " + n.text);
+    for (auto& [id, n] : due) {
+        listed_.insert(id);
+        engine::Log::Info("notification: " + n.title + " " + n.text);
+    }
     if (text_) text_->text = lines;
     if (card_) card_->SetActive(true);
     shownFor_ = 0;
@@ -89,6 +92,7 @@ void ReminderToast::Update() {
     engine::INotifications* service = Service(gameObject().world());
     if (!service) return;
     auto due = service->Displayed();
+    std::erase_if(due, [this](const auto& entry) { return listed_.count(entry.first) > 0; });
     if (due.empty()) return;
     Show("", due);
     // Seen in the window: not listed again at the next start.

@@ -2,6 +2,7 @@
 // closed (listed before the game clears them), then each one that comes due while it runs.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ private:
 
     engine::Ref<engine::GameObject> card_;
     engine::Ref<engine::Text> text_;
+    std::set<int> listed_;  // shown already; the game clears them at its start
     float shownFor_ = 0, sincePoll_ = 0;
 };
 

@@ -139,7 +139,7 @@ def tutorial_overlay():
 
 def fighter_sign():
     """A sign over world 0's fighter plot until the first wasp raid; the fighter hint's camera goes there."""
-    at = add(add(gen.GENERAL, (0.55, 0.0, -0.45)), (0, 0.45, 0))
+    at = add(gen.GENERAL, (0.3, 0.75, 0.3))
     label = node("Text", components=[rect(size=[260, 60]), text("Wasps are coming!", 34, "#FFE14D",
                                                               outlineColor=[0.25, 0.1, 0, 1], raycastTarget=False)])
     return node("FighterSign", at, [label], rotation=[60, 0, 0], scale=0.004,
