@@ -46,9 +46,9 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
     std::vector<uint32_t> wanted;
     for (uint32_t c = 32; c < 127; ++c) wanted.push_back(c);
     for (uint32_t c = 160; c < 256; ++c) wanted.push_back(c);
-    for (uint32_t c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2026u, 0x20ACu,
-                       0x2190u, 0x2191u, 0x2192u, 0x2193u, 0x2605u, 0x2713u, 0x2764u, 0xFFFDu,
-                       0x1F36Fu, 0x1F44Bu})
+    for (uint32_t c :
+         {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2026u, 0x20ACu, 0x2190u, 0x2191u,
+          0x2192u, 0x2193u, 0x2605u, 0x2713u, 0x2764u, 0xFFFDu, 0x1F36Fu, 0x1F44Bu})
         wanted.push_back(c);
 
     struct Raster {
