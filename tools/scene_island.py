@@ -208,5 +208,5 @@ def worlds(objects):
     # The upgrade button pulses now and then, with a glint sweeping across it.
     upgrade = find(hud["children"], "UpgradeButton")
     upgrade["components"].append(comp("UpgradeButtonAnim"))
-    upgrade["children"].append(node("Glint", components=[rect(size=[14, 60]), image("", [1, 1, 1, 0.45], raycastTarget=False),
+    upgrade["children"].append(node("Glint", components=[rect(size=[16, 62]), image("", [1, 0.82, 0.25, 0.5], raycastTarget=False),
                                                          comp("GlowButton", rangeX=44, timeToMove=0.6)]))
