@@ -61,7 +61,8 @@ struct Notification {
 
 enum class NotificationStatus { Unknown, Scheduled, Delivered, Cancelled };
 
-// Local notifications; scheduled entries survive restarts.
+// Local notifications; scheduled entries survive restarts. One whose fire time has passed is
+// displayed (in the shade, or the window's toast) until cleared.
 class INotifications {
 public:
     virtual ~INotifications() = default;
@@ -71,6 +72,10 @@ public:
     virtual void Cancel(int id) = 0;
     virtual void CancelAll() = 0;
     virtual std::vector<std::pair<int, Notification>> Scheduled() = 0;
+    // Those that came due and have not been cleared, in the order they were scheduled.
+    virtual std::vector<std::pair<int, Notification>> Displayed() = 0;
+    // Clears every displayed notification; their status stays Delivered.
+    virtual void CancelAllDisplayed() = 0;
 };
 
 // Hands a vetted URL to the system; use Application::OpenURL, which checks the scheme.

@@ -16,6 +16,8 @@ import os
 import sys
 import random
 
+import scene_island
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 WORLDS = 7
 SLOTS_PER_PILE = 25
@@ -466,6 +468,7 @@ def scene():
                          comp("CameraController", beeKeeper="Player", offset=list(CAMERA_OFFSET))]),
         hud(),
     ]
+    scene_island.world0(objects)
     return {"objects": objects}
 
 

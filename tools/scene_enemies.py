@@ -13,6 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_game_scene as gen  # noqa: E402
+import scene_island  # noqa: E402
 
 node, comp, mesh, rect, image, text, add = gen.node, gen.comp, gen.mesh, gen.rect, gen.image, gen.text, gen.add
 
@@ -50,7 +51,7 @@ def wasp(w):
     hit = effect("Hit", "#FF5252", burst=10, duration=0.3)
     return node(f"Wasp{w}", far_home(w), [model, spawn, hit], scale=WASP_SCALE,
                 components=[comp("EnemyBee", enemyHome=f"WaspHomes/Home{w}", hitParticle=f"Enemies/Wasp{w}/Hit",
-                                 hitEnemyUI="EnemyHint/Card")])
+                                 hitEnemyUI="HUD/Tutorial/WaspCard")])
 
 
 def far_home(w):
@@ -61,27 +62,12 @@ def home(w, centre):
     return node(f"Home{w}", add(centre, HOME_AT))
 
 
-def hint_card():
-    """The first raid's card on an overlay of its own, shown over the frozen game; a tap anywhere
-    dismisses it (the interface manager's tutorial dismissal)."""
-    tap = node("Tap", components=[rect(stretch=True), image("", [0, 0, 0, 0.45]), comp("Button"),
-                                  comp("ButtonAction", call="UIManager.DisableTutorial")])
-    card = node("Card", (0, 0, 0), scale=0, active=False,
-                components=[rect(size=[520, 230]), image("panel", "#FFF3D6", raycastTarget=False)],
-                children=[
-                    node("Title", components=[rect(size=[480, 50], pos=[0, 70]),
-                                              text("Wasps!", 40, "#C62828", raycastTarget=False)]),
-                    node("Body", components=[rect(size=[480, 90], pos=[0, 0]),
-                                             text("Fly into a wasp to sting it before it stuns your bees.", 26,
-                                                  "#5D4037", outline=False, raycastTarget=False)]),
-                    node("Hint", components=[rect(size=[480, 40], pos=[0, -80]),
-                                             text("Tap to continue", 22, "#8D6E63", outline=False,
-                                                  raycastTarget=False)]),
-                ])
-    return node("EnemyHint", active=False,
-                components=[comp("Canvas", renderMode=0, sortingOrder=30, referenceResolution=[1280, 720],
-                                 matchWidthOrHeight=0.5), rect()],
-                children=[tap, card])
+def add_hint_card(objects):
+    """The first raid's card joins the tutorial overlay as child 2, among the five cards the
+    dismissal hides: no routine of the wasp's hides it afterwards."""
+    overlay = find(objects, "HUD/Tutorial")
+    overlay["children"].insert(2, scene_island.hint_card(
+        "WaspCard", "sting", "#C62828", "Wasps!", "Fly into a wasp to sting it\nbefore it stuns your bees."))
 
 
 def pointer(worlds):
@@ -115,10 +101,7 @@ def extend(scene, centres):
                   playerBloodParticle="Effects/PlayerBlood")
 
     objects.append(pointer(worlds))
-    objects.append(hint_card())
-    # The interface manager's tutorial overlay: dismissing hides the card with it.
-    ui = component(find(objects, "Director"), "UIManager")["fields"]
-    ui.setdefault("tutorialPanel", "EnemyHint")
+    add_hint_card(objects)
     return scene
 
 

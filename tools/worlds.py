@@ -24,6 +24,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_game_scene as gen  # noqa: E402
+import scene_island  # noqa: E402
 import scene_enemies  # noqa: E402
 import scene_arena  # noqa: E402
 
@@ -610,6 +611,7 @@ def extend(scene):
         workerUpgrades=f"{shop}/Workerupgrades/Buttons", workerLevels=f"{shop}/Workerupgrades/Levels",
         on=SWITCH_ON, off=SWITCH_OFF, timer="HUD/Timer", timerText="HUD/Timer/Time",
         rewardButton=["rounded", "button", "panel"], rewardIcon=["video", "coin"])
+    scene_island.worlds(objects)
     scene_enemies.extend(scene, [centre(w) for w in range(WORLDS)])
     return scene
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/AdOverlay.h"
+#include "app/ReminderToast.h"
 #include "app/ExitCode.h"
 #include "app/SaveNotice.h"
 #include "app/ServicesSetup.h"
@@ -200,6 +201,7 @@ int ScreenshotWorld(engine::World& world, RuntimeServices& services, const Optio
     } else if (Offscreen shot; shot.Create(o)) {
         // The overlay shows what the simulated ads show at this moment, as in the window.
         AdOverlay::Create(world).Update();
+        ReminderToast::Create(world);
         shot.Draw(*renderer, world, o, 0);
         code = shot.Write(o, o.screenshot);
     }
@@ -271,6 +273,7 @@ int RunDesktop(const Options& options) {
             sdk::SdkRuntime::AfterFirstScene();
             AdOverlay::Create(world);
             SaveNotice::Create(world);
+            ReminderToast::Create(world);
             code =
                 offscreen ? RenderOffscreen(f, world, loader, o, shot, frames) : RunWindow(f, world, loader);
             if (int saving = FinishSaving(*f.services.engine.prefs); saving && code == 0) code = saving;

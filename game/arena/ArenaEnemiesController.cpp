@@ -19,6 +19,7 @@
 #include "game/monetised/EnergyController.h"
 #include "game/player/PlayerMotionController.h"
 #include "game/ui/UIManager.h"
+#include "game/world/WorldController.h"
 
 namespace game {
 
@@ -139,6 +140,7 @@ void ArenaEnemiesController::SetBonusLevel(int enemiesCount) {
         if (_playerStartPosition) _player->SetPosition(_playerStartPosition->position());
     }
     if (player) player->ResetLevel();
+    if (WorldController* hints = WorldController::instance) hints->CheckIO();
 
     RandomOrder(_enemyPositions);
     int placed =

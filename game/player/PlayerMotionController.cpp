@@ -30,6 +30,8 @@
 #include "game/enemies/EnemyBee.h"
 #include "game/hive/FlowerPiece.h"
 #include "game/hive/FlowerScript.h"
+#include "game/hive/LotusLeaf.h"
+#include "game/hive/WoodController.h"
 #include "game/player/JoystickDisabler.h"
 #include "game/ui/UIManager.h"
 #include "game/world/WorldController.h"
@@ -89,6 +91,12 @@ void PlayerMotionController::Reflect(engine::Fields& f) {
     f("countToCreateEnergy", countToCreateEnergy);
     f("nearHome", nearHome);
     f("lotusChopParticle", lotusChopParticle);
+    f("woods", woods);
+    f("lotusLeafs", lotusLeafs);
+    f("canWood", canWood);
+    f("canCutLotus", canCutLotus);
+    f("treeChopParticle", treeChopParticle);
+    f("lotusleafChopParticle", lotusleafChopParticle);
     f("speedPrice", speedPrice);
     f("capacityPrice", capacityPrice);
     f("powerPrice", powerPrice);
@@ -465,8 +473,75 @@ void PlayerMotionController::SetHoneysShown(bool shown) {
         if (auto* image = arrow->gameObject().GetComponent<engine::Image>()) image->SetEnabled(shown);
 }
 
-void PlayerMotionController::GetWood() {}
-void PlayerMotionController::GetLotus() {}
+// ---- Wood and lotus leaves ----
+
+void PlayerMotionController::GetWood() {
+    if (!canWood) return;
+    Vector3 me = transform().position();
+    NearestChoice<engine::GameObject> nearestTree;
+    for (auto& tree : woods) {
+        if (!tree || !tree->activeInHierarchy()) continue;
+        auto* wood = tree->GetComponent<WoodController>();
+        if (wood && wood->canWood)
+            nearestTree.Offer(tree.get(), glm::distance(me, tree->transform().position()));
+    }
+    if (!nearestTree.chosen || nearestTree.distance > 2.5f) return;
+
+    Vector3 reach = me + kUp * 0.4f;
+    NearestChoice<engine::GameObject> nearestLog;
+    for (engine::Transform& log : nearestTree.chosen->transform().children())
+        if (log.gameObject().activeSelf())
+            nearestLog.Offer(&log.gameObject(), glm::distance(reach, log.position()));
+    if (!nearestLog.chosen || nearestLog.distance >= 0.4f) return;
+
+    FillAnimation(0.5f);
+    canWood = false;
+    if (ArenaEnemiesController* arena = ArenaEnemiesController::Instance) arena->ShowIOTutorial();
+    StartRoutine(Wait(engine::Ref<engine::GameObject>(*nearestLog.chosen),
+                      engine::Ref<engine::GameObject>(*nearestTree.chosen)));
+}
+
+engine::Routine PlayerMotionController::Wait(engine::Ref<engine::GameObject> piece,
+                                             engine::Ref<engine::GameObject> tree) {
+    co_await engine::Seconds{0.5f};
+    if (treeChopParticle) {
+        treeChopParticle->transform().SetPosition(transform().position());
+        treeChopParticle->Play();
+    }
+    UIManager::DecreaseWood(-1);
+    if (piece) piece->SetActive(false);
+    canWood = true;
+    if (!tree) co_return;
+    for (engine::Transform& log : tree->transform().children())
+        if (log.gameObject().activeSelf()) co_return;
+    if (auto* wood = tree->GetComponent<WoodController>()) wood->Restart();
+}
+
+void PlayerMotionController::GetLotus() {
+    if (!canCutLotus) return;
+    Vector3 me = transform().position();
+    NearestChoice<LotusLeaf> nearest;
+    for (auto& leafObject : lotusLeafs) {
+        auto* leaf = leafObject ? leafObject->GetComponent<LotusLeaf>() : nullptr;
+        if (leaf && leaf->canCut) nearest.Offer(leaf, glm::distance(me, leafObject->transform().position()));
+    }
+    if (!nearest.chosen || nearest.distance >= 0.4f) return;
+    FillAnimation(0.5f);
+    StartRoutine(DisableLotus(engine::Ref<LotusLeaf>(*nearest.chosen)));
+}
+
+engine::Routine PlayerMotionController::DisableLotus(engine::Ref<LotusLeaf> leaf) {
+    canCutLotus = false;
+    co_await engine::Seconds{0.5f};
+    if (leaf) leaf->canCut = false;
+    if (lotusleafChopParticle) {
+        lotusleafChopParticle->transform().SetPosition(transform().position());
+        lotusleafChopParticle->Play();
+    }
+    UIManager::DecreaseLotusLeaf(-1);
+    if (leaf) leaf->gameObject().SetActive(false);
+    canCutLotus = true;
+}
 
 // ---- Wasp sting and arena duel ----
 
@@ -547,6 +622,8 @@ void PlayerMotionController::OnDisable() {
     }
     if (joystick) joystick->gameObject().SetActive(false);
     rollerDirection = {0, 0, 0};
+    // Hiding the bee ends a chop or cut mid-way (its routine with it): let the next one start.
+    canWood = canCutLotus = true;
 }
 
 void PlayerMotionController::PickArenaFlower(engine::GameObject& flower) {

@@ -3,8 +3,6 @@
 // duel with its level, the timed boost and its own upgrades.
 #pragma once
 
-#include "engine/WorldLocal.h"
-
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/WorldLocal.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
@@ -23,6 +22,7 @@ namespace game {
 
 class FlowerPiece;
 class FlowerScript;
+class LotusLeaf;
 
 class PlayerMotionController : public engine::Component, public IFightable, public ICollectable {
 public:
@@ -66,6 +66,11 @@ public:
     engine::Ref<engine::GameObject> closestHome;
     engine::Ref<engine::ParticleSystem> lotusChopParticle;
 
+    // Wood and lotus leaves: the trees (each with a WoodController, its children the logs) and
+    // the leaves, with the effects played as a piece comes off.
+    std::vector<engine::Ref<engine::GameObject>> woods, lotusLeafs;
+    engine::Ref<engine::ParticleSystem> treeChopParticle, lotusleafChopParticle;
+
     // Gathering and fighting flags the set-up initialises.
     bool canWood = true, canCutLotus = true;
     bool _canFight = true, canAttack = true, boost = false;
@@ -97,7 +102,8 @@ public:
     // Hide or show the carried load and the full-load and arrow images; the count stays.
     void HideHoneys();
     void ShowHoneys();
-    // Wood and lotus-leaf gathering; not built yet, so these do nothing.
+    // Chops a log within 0.4 of a tree within 2.5, and cuts a cuttable leaf within 0.4; each
+    // takes 0.5 s and runs beside the other and the flower harvest.
     void GetWood();
     void GetLotus();
 
@@ -130,6 +136,8 @@ private:
     void SetHit(bool hit);
     void ShowLevel();
     static engine::Routine EndBoost(engine::Ref<PlayerMotionController> player);
+    engine::Routine Wait(engine::Ref<engine::GameObject> piece, engine::Ref<engine::GameObject> tree);
+    engine::Routine DisableLotus(engine::Ref<LotusLeaf> leaf);
     // The upgrade pattern: pay and apply, or apply after a rewarded ad, or nothing.
     void Upgrade(int price, const std::string& key, std::function<void()> effect);
     // Stored level, prices and the panel after an upgrade's effect.

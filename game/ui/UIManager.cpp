@@ -136,6 +136,7 @@ void UIManager::LoadLedger() {
 
     moneyAmount = PlayerPrefs::GetInt("Money", 10);
     woodAmount = PlayerPrefs::GetInt("Wood", 0);
+    CreditOwedWood();
     lotusLeafAmount = PlayerPrefs::GetInt("LotusLeaf", 0);
 
     SetText(energyText, moneyAmount);
@@ -158,6 +159,15 @@ void UIManager::LoadLedger() {
     } else {
         hapticActive = true;
     }
+}
+
+void UIManager::CreditOwedWood() {
+    int owed = PlayerPrefs::GetInt(kOwedWoodKey);
+    if (owed <= 0) return;
+    PlayerPrefs::Batch together;
+    woodAmount += owed;
+    PlayerPrefs::SetInt("Wood", woodAmount);
+    PlayerPrefs::SetInt(kOwedWoodKey, 0);
 }
 
 void UIManager::Punch(engine::Text* text, float scale, float seconds) {

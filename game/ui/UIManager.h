@@ -25,6 +25,8 @@ public:
     static inline engine::WorldLocal<int> beeAmount{0};
     static inline engine::WorldLocal<int> woodAmount{0};
     static inline engine::WorldLocal<int> lotusLeafAmount{0};
+    // Wood a bear visit has been paid for but not yet handed over; credited at the next load.
+    static constexpr const char* kOwedWoodKey = "BearWoodOwed";
     static inline engine::WorldLocal<engine::Ref<engine::Text>> energyText, beeText, woodText, lotusLeafText;
 
     // A full-screen panel is open; the player's per-frame work is skipped meanwhile.
@@ -107,6 +109,7 @@ private:
     int timerChain_ = 0;  // a new HUD countdown ends the one before
 
     void LoadLedger();
+    void CreditOwedWood();
     void ActivateCounter(int child, int sprite);
     static void Punch(engine::Text* text, float scale, float seconds);
 };

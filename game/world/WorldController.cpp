@@ -1,4 +1,4 @@
-// The honey hint.
+// The tutorial hints.
 #include "game/world/WorldController.h"
 
 #include "engine/Application.h"
@@ -7,11 +7,28 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/Tweens.h"
+#include "engine/World.h"
+#include "engine/render/Camera.h"
+#include "game/player/CameraController.h"
 #include "game/ui/UIManager.h"
+#include "game/world/ShopPlane.h"
 
 namespace game {
 
-void WorldController::Reflect(engine::Fields& f) { f("honeyTutorial", honeyTutorial); }
+using engine::PlayerPrefs;
+
+void WorldController::Reflect(engine::Fields& f) {
+    f("openNewWorldText", openNewWorldText);
+    f("old", old);
+    f("warriorBeeUI", warriorBeeUI);
+    f("woodTutorialUI", woodTutorialUI);
+    f("bearTutorialUI", bearTutorialUI);
+    f("IOTutorialUI", IOTutorialUI);
+    f("flowerTutorial", flowerTutorial);
+    f("honeyTutorial", honeyTutorial);
+    f("wood", wood);
+    f("bear", bear);
+}
 
 void WorldController::Awake() {
     if (!instance) instance = this;
@@ -21,21 +38,93 @@ void WorldController::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void WorldController::HoneyTutorial() {
-    if (engine::PlayerPrefs::GetInt("HoneyTutorial") == 1) return;
-    engine::PlayerPrefs::SetInt("HoneyTutorial", 1);
-    if (!honeyTutorial) return;
-    engine::Transform& card = honeyTutorial->transform();
-    honeyTutorial->SetActive(true);
-    if (card.parent()) card.parent()->gameObject().SetActive(true);
-    card.localScale = {0, 0, 0};
-    UIManager::tutorialShowing = true;
-    engine::Time::timeScale = 0;
-    // Real time: the card grows although the game is frozen.
-    engine::Tweens::LocalScale(card, {1, 1, 1}, 0.5f).SetRealTime();
+void WorldController::Start() {
+    CheckActivity(false);
+    FlowerTutorial();
 }
 
-void WorldController::CheckActivity(bool) {}
+void WorldController::CheckActivity(bool b) {
+    engine::GameObject* label = nullptr;
+    if (old)
+        if (auto* plot = old->GetComponent<ShopPlane>()) label = plot->LabelGroup();
+    if (PlayerPrefs::GetInt("EnemyTutorial") == 1) {
+        if (openNewWorldText) openNewWorldText->SetActive(false);
+        WarriorTurorial();
+        if (b && label) label->SetActive(true);
+    } else if (label) {
+        label->SetActive(false);
+    }
+}
+
+bool WorldController::FirstTime(const std::string& key) {
+    if (PlayerPrefs::GetInt(key) == 1) return false;
+    PlayerPrefs::SetInt(key, 1);
+    return true;
+}
+
+void WorldController::ShowCard(engine::GameObject& card) {
+    card.SetActive(true);
+    if (engine::Transform* parent = card.transform().parent()) parent->gameObject().SetActive(true);
+    card.transform().localScale = {0, 0, 0};
+    // Real time: the card grows although the game is frozen.
+    engine::Tweens::LocalScale(card.transform(), {1, 1, 1}, 0.5f).SetRealTime();
+}
+
+void WorldController::ImmediateHint(const std::string& key, engine::GameObject* card) {
+    if (!FirstTime(key) || !card) return;
+    ShowCard(*card);
+    UIManager::tutorialShowing = true;
+    engine::Time::timeScale = 0;
+}
+
+void WorldController::FlowerTutorial() { ImmediateHint("FlowerTutorial", flowerTutorial.get()); }
+void WorldController::HoneyTutorial() { ImmediateHint("HoneyTutorial", honeyTutorial.get()); }
+
+void WorldController::CameraHint(engine::Transform* target, engine::Ref<engine::GameObject> card) {
+    if (target)
+        if (CameraController* camera = CameraController::instance)
+            camera->SetCameraPosition(*target, 1, 1, 1);
+    StartRoutine(SetCameraAnim(std::move(card)));
+}
+
+void WorldController::WarriorTurorial() {
+    if (!FirstTime("WarriorTutorial")) return;
+    CameraHint(openNewWorldText ? &openNewWorldText->transform() : nullptr, warriorBeeUI);
+}
+
+void WorldController::CheckWood() {
+    if (!FirstTime("WoodTutorial")) return;
+    CameraHint(wood.get(), woodTutorialUI);
+}
+
+void WorldController::CheckBear() {
+    if (!FirstTime("BearTutorial")) return;
+    engine::Transform* target = nullptr;
+    if (bear) {
+        // A point between the camera and the bear; the marker stays in the scene.
+        engine::Vector3 at = bear->position();
+        if (engine::Camera* camera = engine::Camera::main()) at -= camera->transform().forward() * 1.5f;
+        engine::GameObject& marker = gameObject().world().CreateObject("BearView");
+        marker.transform().SetPosition(at);
+        target = &marker.transform();
+    }
+    CameraHint(target, bearTutorialUI);
+}
+
+void WorldController::CheckIO() {
+    if (!FirstTime("IOTutorial")) return;
+    CameraHint(nullptr, IOTutorialUI);
+}
+
+engine::Routine WorldController::SetCameraAnim(engine::Ref<engine::GameObject> card) {
+    co_await engine::Seconds{kCardDelay};
+    if (card) ShowCard(*card);
+    UIManager::tutorialShowing = true;
+    engine::Time::timeScale = 0;
+    // Frozen time: this wait only begins to pass once the hint is dismissed.
+    co_await engine::Seconds{kCardStay};
+    if (card) card->SetActive(false);
+}
 
 HIVE_COMPONENT(WorldController)
 

@@ -27,7 +27,9 @@ void MemoryPreferenceStore::EndBatch() {
     batch_.clear();
 }
 bool MemoryPreferenceStore::HasKey(const std::string& key) { return values_.count(key) > 0; }
-std::vector<std::pair<std::string, int>> MemoryPreferenceStore::All() { return {values_.begin(), values_.end()}; }
+std::vector<std::pair<std::string, int>> MemoryPreferenceStore::All() {
+    return {values_.begin(), values_.end()};
+}
 
 void RecordingLog::Write(engine::LogLevel level, const std::string& message) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -50,12 +52,14 @@ engine::NotificationStatus MemoryNotifications::Status(int id) {
 }
 
 void MemoryNotifications::Cancel(int id) {
-    if (auto it = entries_.find(id); it != entries_.end()) it->second.status = engine::NotificationStatus::Cancelled;
+    if (auto it = entries_.find(id); it != entries_.end())
+        it->second.status = engine::NotificationStatus::Cancelled;
 }
 
 void MemoryNotifications::CancelAll() {
     for (auto& [id, e] : entries_)
-        if (e.status == engine::NotificationStatus::Scheduled) e.status = engine::NotificationStatus::Cancelled;
+        if (e.status == engine::NotificationStatus::Scheduled)
+            e.status = engine::NotificationStatus::Cancelled;
 }
 
 std::vector<std::pair<int, engine::Notification>> MemoryNotifications::Scheduled() {
@@ -63,6 +67,24 @@ std::vector<std::pair<int, engine::Notification>> MemoryNotifications::Scheduled
     for (auto& [id, e] : entries_)
         if (e.status == engine::NotificationStatus::Scheduled) out.emplace_back(id, e.n);
     return out;
+}
+
+std::vector<std::pair<int, engine::Notification>> MemoryNotifications::Displayed() {
+    std::vector<std::pair<int, engine::Notification>> out;
+    for (auto& [id, e] : entries_)
+        if (e.status == engine::NotificationStatus::Delivered && !e.cleared) out.emplace_back(id, e.n);
+    return out;
+}
+
+void MemoryNotifications::CancelAllDisplayed() {
+    for (auto& [id, e] : entries_)
+        if (e.status == engine::NotificationStatus::Delivered) e.cleared = true;
+}
+
+void MemoryNotifications::Deliver(int id) {
+    if (auto it = entries_.find(id);
+        it != entries_.end() && it->second.status == engine::NotificationStatus::Scheduled)
+        it->second.status = engine::NotificationStatus::Delivered;
 }
 
 namespace {
@@ -91,7 +113,8 @@ std::vector<std::string> FolderResources::List(const std::string& type) {
     std::error_code ec;
     for (auto it = std::filesystem::recursive_directory_iterator(base, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-        if (it->is_regular_file()) out.push_back(std::filesystem::relative(it->path(), base).generic_string());
+        if (it->is_regular_file())
+            out.push_back(std::filesystem::relative(it->path(), base).generic_string());
     std::sort(out.begin(), out.end());
     return out;
 }

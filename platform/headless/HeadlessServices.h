@@ -71,6 +71,10 @@ public:
     void Cancel(int id) override;
     void CancelAll() override;
     std::vector<std::pair<int, engine::Notification>> Scheduled() override;
+    std::vector<std::pair<int, engine::Notification>> Displayed() override;
+    void CancelAllDisplayed() override;
+    // A test aid: a scheduled notification's fire time has come.
+    void Deliver(int id);
 
     std::map<std::string, engine::NotificationChannel> channels;
 
@@ -78,6 +82,7 @@ private:
     struct Entry {
         engine::Notification n;
         engine::NotificationStatus status;
+        bool cleared = false;
     };
     std::map<int, Entry> entries_;
     int next_ = 1;

@@ -10,6 +10,8 @@ namespace platform {
 namespace {
 
 constexpr double kKeepPastSeconds = 30 * 24 * 3600;
+// The cancelled column: 0 pending or displayed, 1 cancelled before it was due, 2 cleared after.
+constexpr int kCleared = 2;
 
 const SqliteDatabase::Schema& NotificationsSchema() {
     static const SqliteDatabase::Schema schema = [] {
@@ -34,7 +36,7 @@ const SqliteDatabase::Schema& NotificationsSchema() {
         notifications.badRowsWhere =
             "id > 2147483647 OR typeof(channel) <> 'text' OR typeof(title) <> 'text' OR typeof(text) <> "
             "'text' "
-            "OR typeof(fire_at) <> 'real' OR cancelled NOT IN (0, 1)";
+            "OR typeof(fire_at) <> 'real' OR cancelled NOT IN (0, 1, 2)";
         return SqliteDatabase::Schema{"Notification store", {channels, notifications}};
     }();
     return schema;
@@ -131,7 +133,7 @@ engine::NotificationStatus SqliteNotifications::Status(int id) {
         if (rc != SQLITE_DONE) ReportError("read");
         return engine::NotificationStatus::Unknown;
     }
-    if (s.Int(1) != 0) return engine::NotificationStatus::Cancelled;
+    if (s.Int(1) == 1) return engine::NotificationStatus::Cancelled;
     return s.Real(0) <= clock_() ? engine::NotificationStatus::Delivered
                                  : engine::NotificationStatus::Scheduled;
 }
@@ -155,10 +157,29 @@ void SqliteNotifications::CancelAll() {
 
 std::vector<std::pair<int, engine::Notification>> SqliteNotifications::Scheduled() {
     std::lock_guard lock(mutex_);
+    return Select("cancelled = 0 AND fire_at > ?1");
+}
+
+std::vector<std::pair<int, engine::Notification>> SqliteNotifications::Displayed() {
+    std::lock_guard lock(mutex_);
+    return Select("cancelled = 0 AND fire_at <= ?1");
+}
+
+void SqliteNotifications::CancelAllDisplayed() {
+    std::lock_guard lock(mutex_);
+    double now = clock_();
+    Run("UPDATE notifications SET cancelled = ?2 WHERE cancelled = 0 AND fire_at <= ?1",
+        [&](SqliteStatement& s) {
+            s.BindReal(1, now);
+            s.BindInt(2, kCleared);
+        });
+}
+
+std::vector<std::pair<int, engine::Notification>> SqliteNotifications::Select(const char* where) {
     std::vector<std::pair<int, engine::Notification>> out;
-    SqliteStatement s(db_->handle(),
-                      "SELECT id, channel, title, text, fire_at FROM notifications "
-                      "WHERE cancelled = 0 AND fire_at > ?1 ORDER BY id");
+    std::string sql = std::string("SELECT id, channel, title, text, fire_at FROM notifications WHERE ") +
+                      where + " ORDER BY id";
+    SqliteStatement s(db_->handle(), sql.c_str());
     if (!s.ok()) {
         ReportError("read");
         return out;

@@ -39,6 +39,8 @@ public:
     void CancelAll() override;
     // Notifications still due, in the order they were scheduled.
     std::vector<std::pair<int, engine::Notification>> Scheduled() override;
+    std::vector<std::pair<int, engine::Notification>> Displayed() override;
+    void CancelAllDisplayed() override;
 
     std::vector<engine::NotificationChannel> Channels();
 
@@ -47,6 +49,7 @@ private:
     // Runs a statement with its parameters bound by bind; reports a failure and returns false.
     bool Run(const char* sql, const std::function<void(SqliteStatement&)>& bind);
     void ReportError(const std::string& doing);
+    std::vector<std::pair<int, engine::Notification>> Select(const char* where);
 
     std::mutex mutex_;
     std::unique_ptr<SqliteDatabase> db_;

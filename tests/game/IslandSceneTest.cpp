@@ -125,9 +125,9 @@ TEST(IslandScene, EveryButtonNamesAnOperationOfTheGame) {
             ++buttons;
         }
     // Settings, shop, their two closes, two switches, two tab switches, seven upgrades, the
-    // ad break's continue, the first raid's card; the arena button, the end panel's button and
-    // the two highlighted copies with two operations each.
-    EXPECT_EQ(buttons, 23);
+    // ad break's continue, the first raid's card, six hint cards; the arena button, the end
+    // panel's button and the two highlighted copies with two operations each.
+    EXPECT_EQ(buttons, 29);
 }
 
 TEST(IslandScene, AFreshIslandShowsWorldZerosPlotsAndOnlyTheGatesUnderTheCovers) {
@@ -136,10 +136,10 @@ TEST(IslandScene, AFreshIslandShowsWorldZerosPlotsAndOnlyTheGatesUnderTheCovers)
     for (ShopPlane* p : island.Plots())
         if (p->gameObject().activeInHierarchy() && p->LabelGroup() && p->LabelGroup()->activeSelf())
             shown.insert(p->gameObject().path());
-    std::set<std::string> expected{"ShopPlanes/GroundPlot0",       "ShopPlanes/GroundPlot1",
-                                   "ShopPlanes/GroundPlot2",       "ShopPlanes/GroundPlot3",
-                                   "Queens/Queen0/BeePlot",        "OpenLevels/Gate0",
-                                   "Generals/General0/FighterPlot"};
+    std::set<std::string> expected{"ShopPlanes/GroundPlot0", "ShopPlanes/GroundPlot1",
+                                   "ShopPlanes/GroundPlot2", "ShopPlanes/GroundPlot3",
+                                   "Queens/Queen0/BeePlot",  "OpenLevels/Gate0"};
+    // The fighter plot's label waits for the first wasp raid.
     // A gate restores its world by itself, so the gates of the closed worlds stay in the scene,
     // hidden under the cover of their world and behind its walls.
     for (int w = 1; w + 1 < kWorlds; ++w) {

@@ -120,3 +120,25 @@ TEST_F(NotificationsTest, MovesAFileOfAnotherKindAside) {
 }
 
 }  // namespace
+
+TEST_F(NotificationsTest, OneThatCameDueWhileClosedIsDisplayedAtReopeningUntilCleared) {
+    int due, pending;
+    {
+        auto store = Open();
+        store->RegisterChannel({"channel_id", "Default Channel", "Generic notifications"});
+        due = store->Schedule(Reminder(kStart + 12 * kHour));
+        pending = store->Schedule(Reminder(kStart + 30 * kHour));
+        EXPECT_TRUE(store->Displayed().empty());
+    }
+    now = kStart + 13 * kHour;
+    auto store = Open();
+    auto shown = store->Displayed();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, due);
+    EXPECT_EQ(shown[0].second.title, kTitle);
+    store->CancelAllDisplayed();
+    EXPECT_TRUE(store->Displayed().empty());
+    EXPECT_TRUE(Open()->Displayed().empty()) << "cleared for good";
+    EXPECT_EQ(store->Status(due), NotificationStatus::Delivered) << "it was delivered all the same";
+    EXPECT_EQ(store->Status(pending), NotificationStatus::Scheduled) << "clearing leaves what is still due";
+}

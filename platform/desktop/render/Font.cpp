@@ -41,12 +41,14 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
     f->descent_ = static_cast<float>(desc) * im.scale;
     f->lineGap_ = static_cast<float>(gap) * im.scale;
 
-    // Printable ASCII, Latin-1 and the few typographic marks interface text uses.
+    // Printable ASCII, Latin-1, the few typographic marks interface text uses and the emoji of the
+    // return reminder (where the font has them).
     std::vector<uint32_t> wanted;
     for (uint32_t c = 32; c < 127; ++c) wanted.push_back(c);
     for (uint32_t c = 160; c < 256; ++c) wanted.push_back(c);
-    for (uint32_t c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2026u, 0x20ACu,
-                       0x2190u, 0x2191u, 0x2192u, 0x2193u, 0x2605u, 0x2713u, 0x2764u, 0xFFFDu})
+    for (uint32_t c :
+         {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2026u, 0x20ACu, 0x2190u, 0x2191u,
+          0x2192u, 0x2193u, 0x2605u, 0x2713u, 0x2764u, 0xFFFDu, 0x1F36Fu, 0x1F44Bu})
         wanted.push_back(c);
 
     struct Raster {

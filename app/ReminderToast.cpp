@@ -1,0 +1,102 @@
+// The reminder toast.
+#include "app/ReminderToast.h"
+
+#include <filesystem>
+
+#include "engine/Application.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+namespace app {
+
+namespace {
+
+engine::INotifications* Service(engine::World& world) { return world.services().notifications.get(); }
+
+}  // namespace
+
+ReminderToast& ReminderToast::Create(engine::World& world) {
+    auto& root = world.CreateObject("(reminder toast)");
+    root.dontDestroyOnLoad = true;
+    auto& canvas = root.AddComponent<engine::Canvas>();
+    canvas.sortingOrder = 900;  // above the game, below a full-screen ad
+    canvas.referenceResolution = {1280, 720};
+    canvas.matchWidthOrHeight = 0.5f;
+    auto& toast = root.AddComponent<ReminderToast>();
+
+    auto& card = world.CreateObject("Card", &root.transform());
+    auto& r = card.AddComponent<engine::RectTransform>();
+    r.anchorMin = r.anchorMax = {0.5f, 1};
+    r.pivot = {0.5f, 1};
+    r.sizeDelta = {560, 150};
+    r.anchoredPosition = {0, -20};
+    auto& back = card.AddComponent<engine::Image>();
+    back.sprite = "rounded";
+    back.color = {1, 0.97f, 0.88f, 0.97f};
+    back.raycastTarget = false;
+
+    auto& label = world.CreateObject("Text", &card.transform());
+    auto& lr = label.AddComponent<engine::RectTransform>();
+    lr.anchorMin = {0, 0};
+    lr.anchorMax = {1, 1};
+    lr.sizeDelta = {-30, -20};
+    auto& text = label.AddComponent<engine::Text>();
+    text.fontSize = 30;
+    text.color = {0.36f, 0.25f, 0.2f, 1};
+    text.raycastTarget = false;
+    if (std::filesystem::exists(kEmojiFont))
+        text.font = kEmojiFont;
+    else
+        engine::Log::Warning(std::string("reminder toast: no emoji font at ") + kEmojiFont +
+                             " (install fonts-symbola); its emoji show as '?'");
+    card.SetActive(false);
+    toast.card_ = card;
+    toast.text_ = text;
+
+    if (engine::INotifications* service = Service(world)) {
+        auto missed = service->Displayed();
+        if (!missed.empty()) toast.Show("While you were away", missed);
+    }
+    return toast;
+}
+
+bool ReminderToast::showing() const { return card_ && card_->activeSelf(); }
+
+std::string ReminderToast::shownText() const { return text_ ? text_->text : ""; }
+
+void ReminderToast::Show(const std::string& heading,
+                         const std::vector<std::pair<int, engine::Notification>>& due) {
+    std::string lines = heading.empty() ? "" : heading + ":\n";
+    for (size_t i = 0; i < due.size(); ++i) {
+        if (i > 0) lines += "\n";
+        lines += due[i].second.title + "  " + due[i].second.text;
+    }
+    for (auto& [id, n] : due) {
+        listed_.insert(id);
+        engine::Log::Info("notification: " + n.title + " " + n.text);
+    }
+    if (text_) text_->text = lines;
+    if (card_) card_->SetActive(true);
+    shownFor_ = 0;
+}
+
+// Real time: a reminder shows although a hint has frozen the game.
+void ReminderToast::Update() {
+    float dt = engine::Time::unscaledDeltaTime;
+    if (showing() && (shownFor_ += dt) >= kShowSeconds) card_->SetActive(false);
+    if ((sincePoll_ += dt) < kPollSeconds) return;
+    sincePoll_ = 0;
+    engine::INotifications* service = Service(gameObject().world());
+    if (!service) return;
+    auto due = service->Displayed();
+    std::erase_if(due, [this](const auto& entry) { return listed_.count(entry.first) > 0; });
+    if (due.empty()) return;
+    Show("", due);
+    // Seen in the window: not listed again at the next start.
+    service->CancelAllDisplayed();
+}
+
+}  // namespace app

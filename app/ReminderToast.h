@@ -1,0 +1,39 @@
+// Shows local notifications in the window: at start, those that came due while the game was
+// closed (listed before the game clears them), then each one that comes due while it runs.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Services.h"
+#include "engine/ui/Text.h"
+
+namespace app {
+
+class ReminderToast : public engine::Component {
+public:
+    static constexpr float kShowSeconds = 6, kPollSeconds = 1;
+    // Debian's fonts-symbola: it has the reminder's emoji, which the interface font lacks.
+    static constexpr const char* kEmojiFont = "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf";
+
+    // Builds the toast as a root object kept across scene switches and lists what came due while
+    // the game was closed. Call after the scene has loaded and before its first frame.
+    static ReminderToast& Create(engine::World& world);
+
+    void Update() override;
+
+    bool showing() const;
+    std::string shownText() const;
+
+private:
+    void Show(const std::string& heading, const std::vector<std::pair<int, engine::Notification>>& due);
+
+    engine::Ref<engine::GameObject> card_;
+    engine::Ref<engine::Text> text_;
+    std::set<int> listed_;  // shown already; the game clears them at its start
+    float shownFor_ = 0, sincePoll_ = 0;
+};
+
+}  // namespace app
