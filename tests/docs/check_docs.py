@@ -22,7 +22,7 @@ TOP = {"engine", "platform", "game", "sdk", "app", "content", "tests", "bench", 
        "packaging", ".ci"}
 ROOT_FILES = {"README.md", "CONTRIBUTING.md", "CMakeLists.txt", "CMakePresets.json", ".clang-format"}
 # Paths that name build output or scratch files, not the source tree.
-NOT_SOURCE = ("build/", "./", "/", "~", "$")
+NOT_SOURCE = ("build/", "./", "../", "/", "~", "$")
 
 # Options of the other programs the guides show (cmake, ctest, GoogleTest, Google Benchmark, git,
 # clang-format, the scripts and the long trials); every other option must be hive-island's.
