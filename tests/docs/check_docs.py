@@ -1,0 +1,191 @@
+#!/usr/bin/env python3
+"""Checks that the architecture and contributor guides are true of the code: every path they name
+exists, the include rule between the layers holds, and every option of hive-island they name is
+one its --help lists.
+
+    check_docs.py --root SOURCE_DIR --program path/to/hive-island [--build-dir BUILD_DIR]
+
+Prints one line per fault and exits 1 when there is any.
+"""
+
+import argparse
+import glob
+import os
+import re
+import subprocess
+import sys
+
+GUIDES = ["docs/architecture.md", "CONTRIBUTING.md"]
+
+# Top-level entries of the source tree a path in the guides may start with.
+TOP = {"engine", "platform", "game", "sdk", "app", "content", "tests", "bench", "tools", "scripts", "docs",
+       "packaging", ".ci"}
+ROOT_FILES = {"README.md", "CONTRIBUTING.md", "CMakeLists.txt", "CMakePresets.json", ".clang-format"}
+# Paths that name build output or scratch files, not the source tree.
+NOT_SOURCE = ("build/", "./", "../", "/", "~", "$")
+
+# Options of the other programs the guides show (cmake, ctest, GoogleTest, Google Benchmark, git,
+# clang-format, the scripts and the long trials); every other option must be hive-island's.
+OTHER_OPTIONS = {
+    "--preset", "--build", "--install", "--prefix", "--test-dir", "--output-on-failure",  # cmake, ctest
+    "--name-only", "--diff-filter",  # git
+    "--dry-run", "--Werror",  # clang-format
+    "--long", "--tools",  # scripts/test, scripts/setup
+    "--binary", "--count", "--sessions", "--launch-kills", "--payment-kills",  # tests/long
+}
+OTHER_PREFIXES = ("--gtest_", "--benchmark_")
+
+# The include rule, by folder (the longest matching prefix decides): the folders of ours a file may
+# include from. sdk/services/ and sdk/shared/ are checked by the configure step (sdk/CMakeLists.txt).
+INCLUDE_RULES = [
+    ("engine/", ["engine/"]),
+    ("platform/headless/", ["engine/", "platform/headless/", "platform/store/"]),
+    ("platform/store/", ["engine/", "platform/headless/", "platform/store/"]),
+    ("platform/desktop/", ["engine/", "platform/"]),
+    ("game/", ["engine/", "game/"]),
+    ("sdk/", ["engine/", "sdk/"]),
+    ("app/", ["app/", "engine/", "platform/", "game/", "sdk/"]),
+]
+# The one door from the game to the SDK, and what it may include of it.
+SDK_DOOR = {"game/core/PublisherSdk.h", "game/core/PublisherSdk.cpp"}
+SDK_DOOR_HEADERS = {"sdk/Ads/Manager/AdsManager.h", "sdk/Events/EventTracker.h", "sdk/shared/Event.h"}
+# System headers only some folders may include.
+SYSTEM_RULES = [
+    (re.compile(r"^(SDL|epoxy/|imgui|backends/imgui|stb_|EGL/|GL/)"), ("platform/desktop/", "app/desktop/")),
+    (re.compile(r"^sqlite3"), ("platform/store/",)),
+]
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
+OPTION = re.compile(r"(?<![\w-])--[A-Za-z][\w-]*")
+PATH_TOKEN = re.compile(r"[\w.<>*-]+(?:/[\w.<>*-]*)+|[\w.-]+\.(?:md|txt|json)")
+
+
+def code_spans(text):
+    """Inline code spans and the lines of fenced blocks, in order."""
+    spans, fenced = [], False
+    for line in text.splitlines():
+        if line.lstrip().startswith("```"):
+            fenced = not fenced
+            continue
+        if fenced:
+            spans.append(line)
+        else:
+            spans.extend(re.findall(r"`([^`]+)`", line))
+    return spans
+
+
+def path_exists(root, path):
+    if "<" in path or "*" in path:
+        pattern = re.sub(r"<[^>]*>", "*", path)
+        return bool(glob.glob(os.path.join(root, pattern)))
+    full = os.path.join(root, path)
+    return os.path.isdir(full) if path.endswith("/") else os.path.exists(full)
+
+
+def check_paths(root, name, text, faults):
+    for span in code_spans(text):
+        span = span.replace("$PWD/", "")  # run from the source folder
+        tokens = PATH_TOKEN.findall(span) + [w for w in span.split() if w in ROOT_FILES]
+        for token in tokens:
+            token = token.rstrip(".,;:")
+            if token.startswith(NOT_SOURCE) or "://" in span:
+                continue
+            first = token.split("/")[0]
+            if "/" in token and first not in TOP:
+                # A path into the tree must start at its root; "a/b" outside it is not a path here.
+                if os.path.exists(os.path.join(root, first)):
+                    faults.append(f"{name}: `{token}` does not start at a top-level folder")
+                continue
+            if "/" not in token and token not in ROOT_FILES:
+                continue
+            if not path_exists(root, token):
+                faults.append(f"{name}: names `{token}`, which does not exist")
+
+
+def check_options(name, text, known, faults):
+    for span in code_spans(text):
+        calls_program = "hive-island" in span
+        for option in OPTION.findall(span):
+            if option in known:
+                continue
+            if not calls_program and (option in OTHER_OPTIONS or option.startswith(OTHER_PREFIXES)):
+                continue
+            faults.append(f"{name}: names the option {option}, which `hive-island --help` does not list")
+
+
+def check_programs(root, build, name, text, faults):
+    """Test and benchmark programs the guides name are ones the build makes."""
+    for program in sorted(set(re.findall(r"\b([a-z]+(?:_thread)?_tests)\b", text))):
+        if build and not os.path.exists(os.path.join(build, "tests", program)):
+            faults.append(f"{name}: names the test program {program}, which the build does not make")
+    for program in sorted(set(re.findall(r"\b([a-z]+_bench)\b", text))):
+        if not os.path.exists(os.path.join(root, "bench", program + ".cpp")):
+            faults.append(f"{name}: names the benchmark {program}, which bench/ does not hold")
+
+
+def rule_for(path):
+    best = None
+    for prefix, allowed in INCLUDE_RULES:
+        if path.startswith(prefix) and (best is None or len(prefix) > len(best[0])):
+            best = (prefix, allowed)
+    if path.startswith(("sdk/services/", "sdk/shared/")):
+        return None
+    return best
+
+
+def check_includes(root, faults):
+    checked = 0
+    for top in ["engine", "platform", "game", "sdk", "app"]:
+        for folder, _, files in os.walk(os.path.join(root, top)):
+            for f in files:
+                if not f.endswith((".h", ".cpp")):
+                    continue
+                path = os.path.relpath(os.path.join(folder, f), root).replace(os.sep, "/")
+                with open(os.path.join(root, path), encoding="utf-8") as fh:
+                    text = fh.read()
+                checked += 1
+                rule = rule_for(path)
+                for kind, header in INCLUDE.findall(text):
+                    if kind == "<":
+                        for pattern, folders in SYSTEM_RULES:
+                            if pattern.match(header) and not path.startswith(folders):
+                                faults.append(f"{path}: includes <{header}>, allowed only in {', '.join(folders)}")
+                        continue
+                    if rule is None or "/" not in header:
+                        continue
+                    if path in SDK_DOOR and header in SDK_DOOR_HEADERS:
+                        continue
+                    if not header.startswith(tuple(rule[1])):
+                        faults.append(f"{path}: includes \"{header}\"; {rule[0]} may include only "
+                                      f"{', '.join(rule[1])}")
+    if checked == 0:
+        faults.append(f"no sources found under {root}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--program", required=True, help="the hive-island program")
+    parser.add_argument("--build-dir", help="the build folder, for the test programs the guides name")
+    args = parser.parse_args()
+
+    faults = []
+    help_text = subprocess.run([args.program, "--help"], capture_output=True, text=True, check=True).stdout
+    known = set(OPTION.findall(help_text))
+    if not known:
+        faults.append("hive-island --help lists no options")
+    for name in GUIDES:
+        with open(os.path.join(args.root, name), encoding="utf-8") as f:
+            text = f.read()
+        check_paths(args.root, name, text, faults)
+        check_options(name, text, known, faults)
+        check_programs(args.root, args.build_dir, name, text, faults)
+    check_includes(args.root, faults)
+
+    for fault in faults:
+        print(f"check_docs: {fault}", file=sys.stderr)
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
