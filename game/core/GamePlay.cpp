@@ -139,7 +139,9 @@ void GamePlay::Update() { GetHoney(); }
 
 void GamePlay::SetNewPrices() {
     // The power of two is truncated to an integer before the multiplication.
-    auto price = [](int level) { return 25 * static_cast<int>(std::pow(2.0f, static_cast<float>(level - 1))); };
+    auto price = [](int level) {
+        return 25 * static_cast<int>(std::pow(2.0f, static_cast<float>(level - 1)));
+    };
     speedPrice = price(speedLevel);
     powerPrice = price(powerLevel);
     capacityPrice = price(capacityLevel);
@@ -302,14 +304,16 @@ void GamePlay::FlyItem(std::vector<engine::Ref<engine::GameObject>>& pool, Vecto
         Vector3 spread{engine::Random::Range(0.0f, 1.0f), 0, engine::Random::Range(0.0f, 1.0f)};
         Vector3 pop = Vector3(0, 1, 0) * rise + FlatDirection({0, 0, 0}, spread);
         engine::Ref<engine::GameObject> ref(item);
-        engine::Tweens::LocalMove(t, pop, 0.4f).SetEase(engine::Ease::OutBack).OnComplete([ref, stuffPos, randomAngles] {
-            if (!ref) return;
-            engine::Transform& tr = ref->transform();
-            engine::Tweens::LocalRotate(tr, randomAngles(), 0.4f);
-            engine::Tweens::Move(tr, stuffPos, 0.4f).SetEase(engine::Ease::OutBack).OnComplete([ref] {
-                if (ref) ref->SetActive(false);
+        engine::Tweens::LocalMove(t, pop, 0.4f)
+            .SetEase(engine::Ease::OutBack)
+            .OnComplete([ref, stuffPos, randomAngles] {
+                if (!ref) return;
+                engine::Transform& tr = ref->transform();
+                engine::Tweens::LocalRotate(tr, randomAngles(), 0.4f);
+                engine::Tweens::Move(tr, stuffPos, 0.4f).SetEase(engine::Ease::OutBack).OnComplete([ref] {
+                    if (ref) ref->SetActive(false);
+                });
             });
-        });
     }
     energyIndex += 1;
     if (energyIndex >= static_cast<int>(energies.size())) energyIndex = 0;
@@ -319,7 +323,8 @@ void GamePlay::FlyItem(std::vector<engine::Ref<engine::GameObject>>& pool, Vecto
 void GamePlay::CreateEnergy2(Vector3 pos) {
     if (!honey) return;
     engine::GameObject& jar = NewJar(pos);
-    Vector3 direction = FlatDirection({0, 0, 0}, {engine::Random::Range(-1.0f, 1.0f), 0, engine::Random::Range(-1.0f, 1.0f)});
+    Vector3 direction =
+        FlatDirection({0, 0, 0}, {engine::Random::Range(-1.0f, 1.0f), 0, engine::Random::Range(-1.0f, 1.0f)});
     Vector3 target = pos + direction * 0.25f + Vector3(0, 1, 0) * 0.1f;
     engine::Ref<engine::GameObject> ref(jar);
     engine::Tweens::Jump(jar.transform(), target, 0.4f, 1, 0.5f).OnComplete([ref] {
@@ -359,7 +364,8 @@ void GamePlay::AfterWorkerUpgrade(const std::string& key) {
 
 namespace {
 
-void ForEachWorker(std::vector<engine::Ref<engine::GameObject>>& bees, const std::function<void(BeeController&)>& f) {
+void ForEachWorker(std::vector<engine::Ref<engine::GameObject>>& bees,
+                   const std::function<void(BeeController&)>& f) {
     for (auto& b : bees)
         if (BeeController* bee = b ? b->GetComponent<BeeController>() : nullptr) f(*bee);
 }

@@ -3,8 +3,6 @@
 // coin, log, leaf and loose-jar effects.
 #pragma once
 
-#include "engine/WorldLocal.h"
-
 #include <array>
 #include <functional>
 #include <string>
@@ -13,6 +11,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/WorldLocal.h"
 #include "engine/render/ParticleSystem.h"
 
 namespace game {
@@ -35,10 +34,10 @@ public:
         newWorldsParent;
     std::vector<engine::Ref<engine::GameObject>> walls;  // two per wall pair
     // Per-slot groups: child i is slot i of seven.
-    engine::Ref<engine::Transform> beeHiveParent, queensParent, openQueens, generalsParent, openGeneralsParent,
-        orderedHoneysParent;
-    engine::Ref<engine::Transform> flowerParent, beeParent, shopPlanes, textParent, honeyParent, boxHolder, player,
-        homesParent, generalBeesParent, booster, canvas, tranparentFlowersParent, grassOfLotus;
+    engine::Ref<engine::Transform> beeHiveParent, queensParent, openQueens, generalsParent,
+        openGeneralsParent, orderedHoneysParent;
+    engine::Ref<engine::Transform> flowerParent, beeParent, shopPlanes, textParent, honeyParent, boxHolder,
+        player, homesParent, generalBeesParent, booster, canvas, tranparentFlowersParent, grassOfLotus;
     engine::Ref<engine::ParticleSystem> confettiParticle;
     // Pools of the flying payment items, with one shared cursor.
     std::vector<engine::Ref<engine::GameObject>> energies, woods, lotusleafs;

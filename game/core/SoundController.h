@@ -1,9 +1,8 @@
 // The game's seven one-shot sound effects, played by number through the audio sources of one object.
 #pragma once
 
-#include "engine/WorldLocal.h"
-
 #include "engine/Component.h"
+#include "engine/WorldLocal.h"
 
 namespace game {
 

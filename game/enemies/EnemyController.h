@@ -1,12 +1,11 @@
 // The wasp raids' singleton: the wasps of each queen slot and the start of each wave.
 #pragma once
 
-#include "engine/WorldLocal.h"
-
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/WorldLocal.h"
 
 namespace game {
 

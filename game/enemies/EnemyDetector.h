@@ -3,13 +3,12 @@
 // the banner advertisement. Its wasp list also serves the fighter bees.
 #pragma once
 
-#include "engine/WorldLocal.h"
-
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/WorldLocal.h"
 #include "engine/ui/RectTransform.h"
 
 namespace game {

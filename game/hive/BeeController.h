@@ -27,7 +27,7 @@ public:
     bool empty = false;   // idle: found no available patch, waits to be woken
     bool isAlive = true;  // not stunned
     bool enemySelected = false;
-    engine::Ref<engine::Animator> anim;               // child 0
+    engine::Ref<engine::Animator> anim;                // child 0
     engine::Ref<engine::ParticleSystem> stunParticle;  // child 6
     engine::Ref<engine::ParticleSystem> healParticle;  // child 7
 

@@ -12,8 +12,8 @@ namespace game {
 class HoneyScript : public engine::Component {
 public:
     engine::Ref<engine::Transform> boxHolder;  // where the jar flies to
-    bool onGround = true;    // lying, its flight not begun
-    bool fromEnemy = false;  // loose on the ground, picked up by proximity
+    bool onGround = true;                      // lying, its flight not begun
+    bool fromEnemy = false;                    // loose on the ground, picked up by proximity
 
     void Reflect(engine::Fields& f) override;
     void Awake() override;

@@ -2,14 +2,13 @@
 // flattens near a bear trader, and can visit another object for a while and come back.
 #pragma once
 
-#include "engine/WorldLocal.h"
-
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "engine/WorldLocal.h"
 
 namespace game {
 
@@ -30,7 +29,8 @@ public:
     void LateUpdate() override;
     void OnDestroy() override;
 
-    void SetCameraPosition(engine::Transform& targetTransform, float movetargettime, float returnTime, float delay);
+    void SetCameraPosition(engine::Transform& targetTransform, float movetargettime, float returnTime,
+                           float delay);
     engine::Routine StartCameraAnim(engine::Ref<engine::Transform> targetTransform, float movetargettime,
                                     float returnTime, float delay);
     bool IsCloseToBear() const;

@@ -2,9 +2,8 @@
 // begins on a button never shows it.
 #pragma once
 
-#include "engine/WorldLocal.h"
-
 #include "engine/Component.h"
+#include "engine/WorldLocal.h"
 #include "engine/ui/IPointerDownHandler.h"
 
 namespace game {

@@ -24,7 +24,9 @@ namespace {
 
 constexpr int kQueens = 7;
 
-engine::Text* TextOf(engine::Transform* t) { return t ? t->gameObject().GetComponent<engine::Text>() : nullptr; }
+engine::Text* TextOf(engine::Transform* t) {
+    return t ? t->gameObject().GetComponent<engine::Text>() : nullptr;
+}
 
 engine::Transform* ChildOf(engine::Transform* t, int index) {
     return t && index < t->childCount() ? &t->GetChild(index) : nullptr;
@@ -108,7 +110,9 @@ void UIManager::LoadLedger() {
 
     // Counter texts: the first child of each of the panel's children 0..3.
     engine::Transform* panel = resources ? &resources->transform() : nullptr;
-    auto counter = [&](int child) { return engine::Ref<engine::Text>(TextOf(ChildOf(ChildOf(panel, child), 0))); };
+    auto counter = [&](int child) {
+        return engine::Ref<engine::Text>(TextOf(ChildOf(ChildOf(panel, child), 0)));
+    };
     energyText = counter(0);
     beeText = counter(1);
     lotusLeafText = counter(2);
@@ -276,7 +280,9 @@ void PopIn(const engine::Ref<engine::GameObject>& panel) {
     engine::Tweens::LocalScale(panel->transform(), {1, 1, 1}, 0.5f).SetEase(engine::Ease::OutBack);
 }
 
-engine::Image* ImageOf(engine::Transform* t) { return t ? t->gameObject().GetComponent<engine::Image>() : nullptr; }
+engine::Image* ImageOf(engine::Transform* t) {
+    return t ? t->gameObject().GetComponent<engine::Image>() : nullptr;
+}
 
 const std::string& SpriteAt(const std::vector<std::string>& sprites, size_t index) {
     static const std::string none;

@@ -4,14 +4,13 @@
 // overlay.
 #pragma once
 
-#include "engine/WorldLocal.h"
-
 #include <string>
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "engine/WorldLocal.h"
 #include "engine/ui/Text.h"
 
 namespace game {
@@ -37,10 +36,10 @@ public:
     // Scene references.
     engine::Ref<engine::GameObject> soundToggle, hapticToggle;  // the state image is on each parent
     engine::Ref<engine::GameObject> upgradeButton;
-    std::string on, off;  // switch sprites
+    std::string on, off;                                          // switch sprites
     engine::Ref<engine::Transform> playerUpgrades, playerLevels;  // capacity, power, speed, attack
     engine::Ref<engine::Transform> workerUpgrades, workerLevels;  // capacity, power, speed
-    engine::Ref<engine::GameObject> resources;  // children: coins, bees, lotus leaves, wood
+    engine::Ref<engine::GameObject> resources;                    // children: coins, bees, lotus leaves, wood
     std::vector<std::string> resourcesSprites;
     // Panels, the boost countdown box and the upgrade buttons' looks.
     engine::Ref<engine::GameObject> settingsPanel, settingsBG, upgradePanel, playerPanel, workerPanel;

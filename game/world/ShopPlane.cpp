@@ -38,7 +38,9 @@ engine::Transform* ChildOf(engine::Transform* t, int index) {
     return t && index >= 0 && index < t->childCount() ? &t->GetChild(index) : nullptr;
 }
 
-engine::Transform* ChildOf(const engine::Ref<engine::Transform>& t, int index) { return ChildOf(t.get(), index); }
+engine::Transform* ChildOf(const engine::Ref<engine::Transform>& t, int index) {
+    return ChildOf(t.get(), index);
+}
 
 void SetShown(engine::Transform* t, bool shown) {
     if (t) t->gameObject().SetActive(shown);
@@ -47,8 +49,9 @@ void SetShown(engine::Transform* t, bool shown) {
 std::string Key(const char* prefix, int n) { return prefix + std::to_string(n); }
 
 engine::GameObject* FlowerGround(GamePlay& director, int n) {
-    return n >= 0 && n < static_cast<int>(director.flowers.size()) ? director.flowers[static_cast<size_t>(n)].get()
-                                                                    : nullptr;
+    return n >= 0 && n < static_cast<int>(director.flowers.size())
+               ? director.flowers[static_cast<size_t>(n)].get()
+               : nullptr;
 }
 
 void MakeAvailable(GamePlay& director, int n) {
@@ -57,7 +60,9 @@ void MakeAvailable(GamePlay& director, int n) {
 }
 
 engine::GameObject* Wall(GamePlay& director, int n) {
-    return n >= 0 && n < static_cast<int>(director.walls.size()) ? director.walls[static_cast<size_t>(n)].get() : nullptr;
+    return n >= 0 && n < static_cast<int>(director.walls.size())
+               ? director.walls[static_cast<size_t>(n)].get()
+               : nullptr;
 }
 
 // A fighter bee stands in slot n.
@@ -79,15 +84,24 @@ engine::Tween LocalMoveAxis(engine::Transform& t, int axis, float to, float seco
 // The plot's kind by its stored key of purchase; the worker-bee plot's key counts the bees.
 const char* BoughtPrefix(int id) {
     switch (id) {
-        case ShopPlane::WorkerBee: return "Bee";
-        case ShopPlane::Hive: return "Beehive";
-        case ShopPlane::WorldGate: return "Wall";
-        case ShopPlane::Boost: return "BoostTrail";
-        case ShopPlane::Ground: return "Ground";
-        case ShopPlane::Queen: return "Queen";
-        case ShopPlane::General: return "General";
-        case ShopPlane::Fighter: return "Fighter";
-        default: return "";
+        case ShopPlane::WorkerBee:
+            return "Bee";
+        case ShopPlane::Hive:
+            return "Beehive";
+        case ShopPlane::WorldGate:
+            return "Wall";
+        case ShopPlane::Boost:
+            return "BoostTrail";
+        case ShopPlane::Ground:
+            return "Ground";
+        case ShopPlane::Queen:
+            return "Queen";
+        case ShopPlane::General:
+            return "General";
+        case ShopPlane::Fighter:
+            return "Fighter";
+        default:
+            return "";
     }
 }
 
@@ -115,9 +129,12 @@ int ShopPlane::Index() const {
     switch (id) {
         case WorkerBee:
         case Hive:
-        case Fighter: return transform().parent() ? transform().parent()->GetSiblingIndex() : 0;
-        case WorldGate: return GateIndex();
-        default: return transform().GetSiblingIndex();
+        case Fighter:
+            return transform().parent() ? transform().parent()->GetSiblingIndex() : 0;
+        case WorldGate:
+            return GateIndex();
+        default:
+            return transform().GetSiblingIndex();
     }
 }
 
@@ -148,9 +165,12 @@ std::string ShopPlane::OpeningKey() const { return "Opening" + PaidKey(); }
 bool ShopPlane::Bought() const {
     switch (id) {
         case WorkerBee:
-        case Boost: return false;
-        case WorldGate: return PlayerPrefs::GetInt(Key("Wall", GateIndex())) == 1;
-        default: return PlayerPrefs::GetInt(Key(BoughtPrefix(id), Index())) == 1;
+        case Boost:
+            return false;
+        case WorldGate:
+            return PlayerPrefs::GetInt(Key("Wall", GateIndex())) == 1;
+        default:
+            return PlayerPrefs::GetInt(Key(BoughtPrefix(id), Index())) == 1;
     }
 }
 
@@ -162,7 +182,9 @@ void ShopPlane::Opened() {
     if (PlayerPrefs::GetInt(OpeningKey()) != 0) PlayerPrefs::SetInt(OpeningKey(), 0);
 }
 
-int ShopPlane::WorkerBeePrice(int queen) { return 5 + 25 * queen + 5 * PlayerPrefs::GetInt(Key("Bee", queen)); }
+int ShopPlane::WorkerBeePrice(int queen) {
+    return 5 + 25 * queen + 5 * PlayerPrefs::GetInt(Key("Bee", queen));
+}
 
 // ---- Label ----
 
@@ -180,7 +202,8 @@ void ShopPlane::RefreshLabel() {
 }
 
 void ShopPlane::PlaceLabel() {
-    if (engine::GameObject* group = LabelGroup()) group->transform().SetPosition(transform().position() + kUp * 0.01f);
+    if (engine::GameObject* group = LabelGroup())
+        group->transform().SetPosition(transform().position() + kUp * 0.01f);
 }
 
 void ShopPlane::TakeLabel() {
@@ -198,7 +221,8 @@ void ShopPlane::LayOutLabel() {
     engine::Transform* text = ChildOf(&group->transform(), 0);
     engine::Transform* icon = ChildOf(&group->transform(), 1);
     if (isWood || isLotus)
-        if (auto* image = icon ? icon->gameObject().GetComponent<engine::Image>() : nullptr) image->sprite = valueImage;
+        if (auto* image = icon ? icon->gameObject().GetComponent<engine::Image>() : nullptr)
+            image->sprite = valueImage;
     if (!neighbour) return;
     // In a pair the lotus label is always the lower one, and a wood label is lower than a coin one.
     bool lower = isLotus || (isWood && !neighbour->isLotus);
@@ -235,15 +259,32 @@ void ShopPlane::Start() {
 
 void ShopPlane::Restore() {
     switch (id) {
-        case WorldGate: RestoreWorld(); break;
-        case Hive: RestoreHive(); break;
-        case WorkerBee: price = WorkerBeePrice(Index()); break;
-        case Ground: RestoreGround(); break;
-        case Boost: RestoreBoost(); break;
-        case Queen: RestoreQueen(); break;
-        case General: RestoreGeneral(); break;
-        case Fighter: RestoreFighter(); break;
-        default: break;
+        case WorldGate:
+            RestoreWorld();
+            break;
+        case Hive:
+            RestoreHive();
+            break;
+        case WorkerBee:
+            price = WorkerBeePrice(Index());
+            break;
+        case Ground:
+            RestoreGround();
+            break;
+        case Boost:
+            RestoreBoost();
+            break;
+        case Queen:
+            RestoreQueen();
+            break;
+        case General:
+            RestoreGeneral();
+            break;
+        case Fighter:
+            RestoreFighter();
+            break;
+        default:
+            break;
     }
 }
 
@@ -304,7 +345,8 @@ void ShopPlane::RestoreBoost() {
         if (amountText) amountText->text = "Free";
     } else if (trail == 0 && free == 0) {
         price = 0;
-        if (GamePlay::instance && GamePlay::instance->booster) GamePlay::instance->booster->gameObject().SetActive(false);
+        if (GamePlay::instance && GamePlay::instance->booster)
+            GamePlay::instance->booster->gameObject().SetActive(false);
         ShowLabel(false);
         if (amountText) amountText->text = "Free";
     }
@@ -381,7 +423,8 @@ void ShopPlane::SetWoodOrHoney() {
     }
     if (isWood ? UIManager::woodAmount <= 0 : UIManager::moneyAmount <= 0) return;
     // Until the first ground is bought only the plot tagged "1" takes payment.
-    if ((PlayerPrefs::GetInt("Start1") != 1 || PlayerPrefs::GetInt("Start2") != 1) && !gameObject().CompareTag("1"))
+    if ((PlayerPrefs::GetInt("Start1") != 1 || PlayerPrefs::GetInt("Start2") != 1) &&
+        !gameObject().CompareTag("1"))
         return;
     if (id == Fighter && PlayerPrefs::GetInt("EnemyTutorial") != 1) return;
     payInterval += engine::Time::deltaTime;
@@ -461,15 +504,32 @@ void ShopPlane::Complete() {
 
 void ShopPlane::StartOpening(bool resumed) {
     switch (id) {
-        case WorkerBee: StartRoutine(AddBee(Index(), resumed)); break;
-        case Hive: StartRoutine(OpenBeehive()); break;
-        case WorldGate: StartRoutine(OpenWorld()); break;
-        case Boost: StartRoutine(StartBoost()); break;
-        case Ground: StartRoutine(OpenNewPlane()); break;
-        case Queen: StartRoutine(OpenQueen()); break;
-        case General: StartRoutine(OpenGeneral()); break;
-        case Fighter: StartRoutine(AddFighter(Index())); break;
-        default: break;
+        case WorkerBee:
+            StartRoutine(AddBee(Index(), resumed));
+            break;
+        case Hive:
+            StartRoutine(OpenBeehive());
+            break;
+        case WorldGate:
+            StartRoutine(OpenWorld());
+            break;
+        case Boost:
+            StartRoutine(StartBoost());
+            break;
+        case Ground:
+            StartRoutine(OpenNewPlane());
+            break;
+        case Queen:
+            StartRoutine(OpenQueen());
+            break;
+        case General:
+            StartRoutine(OpenGeneral());
+            break;
+        case Fighter:
+            StartRoutine(AddFighter(Index()));
+            break;
+        default:
+            break;
     }
 }
 
@@ -535,7 +595,8 @@ engine::Routine ShopPlane::OpenWorld() {
     int i = GateIndex();
     if (engine::Transform* player = director->player.get())
         if (engine::Transform* model = ChildOf(player, 0))
-            if (auto* animator = model->gameObject().GetComponent<engine::Animator>()) animator->SetTrigger("Happy");
+            if (auto* animator = model->gameObject().GetComponent<engine::Animator>())
+                animator->SetTrigger("Happy");
     SoundController::Play(5);
     SetShown(ChildOf(director->openBeehive, i), true);
     SetShown(ChildOf(director->bridges, i), true);
@@ -583,7 +644,8 @@ engine::Routine ShopPlane::StartBoost() {
     co_await engine::Seconds{0.5f};
     GamePlay* director = GamePlay::instance;
     if (director && director->player)
-        if (auto* motion = director->player->gameObject().GetComponent<PlayerMotionController>()) motion->Boost();
+        if (auto* motion = director->player->gameObject().GetComponent<PlayerMotionController>())
+            motion->Boost();
     if (director)
         if (auto* ui = director->gameObject().GetComponent<UIManager>()) ui->SetTimer(300, amountText);
     co_await engine::Seconds{300};
@@ -693,7 +755,8 @@ engine::Routine ShopPlane::AddFighter(int) {
     int n = Index();
     if (slot) engine::Tweens::LocalScale(*slot, {0, 0, 0}, 0.5f);
     RefreshLabel();
-    if (engine::GameObject* group = LabelGroup()) engine::Tweens::LocalScale(group->transform(), {1, 1, 1}, 0.5f);
+    if (engine::GameObject* group = LabelGroup())
+        engine::Tweens::LocalScale(group->transform(), {1, 1, 1}, 0.5f);
     co_await engine::Seconds{0.5f};
     ShowLabel(false);
     // Hiding the slot hides this plot too; the rest runs before the routine stops.

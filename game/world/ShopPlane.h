@@ -15,7 +15,16 @@ namespace game {
 
 class ShopPlane : public engine::Component {
 public:
-    enum Kind { WorkerBee = 0, Hive = 1, WorldGate = 2, Boost = 3, Ground = 4, Queen = 5, General = 6, Fighter = 7 };
+    enum Kind {
+        WorkerBee = 0,
+        Hive = 1,
+        WorldGate = 2,
+        Boost = 3,
+        Ground = 4,
+        Queen = 5,
+        General = 6,
+        Fighter = 7
+    };
 
     static constexpr float kPayStep = 0.05f;  // seconds gathered before each payment step
 

@@ -56,7 +56,10 @@ TEST(Arrow, PointsAtTheNextStepOfTheGame) {
         {"few coins, full load", {{"Start1", 1}, {"Money", 4}}, true, 1},
         {"five coins", {{"Start1", 1}, {"Money", 5}}, true, 2},
         {"jars wait, never cashed", {{"CollectedMoneys", 5}, {"Start1", 1}, {"Money", 50}}, false, 3},
-        {"jars wait, cashed before", {{"CollectedMoneys", 5}, {"MoneyCollected", 1}, {"Start1", 1}, {"Money", 4}}, true, 1},
+        {"jars wait, cashed before",
+         {{"CollectedMoneys", 5}, {"MoneyCollected", 1}, {"Start1", 1}, {"Money", 4}},
+         true,
+         1},
         {"four jars stacked", {{"CollectedMoneys", 4}}, false, 0},
     };
     for (const Case& c : cases) {

@@ -111,7 +111,8 @@ TEST(FlowerPatch, LotusPiecesArePairedWithTheLeafOfTheSameIndex) {
     Fillers(w, 4);
     w.AddPatch({0, 0, 0}, 100, "Lotus");
     GameObject& grass = w.Create("LotusGrass");
-    for (int i = 0; i < 100; ++i) w.Create("Leaf" + std::to_string(i), &grass.transform()).AddComponent<game::LotusLeaf>();
+    for (int i = 0; i < 100; ++i)
+        w.Create("Leaf" + std::to_string(i), &grass.transform()).AddComponent<game::LotusLeaf>();
     w.game->grassOfLotus = grass.transform();
     w.Begin();
     w.Frames(1);
@@ -122,7 +123,8 @@ TEST(FlowerPatch, LotusPiecesArePairedWithTheLeafOfTheSameIndex) {
     for (int i : {0, 37, 99}) {
         auto* piece = lotus.children[static_cast<size_t>(i)]->GetComponent<game::FlowerPiece>();
         EXPECT_TRUE(piece->isLotus);
-        EXPECT_EQ(piece->lotusLeaf.get(), grass.transform().GetChild(i).gameObject().GetComponent<game::LotusLeaf>());
+        EXPECT_EQ(piece->lotusLeaf.get(),
+                  grass.transform().GetChild(i).gameObject().GetComponent<game::LotusLeaf>());
     }
 
     // Harvesting piece 37 makes exactly leaf 37 cuttable.
@@ -131,7 +133,8 @@ TEST(FlowerPatch, LotusPiecesArePairedWithTheLeafOfTheSameIndex) {
     lotus.isAvailable = true;
     w.Advance(0.9f);
     for (int i = 0; i < 100; ++i)
-        EXPECT_EQ(grass.transform().GetChild(i).gameObject().GetComponent<game::LotusLeaf>()->canCut, i == 37) << i;
+        EXPECT_EQ(grass.transform().GetChild(i).gameObject().GetComponent<game::LotusLeaf>()->canCut, i == 37)
+            << i;
 
     // A regrowth makes every leaf uncuttable again and grows it from nothing.
     grass.transform().GetChild(5).gameObject().SetActive(false);

@@ -40,7 +40,8 @@ std::string TextAt(GameObject& parent, int i, int child = -1) {
 // A group with one inactive child per world slot.
 GameObject& Group(GameWorld& w, const char* name) {
     GameObject& g = w.Create(name);
-    for (int i = 0; i < 7; ++i) w.Create(std::string(name) + std::to_string(i), &g.transform()).SetActive(false);
+    for (int i = 0; i < 7; ++i)
+        w.Create(std::string(name) + std::to_string(i), &g.transform()).SetActive(false);
     return g;
 }
 
@@ -143,8 +144,8 @@ TEST(GamePlay, SetLevelShowsTheWorldsObjectsWithRewardsAtWorldOneAndNoShopAtWorl
         SCOPED_TRACE(level);
         GameWorld w;
         const char* names[] = {"Trees", "Stones", "Planes", "Borders", "Grounds", "WorldShop", "OpenBeehive"};
-        engine::Ref<engine::Transform>* fields[] = {&w.game->trees,   &w.game->stones,    &w.game->planes,
-                                                    &w.game->borders, &w.game->grounds,   &w.game->worldShop,
+        engine::Ref<engine::Transform>* fields[] = {&w.game->trees,      &w.game->stones,  &w.game->planes,
+                                                    &w.game->borders,    &w.game->grounds, &w.game->worldShop,
                                                     &w.game->openBeehive};
         for (int i = 0; i < 7; ++i) *fields[i] = Group(w, names[i]).transform();
         GameObject& offers = w.Create("Offers");
@@ -165,8 +166,10 @@ TEST(GamePlay, SetLevelShowsTheWorldsObjectsWithRewardsAtWorldOneAndNoShopAtWorl
         w.game->SetLevel(level);
         for (int i = 0; i < 7; ++i) {
             bool shop = std::string(names[i]) == "WorldShop";
-            EXPECT_EQ(fields[i]->get()->GetChild(level).gameObject().activeSelf(), !(shop && level == 6)) << names[i];
-            EXPECT_FALSE(fields[i]->get()->GetChild(level == 1 ? 2 : 1).gameObject().activeSelf()) << names[i];
+            EXPECT_EQ(fields[i]->get()->GetChild(level).gameObject().activeSelf(), !(shop && level == 6))
+                << names[i];
+            EXPECT_FALSE(fields[i]->get()->GetChild(level == 1 ? 2 : 1).gameObject().activeSelf())
+                << names[i];
         }
         bool first = level == 1;
         EXPECT_EQ(wood.activeSelf(), first);

@@ -18,7 +18,8 @@ using engine::Vector3;
 
 namespace {
 
-GameObject& Child(testing_support::TestWorld& w, const std::string& name, GameObject& parent, Vector3 at = {0, 0, 0}) {
+GameObject& Child(testing_support::TestWorld& w, const std::string& name, GameObject& parent,
+                  Vector3 at = {0, 0, 0}) {
     GameObject& g = w.Create(name, &parent.transform());
     g.transform().localPosition = at;
     return g;
@@ -75,11 +76,13 @@ GameWorld::GameWorld() {
     queens = &Child(*this, "Queens", worldRoot);
     for (int i = 0; i < 7; ++i) {
         Child(*this, "Hive" + std::to_string(i), *hives, HivePosition(i));
-        GameObject& pile = Child(*this, "Pile" + std::to_string(i), *piles, HivePosition(i) + Vector3(2, 0, 0));
+        GameObject& pile =
+            Child(*this, "Pile" + std::to_string(i), *piles, HivePosition(i) + Vector3(2, 0, 0));
         for (int s = 0; s < game::GamePlay::kSlotsPerLayer; ++s)
             Child(*this, "Slot" + std::to_string(s), pile,
                   {static_cast<float>(s % 5 - 2) * 0.15f, 0, static_cast<float>(s / 5 - 2) * 0.15f});
-        GameObject& queen = Child(*this, "Queen" + std::to_string(i), *queens, HivePosition(i) + Vector3(-2, 0, 0));
+        GameObject& queen =
+            Child(*this, "Queen" + std::to_string(i), *queens, HivePosition(i) + Vector3(-2, 0, 0));
         Child(*this, "Model", queen);
         Child(*this, "Crown", queen);
         Child(*this, "Bees", Child(*this, "Nest", queen));
@@ -99,7 +102,8 @@ GameWorld::GameWorld() {
     Child(*this, "Bag", model).transform().localScale = {0, 0, 0};
     GameObject& cells = Child(*this, "Cells", model);
     for (int k = 0; k < kCells; ++k) {
-        GameObject& cell = Child(*this, "Cell" + std::to_string(k), cells, {0, 0.05f * static_cast<float>(k), 0});
+        GameObject& cell =
+            Child(*this, "Cell" + std::to_string(k), cells, {0, 0.05f * static_cast<float>(k), 0});
         Child(*this, "Comb", cell).AddComponent<engine::MeshRenderer>().colors = {engine::Color{1, 1, 1, 1}};
         cell.SetActive(false);
     }
@@ -128,7 +132,8 @@ GameWorld::~GameWorld() {
 
 GameObject& GameWorld::AddPatch(Vector3 centre, const std::vector<Vector3>& pieces, const std::string& name) {
     int index = flowers->transform().childCount();
-    GameObject& patch = Child(*this, name.empty() ? "Ground" + std::to_string(index) : name, *flowers, centre);
+    GameObject& patch =
+        Child(*this, name.empty() ? "Ground" + std::to_string(index) : name, *flowers, centre);
     for (size_t i = 0; i < pieces.size(); ++i) {
         GameObject& piece = Child(*this, "Flower" + std::to_string(i), patch, pieces[i]);
         piece.AddComponent<engine::MeshRenderer>().colors = {
@@ -166,7 +171,9 @@ void GameWorld::Open(int patch) {
     ground.GetComponent<game::FlowerScript>()->isAvailable = true;
 }
 
-Vector3 GameWorld::StandPoint(int pile) const { return piles->transform().GetChild(pile).GetChild(12).position(); }
+Vector3 GameWorld::StandPoint(int pile) const {
+    return piles->transform().GetChild(pile).GetChild(12).position();
+}
 
 void GameWorld::PlacePlayer(Vector3 p) { player->transform().SetPosition(p); }
 
@@ -194,6 +201,8 @@ std::vector<GameWorld::Stored> GameWorld::CrashStates() const {
     return states;
 }
 
-engine::Transform& GameWorld::Cell(int k) const { return player->transform().GetChild(0).GetChild(2).GetChild(k); }
+engine::Transform& GameWorld::Cell(int k) const {
+    return player->transform().GetChild(0).GetChild(2).GetChild(k);
+}
 
 }  // namespace game_tests

@@ -18,7 +18,11 @@ using game_tests::GameWorld;
 namespace {
 
 game::FlowerPiece& Piece(GameWorld& w, int patch, int piece) {
-    return *w.flowers->transform().GetChild(patch).GetChild(piece).gameObject().GetComponent<game::FlowerPiece>();
+    return *w.flowers->transform()
+                .GetChild(patch)
+                .GetChild(piece)
+                .gameObject()
+                .GetComponent<game::FlowerPiece>();
 }
 
 // Patches 0 .. count-1 far away and closed, so a patch at index `count` can be tested.
@@ -233,7 +237,8 @@ TEST(Harvest, HiveProximityHasAStrictHalfUnitEdge) {
         bool near;
     };
     // Exactly 0.5 keeps whatever the flag was.
-    for (Step s : {Step{0.4f, true}, Step{0.5f, true}, Step{0.6f, false}, Step{0.5f, false}, Step{0.49f, true}}) {
+    for (Step s :
+         {Step{0.4f, true}, Step{0.5f, true}, Step{0.6f, false}, Step{0.5f, false}, Step{0.49f, true}}) {
         w.PlacePlayer(w.HivePosition(1) + Vector3(s.distance, 0, 0));
         w.Frames(1);
         EXPECT_EQ(w.motion->nearHome, s.near) << s.distance;

@@ -7,8 +7,8 @@
 #include "engine/Application.h"
 #include "game/hive/HoneyScript.h"
 
-using game_tests::GameWorld;
 using engine::Vector3;
+using game_tests::GameWorld;
 
 namespace {
 
@@ -94,7 +94,8 @@ TEST(HoneyPile, TheGapFallsThirtyOneTimesAndStaysAtThirtyFiveTenThousandths) {
         w.Frames(1);
         if (w.OnPile() < left) {
             left = w.OnPile();
-            if (gaps.empty() || gaps.back() != w.game->receiveIntegral) gaps.push_back(w.game->receiveIntegral);
+            if (gaps.empty() || gaps.back() != w.game->receiveIntegral)
+                gaps.push_back(w.game->receiveIntegral);
         }
     }
     ASSERT_EQ(gaps.size(), 31u);  // one lowering per release: 0.0485 ... 0.0035, then unchanged

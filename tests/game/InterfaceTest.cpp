@@ -30,10 +30,18 @@ struct Ui {
         return toggle->transform().parent()->gameObject().GetComponent<engine::Image>()->sprite;
     }
     engine::Transform& Button(engine::Transform& row, int i) { return row.GetChild(i); }
-    std::string Background(engine::Transform& button) { return button.gameObject().GetComponent<engine::Image>()->sprite; }
-    std::string Icon(engine::Transform& button) { return button.GetChild(0).gameObject().GetComponent<engine::Image>()->sprite; }
-    std::string Price(engine::Transform& button) { return button.GetChild(1).gameObject().GetComponent<engine::Text>()->text; }
-    std::string Level(engine::Transform& levels, int i) { return levels.GetChild(i).gameObject().GetComponent<engine::Text>()->text; }
+    std::string Background(engine::Transform& button) {
+        return button.gameObject().GetComponent<engine::Image>()->sprite;
+    }
+    std::string Icon(engine::Transform& button) {
+        return button.GetChild(0).gameObject().GetComponent<engine::Image>()->sprite;
+    }
+    std::string Price(engine::Transform& button) {
+        return button.GetChild(1).gameObject().GetComponent<engine::Text>()->text;
+    }
+    std::string Level(engine::Transform& levels, int i) {
+        return levels.GetChild(i).gameObject().GetComponent<engine::Text>()->text;
+    }
     void Tap(float y) {
         w.world.input().pointerHeld = true;
         w.world.input().pointer = {640, y};
@@ -196,7 +204,7 @@ TEST(UpgradeShop, EachUpgradeAtItsHighestLevelReadsMaxAndNoLongerResponds) {
         int button;
     };
     const Case cases[] = {
-        {"PlayerCapacity", 10, false, 0}, {"PlayerPower", 10, false, 1}, {"PlayerSpeed", 5, false, 2},
+        {"PlayerCapacity", 10, false, 0}, {"PlayerPower", 10, false, 1},    {"PlayerSpeed", 5, false, 2},
         {"PlayerAttack", 3, false, 3},    {"PlayerCapacity1", 10, true, 0}, {"PlayerPower1", 10, true, 1},
         {"PlayerSpeed1", 5, true, 2},
     };

@@ -3,10 +3,9 @@
 // piece it can carry, and a returning player finds what was bought open again.
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
 #include <glm/glm.hpp>
 #include <set>
+#include <stdexcept>
 
 #include "engine/Application.h"
 #include "engine/GameObject.h"

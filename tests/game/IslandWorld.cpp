@@ -21,8 +21,8 @@ using engine::Vector3;
 
 namespace {
 
-GameObject& Make(testing_support::TestWorld& w, const std::string& name, GameObject* parent, Vector3 at = {0, 0, 0},
-                 bool active = true) {
+GameObject& Make(testing_support::TestWorld& w, const std::string& name, GameObject* parent,
+                 Vector3 at = {0, 0, 0}, bool active = true) {
     GameObject& g = w.Create(name, parent ? &parent->transform() : nullptr);
     g.transform().localPosition = at;
     g.SetActive(active);
@@ -30,7 +30,8 @@ GameObject& Make(testing_support::TestWorld& w, const std::string& name, GameObj
 }
 
 // A group with one child per world slot; only child 0 starts shown when asked.
-GameObject& Slots(testing_support::TestWorld& w, const std::string& name, GameObject& parent, bool firstShown) {
+GameObject& Slots(testing_support::TestWorld& w, const std::string& name, GameObject& parent,
+                  bool firstShown) {
     GameObject& group = Make(w, name, &parent);
     for (int i = 0; i < IslandWorld::kWorlds; ++i)
         Make(w, name + std::to_string(i), &group, {static_cast<float>(i) * 10, 0, 40}, firstShown && i == 0);
@@ -45,8 +46,8 @@ GameObject& Widget(testing_support::TestWorld& w, const std::string& name, GameO
 
 // A row of upgrade buttons (background image and button; icon at child 0, price at child 1),
 // their level texts and, at child 4 of the tab, one indicator group per button.
-void UpgradeTab(testing_support::TestWorld& w, GameObject& tab, int buttons, engine::Ref<engine::Transform>& row,
-                engine::Ref<engine::Transform>& levels) {
+void UpgradeTab(testing_support::TestWorld& w, GameObject& tab, int buttons,
+                engine::Ref<engine::Transform>& row, engine::Ref<engine::Transform>& levels) {
     Widget(w, "Title", tab);
     GameObject& r = Widget(w, "Buttons", tab);
     GameObject& l = Widget(w, "Levels", tab);
@@ -95,9 +96,11 @@ IslandWorld::IslandWorld() {
     booster = &Make(*this, "Booster", &island);
     GameObject& wallsRoot = Make(*this, "Walls", &island);
     for (int i = 0; i < 2 * (kWorlds - 1); ++i)
-        walls.push_back(&Make(*this, "Wall" + std::to_string(i), &wallsRoot, {static_cast<float>(i), 0.5f, 0}));
+        walls.push_back(
+            &Make(*this, "Wall" + std::to_string(i), &wallsRoot, {static_cast<float>(i), 0.5f, 0}));
     grass = &Make(*this, "LotusGrass", &island, {0, 0, 0}, false);
-    for (int i = 0; i < 100; ++i) Make(*this, "Leaf" + std::to_string(i), grass).AddComponent<game::LotusLeaf>();
+    for (int i = 0; i < 100; ++i)
+        Make(*this, "Leaf" + std::to_string(i), grass).AddComponent<game::LotusLeaf>();
 
     // The world groups that SetLevel shows.
     GameObject& levels = Make(*this, "Levels", &island);
@@ -138,9 +141,10 @@ IslandWorld::IslandWorld() {
         engine::Button& b = button.AddComponent<engine::Button>();
         button.SetActive(false);
         std::string n = name;
-        (n == "Money" ? rewards->addMoneyButton : n == "Boost" ? rewards->boostButton
-                                              : n == "Wood"  ? rewards->woodButton
-                                                             : rewards->addLotusButton) = b;
+        (n == "Money"   ? rewards->addMoneyButton
+         : n == "Boost" ? rewards->boostButton
+         : n == "Wood"  ? rewards->woodButton
+                        : rewards->addLotusButton) = b;
     }
 
     // Interface: upgrade shop with its two tabs, settings panel, dimmer, boost countdown box.
@@ -198,7 +202,8 @@ IslandWorld::IslandWorld() {
     for (GameObject* wall : walls) game->walls.emplace_back(wall);
 }
 
-game::ShopPlane& IslandWorld::AddPlot(GameObject& parent, int id, int price, Vector3 at, const std::string& name) {
+game::ShopPlane& IslandWorld::AddPlot(GameObject& parent, int id, int price, Vector3 at,
+                                      const std::string& name) {
     GameObject& g = Make(*this, name, &parent);
     g.transform().SetPosition(at);
     return MakePlot(g, id, price);
@@ -216,8 +221,10 @@ game::ShopPlane& IslandWorld::MakePlot(GameObject& object, int id, int price) {
 
 game::ShopPlane& IslandWorld::AddGroundPlot(int n, int price, Vector3 at, const std::string& tag) {
     while (groundPlots->transform().childCount() < n)
-        Make(*this, "Unused" + std::to_string(groundPlots->transform().childCount()), groundPlots, {0, 0, 0}, false);
-    game::ShopPlane& plot = AddPlot(*groundPlots, game::ShopPlane::Ground, price, at, "Ground" + std::to_string(n));
+        Make(*this, "Unused" + std::to_string(groundPlots->transform().childCount()), groundPlots, {0, 0, 0},
+             false);
+    game::ShopPlane& plot =
+        AddPlot(*groundPlots, game::ShopPlane::Ground, price, at, "Ground" + std::to_string(n));
     plot.gameObject().tag = tag.empty() ? "Untagged" : tag;
     return plot;
 }

@@ -17,7 +17,9 @@ namespace game_tests {
 // Where the progression tests put the plot under test, away from the player's start.
 inline const engine::Vector3 kPlotAt{3, 0, 3};
 
-inline engine::GameObject& ChildOf(engine::GameObject* g, int i) { return g->transform().GetChild(i).gameObject(); }
+inline engine::GameObject& ChildOf(engine::GameObject* g, int i) {
+    return g->transform().GetChild(i).gameObject();
+}
 
 class IslandWorld : public GameWorld {
 public:
@@ -45,20 +47,20 @@ public:
     // Writes every stored key of this world into another one's store: the next launch.
     void CopyStoreTo(GameWorld& next) const;
 
-    engine::GameObject* labels = nullptr;        // textParent
-    engine::GameObject* groundPlots = nullptr;   // shopPlanes
+    engine::GameObject* labels = nullptr;          // textParent
+    engine::GameObject* groundPlots = nullptr;     // shopPlanes
     engine::GameObject* hivePlotGroups = nullptr;  // openBeehive: child w holds hive plot w
-    engine::GameObject* queenPlots = nullptr;    // openQueens
-    engine::GameObject* generalPlots = nullptr;  // openGeneralsParent
-    engine::GameObject* generals = nullptr;      // generalsParent; child 4 of each is free for a plot
-    engine::GameObject* covers = nullptr;        // newWorldsParent
-    engine::GameObject* openLevels = nullptr;    // parent of the single gates
+    engine::GameObject* queenPlots = nullptr;      // openQueens
+    engine::GameObject* generalPlots = nullptr;    // openGeneralsParent
+    engine::GameObject* generals = nullptr;        // generalsParent; child 4 of each is free for a plot
+    engine::GameObject* covers = nullptr;          // newWorldsParent
+    engine::GameObject* openLevels = nullptr;      // parent of the single gates
     engine::GameObject* worldShops = nullptr;
     engine::GameObject* bridges = nullptr;
-    engine::GameObject* fighters = nullptr;      // generalBeesParent
+    engine::GameObject* fighters = nullptr;  // generalBeesParent
     engine::GameObject* fighterTemplate = nullptr;
     engine::GameObject* booster = nullptr;
-    engine::GameObject* grass = nullptr;         // grassOfLotus
+    engine::GameObject* grass = nullptr;  // grassOfLotus
     std::vector<engine::GameObject*> walls;
     // Upgrade shop: player and worker tabs, their button rows and level texts.
     engine::GameObject* shop = nullptr;

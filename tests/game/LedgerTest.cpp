@@ -32,7 +32,8 @@ TEST(Ledger, FreshInstallShowsTenCoinsAndMarksTheFirstHiveQueenAndGeneralOpen) {
     EXPECT_EQ(Shown(UIManager::beeText), "0");
     EXPECT_EQ(Shown(UIManager::woodText), "0");
     EXPECT_EQ(Shown(UIManager::lotusLeafText), "0");
-    for (const char* key : {"Queen0", "Beehive0", "General0", "Start2"}) EXPECT_EQ(engine::PlayerPrefs::GetInt(key), 1) << key;
+    for (const char* key : {"Queen0", "Beehive0", "General0", "Start2"})
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(key), 1) << key;
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("Money"));
 }
 
@@ -61,10 +62,11 @@ struct Operation {
 
 TEST(Ledger, EveryOperationWritesCounterTextAndKeyAndOnlyASingleGainPunches) {
     const Operation ops[] = {
-        {"energy", UIManager::DecreaseEnergy, &UIManager::moneyAmount, &UIManager::energyText, "Money", 10, false},
+        {"energy", UIManager::DecreaseEnergy, &UIManager::moneyAmount, &UIManager::energyText, "Money", 10,
+         false},
         {"wood", UIManager::DecreaseWood, &UIManager::woodAmount, &UIManager::woodText, "Wood", 0, true},
-        {"lotus", UIManager::DecreaseLotusLeaf, &UIManager::lotusLeafAmount, &UIManager::lotusLeafText, "LotusLeaf",
-         0, true},
+        {"lotus", UIManager::DecreaseLotusLeaf, &UIManager::lotusLeafAmount, &UIManager::lotusLeafText,
+         "LotusLeaf", 0, true},
     };
     for (const Operation& op : ops) {
         for (int amount : {-1, -100, 25, 1}) {
@@ -144,7 +146,9 @@ TEST(Ledger, BeeReplaySpawnsOneBeePerStoredUnitAndLeavesTheStoredCounts) {
     EXPECT_EQ(Shown(UIManager::beeText), "4");
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Bee2"), 3);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Bee5"), 1);
-    auto holder = [&](int queen) -> engine::Transform& { return w.queens->transform().GetChild(queen).GetChild(2).GetChild(0); };
+    auto holder = [&](int queen) -> engine::Transform& {
+        return w.queens->transform().GetChild(queen).GetChild(2).GetChild(0);
+    };
     ASSERT_EQ(holder(2).childCount(), 3);
     ASSERT_EQ(holder(5).childCount(), 1);
     EXPECT_EQ(holder(0).childCount(), 0);

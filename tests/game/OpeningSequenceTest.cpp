@@ -44,15 +44,18 @@ struct Island {
 
 TEST(OpeningSequence, AGroundOpensHalfASecondAfterItIsPaidAndRewardsByHowManyCameBefore) {
     struct Case {
-        int before;  // grounds bought earlier
+        int before;                  // grounds bought earlier
         bool money, upgrade, boost;  // revealed by this purchase
     };
-    const Case cases[] = {{0, true, false, false}, {1, false, true, false}, {2, false, false, true}, {3, false, false, false}};
+    const Case cases[] = {
+        {0, true, false, false}, {1, false, true, false}, {2, false, false, true}, {3, false, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before);
         std::vector<std::pair<int, std::string>> stages;
         Island i;
-        game::PublisherSdk::clearStage = [&](int n, const std::string& name) { stages.emplace_back(n, name); };
+        game::PublisherSdk::clearStage = [&](int n, const std::string& name) {
+            stages.emplace_back(n, name);
+        };
         i.w.AddPatch({3, 0, 6}, 4).SetActive(false);
         ShopPlane& plot = i.w.AddGroundPlot(0, 5, kPlotAt, "1");
         i.Begin({{"OpenedGrounds", c.before}});
@@ -170,7 +173,8 @@ TEST(OpeningSequence, AGeneralHidesItsFurtherPlotsLabelUntilItHasGrownThenShowsI
     i.w.Advance(0.5f);
     EXPECT_FLOAT_EQ(general.transform().localScale.x, 1.0f);
     EXPECT_TRUE(further.LabelGroup()->activeSelf());
-    EXPECT_NEAR(glm::distance(further.LabelGroup()->transform().position(), Vector3(6.5f, 0.01f, 6)), 0, 1e-4f);
+    EXPECT_NEAR(glm::distance(further.LabelGroup()->transform().position(), Vector3(6.5f, 0.01f, 6)), 0,
+                1e-4f);
     EXPECT_FALSE(plotObject.activeSelf());
 }
 
@@ -211,7 +215,8 @@ TEST(OpeningSequence, OpeningWorldOneShowsItsGroundsRemovesItsWallsAndCountsTheW
     auto* animator = i.w.player->transform().GetChild(0).gameObject().GetComponent<engine::Animator>();
     EXPECT_TRUE(animator->IsTriggerSet("Happy"));
     EXPECT_EQ(i.w.SoundsPlayed(5), 1);
-    for (GameObject* group : {i.w.hivePlotGroups, i.w.worldShops, i.w.bridges}) EXPECT_TRUE(ChildOf(group, 0).activeSelf());
+    for (GameObject* group : {i.w.hivePlotGroups, i.w.worldShops, i.w.bridges})
+        EXPECT_TRUE(ChildOf(group, 0).activeSelf());
     i.w.Advance(0.45f);
     EXPECT_EQ(PlayerPrefs::GetInt("Wall0"), 0);
     EXPECT_LT(ChildOf(i.w.covers, 0).transform().localScale.x, 0.2f);
@@ -253,7 +258,8 @@ TEST(OpeningSequence, AWorkerBeeArrivesAfterEightTenthsAndTheNextOneCostsMore) {
     i.w.Advance(0.1f);
     EXPECT_EQ(PlayerPrefs::GetInt("Bee0"), 1);
     ASSERT_EQ(i.w.game->bees.size(), 1u);
-    EXPECT_EQ(i.w.game->bees[0]->transform().parent(), &i.w.queens->transform().GetChild(0).GetChild(2).GetChild(0));
+    EXPECT_EQ(i.w.game->bees[0]->transform().parent(),
+              &i.w.queens->transform().GetChild(0).GetChild(2).GetChild(0));
     EXPECT_EQ(plot.price, 10);
     EXPECT_EQ(i.w.Label(plot), "0/10");
     EXPECT_TRUE(plot.gameObject().activeSelf());

@@ -229,7 +229,8 @@ TEST(PlotRestore, AnOpenedWorldIsShownAgainWithItsGroundsBuyableAndItsWallsGone)
     w.Frames(1);
     EXPECT_FALSE(ChildOf(w.covers, 1).activeSelf());
     EXPECT_TRUE(ChildOf(w.covers, 0).activeSelf());
-    for (GameObject* group : {w.hivePlotGroups, w.worldShops, w.bridges}) EXPECT_TRUE(ChildOf(group, 1).activeSelf());
+    for (GameObject* group : {w.hivePlotGroups, w.worldShops, w.bridges})
+        EXPECT_TRUE(ChildOf(group, 1).activeSelf());
     // World 2 is shown by the director.
     EXPECT_TRUE(w.game->trees->GetChild(2).gameObject().activeSelf());
     for (int k = 0; k < 4; ++k) {
@@ -238,7 +239,8 @@ TEST(PlotRestore, AnOpenedWorldIsShownAgainWithItsGroundsBuyableAndItsWallsGone)
         EXPECT_TRUE(ChildOf(w.flowers, 8 + k).GetComponent<game::FlowerScript>()->isAvailable);
         EXPECT_FALSE(ChildOf(w.flowers, 8 + k).activeSelf()) << "a ground still has to be bought";
     }
-    for (int wall = 0; wall < 12; ++wall) EXPECT_EQ(w.walls[static_cast<size_t>(wall)]->activeSelf(), wall != 2 && wall != 3);
+    for (int wall = 0; wall < 12; ++wall)
+        EXPECT_EQ(w.walls[static_cast<size_t>(wall)]->activeSelf(), wall != 2 && wall != 3);
     EXPECT_FALSE(gate.gameObject().activeSelf());
     EXPECT_FALSE(gate.LabelGroup()->activeSelf());
 }

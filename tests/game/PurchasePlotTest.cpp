@@ -114,7 +114,7 @@ TEST(PurchasePlot, TakesNothingWithoutTheResourceItIsPaidIn) {
         int paid;
     };
     const Case cases[] = {
-        {false, false, 0, 50, 50, 0}, {true, false, 50, 0, 50, 0},  {false, true, 50, 50, 0, 0},
+        {false, false, 0, 50, 50, 0}, {true, false, 50, 0, 50, 0}, {false, true, 50, 50, 0, 0},
         {true, false, 0, 4, 0, 4},    {false, true, 0, 0, 4, 4},
     };
     for (const Case& c : cases) {
@@ -188,8 +188,9 @@ TEST(PurchasePlot, BeforeTheFirstGroundOnlyTheTaggedPlotAndLotusPlotsTakePayment
         {"1", false, ShopPlane::Fighter, 0, 0, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.tag) + " lotus " + std::to_string(c.lotus) + " id " + std::to_string(c.id) +
-                     " Start1 " + std::to_string(c.start1) + " EnemyTutorial " + std::to_string(c.enemyTutorial));
+        SCOPED_TRACE(std::string(c.tag) + " lotus " + std::to_string(c.lotus) + " id " +
+                     std::to_string(c.id) + " Start1 " + std::to_string(c.start1) + " EnemyTutorial " +
+                     std::to_string(c.enemyTutorial));
         IslandWorld w;
         ShopPlane* plot;
         if (c.id == ShopPlane::Fighter) {
@@ -233,11 +234,13 @@ TEST(PurchasePlot, PairedLabelsPutLotusLowestAndWoodBelowCoins) {
         float y;
     };
     const Case cases[] = {
-        {false, false, true, false, 0.05f}, {true, false, false, false, -0.05f}, {true, false, false, true, 0.05f},
-        {false, true, true, false, -0.05f}, {false, true, false, false, -0.05f}, {false, false, false, true, 0.05f},
+        {false, false, true, false, 0.05f},  {true, false, false, false, -0.05f},
+        {true, false, false, true, 0.05f},   {false, true, true, false, -0.05f},
+        {false, true, false, false, -0.05f}, {false, false, false, true, 0.05f},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.wood << c.lotus << " next to " << c.neighbourWood << c.neighbourLotus);
+        SCOPED_TRACE(testing::Message()
+                     << c.wood << c.lotus << " next to " << c.neighbourWood << c.neighbourLotus);
         IslandWorld w;
         ShopPlane& self = w.AddGroundPlot(0, 10, {1, 0, 1});
         ShopPlane& other = w.AddGroundPlot(1, 10, {2, 0, 1});
@@ -267,11 +270,9 @@ TEST(PurchasePlot, BoostPlotSetUpFollowsTheTwoBoostKeys) {
         const char* label;
     };
     const Case cases[] = {
-        {1, 0, 50, true, true, "0/50"},
-        {1, 1, 50, true, true, "0/50"},
-        {0, 1, 0, true, true, "Free"},
-        {0, 0, 0, false, false, "Free"},
-        {2, 0, 35, true, true, "0/35"},  // any other stored value leaves the scene price
+        {1, 0, 50, true, true, "0/50"},  {1, 1, 50, true, true, "0/50"}, {0, 1, 0, true, true, "Free"},
+        {0, 0, 0, false, false, "Free"}, {2, 0, 35, true, true, "0/35"},  // any other stored value leaves the
+                                                                          // scene price
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "BoostTrail " << c.trail << " FreeBoost " << c.free);
@@ -310,8 +311,8 @@ TEST(PurchasePlot, WorkerBeePriceGrowsWithTheQueenAndHerBees) {
     const Case cases[] = {{0, 0, 5}, {1, 2, 40}, {2, 3, 70}, {6, 1, 160}};
     for (const Case& c : cases) {
         IslandWorld w;
-        ShopPlane& plot =
-            w.AddPlot(w.queens->transform().GetChild(c.queen).gameObject(), ShopPlane::WorkerBee, 999, kPlotAt);
+        ShopPlane& plot = w.AddPlot(w.queens->transform().GetChild(c.queen).gameObject(),
+                                    ShopPlane::WorkerBee, 999, kPlotAt);
         w.services.prefs->SetInt("Bee" + std::to_string(c.queen), c.bees);
         w.Begin();
         w.Frames(1);
@@ -333,7 +334,8 @@ struct Pair {
 
 Pair AddPairedGate(IslandWorld& w) {
     ShopPlane& coins = w.AddPlot(*w.openLevels, ShopPlane::WorldGate, 5, {1, 0, 1}, "Gate0");
-    ShopPlane& wood = w.AddPlot(w.covers->transform().GetChild(0).gameObject(), ShopPlane::WorldGate, 4, {3, 0, 1}, "Gate0b");
+    ShopPlane& wood = w.AddPlot(w.covers->transform().GetChild(0).gameObject(), ShopPlane::WorldGate, 4,
+                                {3, 0, 1}, "Gate0b");
     wood.isWood = true;
     wood.gameObject().tag = "3";
     coins.neighbour = wood;

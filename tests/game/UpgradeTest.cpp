@@ -50,7 +50,8 @@ TEST(Upgrades, AFreshGameSellsEveryUpgradeForTwentyFiveAndThePriceDoublesPerLeve
     EXPECT_EQ(UIManager::moneyAmount, 975 - 25 - 50 - 100);
     // The panel shows the new levels and prices, and its buttons were refreshed with a click.
     EXPECT_EQ(s.w.ui->playerLevels->GetChild(2).gameObject().GetComponent<engine::Text>()->text, "LVL 2");
-    EXPECT_EQ(s.w.ui->playerUpgrades->GetChild(0).GetChild(1).gameObject().GetComponent<engine::Text>()->text, "200");
+    EXPECT_EQ(s.w.ui->playerUpgrades->GetChild(0).GetChild(1).gameObject().GetComponent<engine::Text>()->text,
+              "200");
     EXPECT_EQ(p.capacityLevel, 4);
     EXPECT_EQ(p.capacity, 6);
     EXPECT_EQ(s.w.SoundsPlayed(0), 4);
@@ -64,15 +65,24 @@ TEST(Upgrades, EachUpgradeHasItsEffectAndStoredLevel) {
         float before, after;
         const char* key;
     };
-    auto bee = [](Shop& s) -> game::BeeController& { return *s.w.game->bees[0]->GetComponent<game::BeeController>(); };
+    auto bee = [](Shop& s) -> game::BeeController& {
+        return *s.w.game->bees[0]->GetComponent<game::BeeController>();
+    };
     const Case cases[] = {
-        {"player speed", [](Shop& s) { s.player().UpgradeSpeed(); }, [](Shop& s) { return s.player().playerSpeed; }, 0.8f, 0.9f, "PlayerSpeed"},
-        {"player capacity", [](Shop& s) { s.player().UpgradeCapacity(); }, [](Shop& s) { return float(s.player().capacity); }, 3, 4, "PlayerCapacity"},
-        {"player power", [](Shop& s) { s.player().UpgradePower(); }, [](Shop& s) { return s.player().power; }, 1.0f, 1.2f, "PlayerPower"},
-        {"player attack", [](Shop& s) { s.player().UpgradeAttack(); }, [](Shop& s) { return float(s.player().attackLevel); }, 1, 2, "PlayerAttack"},
-        {"worker speed", [](Shop& s) { s.w.game->UpgradeSpeed(); }, [&](Shop& s) { return bee(s).speed; }, 0.7f, 0.8f, "PlayerSpeed1"},
-        {"worker capacity", [](Shop& s) { s.w.game->UpgradeCapacity(); }, [&](Shop& s) { return float(bee(s).capacity); }, 1, 2, "PlayerCapacity1"},
-        {"worker power", [](Shop& s) { s.w.game->UpgradePower(); }, [&](Shop& s) { return bee(s).collectSpeed; }, 0.7f, 0.9f, "PlayerPower1"},
+        {"player speed", [](Shop& s) { s.player().UpgradeSpeed(); },
+         [](Shop& s) { return s.player().playerSpeed; }, 0.8f, 0.9f, "PlayerSpeed"},
+        {"player capacity", [](Shop& s) { s.player().UpgradeCapacity(); },
+         [](Shop& s) { return float(s.player().capacity); }, 3, 4, "PlayerCapacity"},
+        {"player power", [](Shop& s) { s.player().UpgradePower(); }, [](Shop& s) { return s.player().power; },
+         1.0f, 1.2f, "PlayerPower"},
+        {"player attack", [](Shop& s) { s.player().UpgradeAttack(); },
+         [](Shop& s) { return float(s.player().attackLevel); }, 1, 2, "PlayerAttack"},
+        {"worker speed", [](Shop& s) { s.w.game->UpgradeSpeed(); }, [&](Shop& s) { return bee(s).speed; },
+         0.7f, 0.8f, "PlayerSpeed1"},
+        {"worker capacity", [](Shop& s) { s.w.game->UpgradeCapacity(); },
+         [&](Shop& s) { return float(bee(s).capacity); }, 1, 2, "PlayerCapacity1"},
+        {"worker power", [](Shop& s) { s.w.game->UpgradePower(); },
+         [&](Shop& s) { return bee(s).collectSpeed; }, 0.7f, 0.9f, "PlayerPower1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,7 +128,8 @@ TEST(Upgrades, AWorkerUpgradeChangesEveryBeeAndLaterBeesStartFromTheLevel) {
     s.w.game->AddBee(1);
     s.w.Frames(1);
     s.w.game->UpgradePower();
-    for (auto& b : s.w.game->bees) EXPECT_NEAR(b->GetComponent<game::BeeController>()->collectSpeed, 0.9f, 1e-5f);
+    for (auto& b : s.w.game->bees)
+        EXPECT_NEAR(b->GetComponent<game::BeeController>()->collectSpeed, 0.9f, 1e-5f);
     s.w.game->AddBee(0);
     s.w.Frames(1);
     EXPECT_NEAR(s.w.game->bees.back()->GetComponent<game::BeeController>()->collectSpeed, 0.8f, 1e-5f);

@@ -39,7 +39,9 @@ struct Hive {
         return *w.game->bees.back()->GetComponent<BeeController>();
     }
     FlowerPiece& Piece(int patch, int k) {
-        return *w.game->flowers[static_cast<size_t>(patch)]->GetComponent<game::FlowerScript>()->children[static_cast<size_t>(k)]
+        return *w.game->flowers[static_cast<size_t>(patch)]
+                    ->GetComponent<game::FlowerScript>()
+                    ->children[static_cast<size_t>(k)]
                     ->GetComponent<FlowerPiece>();
     }
     IslandWorld w;
@@ -102,10 +104,13 @@ TEST(WorkerBee, ABeeOfQueenTwoOnlyEverVisitsPatchesEightToEleven) {
 
 TEST(WorkerBee, AFullLoadFromPatchNineDeliversSixJarsOntoItsOwnPile) {
     std::vector<std::pair<Vector3, std::vector<Vector3>>> patches;
-    for (int i = 0; i < 12; ++i) patches.push_back({QueenAt(2) + Vector3(0.6f + 0.3f * static_cast<float>(i), 0, 1), Row(2)});
+    for (int i = 0; i < 12; ++i)
+        patches.push_back({QueenAt(2) + Vector3(0.6f + 0.3f * static_cast<float>(i), 0, 1), Row(2)});
     Hive h(patches, {{"PlayerCapacity1", 2}});
     for (int i = 0; i < 12; ++i)
-        if (i != 9) h.w.game->flowers[static_cast<size_t>(i)]->GetComponent<game::FlowerScript>()->isAvailable = false;
+        if (i != 9)
+            h.w.game->flowers[static_cast<size_t>(i)]->GetComponent<game::FlowerScript>()->isAvailable =
+                false;
     BeeController& bee = h.AddBee(2);
     int lastCount = 0;
     for (int f = 0; f < 60 * 30 && h.w.game->orders[2].empty(); ++f) {
@@ -120,7 +125,8 @@ TEST(WorkerBee, AFullLoadFromPatchNineDeliversSixJarsOntoItsOwnPile) {
         EXPECT_EQ(h.w.game->orders[static_cast<size_t>(pile)].empty(), pile != 2);
     // It delivered 0.4 short of the hive, and the carried cells are hidden again.
     Vector3 hive = h.w.hives->transform().GetChild(2).position();
-    EXPECT_NEAR(glm::distance(Vector3(bee.transform().position().x, 0, bee.transform().position().z), hive), 0.4f, 0.05f);
+    EXPECT_NEAR(glm::distance(Vector3(bee.transform().position().x, 0, bee.transform().position().z), hive),
+                0.4f, 0.05f);
     EXPECT_FLOAT_EQ(bee.transform().GetChild(5).GetChild(1).localScale.x, 0);
 }
 
@@ -129,7 +135,9 @@ TEST(WorkerBee, WithEveryPieceClaimedAnEmptyBeeTurnsRoundAndALoadedOneWaitsWhere
     std::vector<std::pair<Vector3, std::vector<Vector3>>> patches;
     for (int i = 0; i < 5; ++i) patches.push_back({QueenAt(i == 4 ? 1 : 0) + Vector3(0.5f, 0, 0.5f), Row(1)});
     Hive h(patches, {{"PlayerCapacity1", 2}, {"PlayerSpeed1", 5}, {"PlayerPower1", 5}});
-    auto patch = [&](int i) { return h.w.game->flowers[static_cast<size_t>(i)]->GetComponent<game::FlowerScript>(); };
+    auto patch = [&](int i) {
+        return h.w.game->flowers[static_cast<size_t>(i)]->GetComponent<game::FlowerScript>();
+    };
     for (int i = 1; i < 4; ++i) patch(i)->isAvailable = false;
     // Patch 0's only piece is claimed by someone else: the new bee of queen 0 has nothing to do.
     h.Piece(0, 0).occupied = true;
