@@ -113,6 +113,23 @@ def text(value, size=36, color="#FFFFFF", alignment=4, outline=True, **extra):
     return comp("Text", text=value, fontSize=size, color=color, alignment=alignment, outline=outline, **extra)
 
 
+def find(nodes, path):
+    """The node at a path of names ("HUD/Tutorial") among these nodes and their children."""
+    first, _, rest = path.partition("/")
+    for n in nodes:
+        if n["name"] == first:
+            return n if not rest else find(n.get("children", []), rest)
+    raise KeyError(path)
+
+
+def component(n, kind):
+    """A node's first component of this type."""
+    for c in n.get("components", []):
+        if c["type"] == kind:
+            return c
+    raise KeyError(kind)
+
+
 def add(a, b):
     return tuple(x + y for x, y in zip(a, b))
 

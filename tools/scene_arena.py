@@ -194,17 +194,10 @@ def finger_overlay():
 def extend(scene):
     objects = scene["objects"]
     objects.append(arena())
-    hud = gen_find(objects, "HUD")
+    hud = gen.find(objects, "HUD")
     # Drawn in child order: the end panel and the finger hint cover the rest of the HUD.
     hud["children"].extend([arena_button(), end_panel(), finger_overlay()])
     hud.setdefault("components", []).append(comp(
         "FingerTutorial", _fingerUI="HUD/FingerOverlay/Finger", _BattleUI="HUD/FingerOverlay/BattleHighlight",
         _UpgradeUI="HUD/FingerOverlay/UpgradeHighlight", _minScale=FINGER_SCALE[0], _maxScale=FINGER_SCALE[1]))
     return scene
-
-
-def gen_find(nodes, name):
-    for n in nodes:
-        if n["name"] == name:
-            return n
-    raise KeyError(name)

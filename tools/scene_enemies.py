@@ -16,23 +16,13 @@ import gen_game_scene as gen  # noqa: E402
 import scene_island  # noqa: E402
 
 node, comp, mesh, rect, image, text, add = gen.node, gen.comp, gen.mesh, gen.rect, gen.image, gen.text, gen.add
+find, component = gen.find, gen.component
 
 WASP_SCALE = 0.2  # the first wasp grows in to this
 # A wasp's home, from the centre of its world: the far corner behind the queen, out of the
 # opening view, so the first raid shows the pointer before the wasp is in sight.
 HOME_AT = (-3.0, 0.25, 2.9)
 WASP_COLOURS = ["#FFD600", "#111111", "#E3F2FD", "#FFFFFF"]
-
-
-def find(nodes, path):
-    for name in path.split("/"):
-        nodes = nodes if isinstance(nodes, list) else nodes.get("children", [])
-        nodes = next(n for n in nodes if n["name"] == name)
-    return nodes
-
-
-def component(n, kind):
-    return next(c for c in n["components"] if c["type"] == kind)
 
 
 def effect(name, colour, burst=14, duration=0.5, size=0.03, speed=0.8, **extra):

@@ -12,6 +12,7 @@ import math
 import gen_game_scene as gen
 
 node, comp, mesh, rect, image, text, add = gen.node, gen.comp, gen.mesh, gen.rect, gen.image, gen.text, gen.add
+find, component = gen.find, gen.component
 
 # Trees with logs stand in the worlds that have wood plots (a wood ground or a gate's wood plot).
 WOOD_WORLDS = [1, 2, 3, 4, 5, 6]
@@ -21,21 +22,6 @@ LOG_HEIGHT = 0.18  # centre of a standing log; the bee reaches 0.4 above its own
 LOG_LENGTH = 0.3
 BEAR_SLOTS = 10    # honey slots and logs per bear visit
 LOTUS_LEAVES = 100
-
-
-def find(nodes, path):
-    first, _, rest = path.partition("/")
-    for n in nodes:
-        if n["name"] == first:
-            return n if not rest else find(n.get("children", []), rest)
-    raise KeyError(path)
-
-
-def component(n, kind):
-    for c in n.get("components", []):
-        if c["type"] == kind:
-            return c
-    raise KeyError(kind)
 
 
 def fields(n, kind):

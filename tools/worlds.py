@@ -29,6 +29,7 @@ import scene_enemies  # noqa: E402
 import scene_arena  # noqa: E402
 
 node, comp, mesh, rect, image, text, add = gen.node, gen.comp, gen.mesh, gen.rect, gen.image, gen.text, gen.add
+find, component = gen.find, gen.component
 
 WORLDS = gen.WORLDS
 R = gen.ISLAND_RADIUS
@@ -131,21 +132,6 @@ def near_opening(w, angle, degrees):
 
 
 # ---- scene access ----
-
-def find(nodes, path):
-    first, _, rest = path.partition("/")
-    for n in nodes:
-        if n["name"] == first:
-            return n if not rest else find(n.get("children", []), rest)
-    raise KeyError(path)
-
-
-def component(n, kind):
-    for c in n.get("components", []):
-        if c["type"] == kind:
-            return c
-    raise KeyError(kind)
-
 
 def plot(name, position, kind, price, scale_xz=0.5, resource=None, tag=None, active=True, rotation=None, **fields):
     shop = dict(price=price, acceleration=1, id=kind, **fields)
