@@ -7,6 +7,7 @@
 
 #include "engine/Application.h"
 #include "engine/World.h"
+#include "sdk/services/AudioAdSdk.h"
 #include "sdk/services/HeaderBiddingSdk.h"
 #include "sdk/services/MediatedNetworkSdk.h"
 #include "sdk/services/MediationSdk.h"
@@ -38,6 +39,7 @@ bool SimulatedServices::ApplyJson(const std::string& text, const std::string& so
     ApplySection(root, "headerBidding", HeaderBiddingSdk::Get());
     ApplySection(root, "social", SocialSdk::Get());
     ApplySection(root, "mediatedNetwork", MediatedNetworkSdk::Get());
+    ApplySection(root, "audioAds", AudioAdSdk::Get());
     root.ReportUnknown({"$comment"});
     return true;
 }
