@@ -12,6 +12,7 @@
 #include "sdk/services/MediatedNetworkSdk.h"
 #include "sdk/services/MediationSdk.h"
 #include "sdk/services/SocialSdk.h"
+#include "sdk/services/StoreReviewService.h"
 
 namespace sdk::services {
 
@@ -40,6 +41,7 @@ bool SimulatedServices::ApplyJson(const std::string& text, const std::string& so
     ApplySection(root, "social", SocialSdk::Get());
     ApplySection(root, "mediatedNetwork", MediatedNetworkSdk::Get());
     ApplySection(root, "audioAds", AudioAdSdk::Get());
+    ApplySection(root, "storeReview", StoreReviewService::Get());
     root.ReportUnknown({"$comment"});
     return true;
 }
