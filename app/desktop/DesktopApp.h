@@ -27,6 +27,9 @@ int ScreenshotWorld(engine::World& world, RuntimeServices& services, const Optio
 // engine::Key::Escape. Pass nothing to clear.
 void SetEscapeHandler(std::function<void()> handler);
 
+// The scene a window to play in opens on when none is named; it hands over to the game scene.
+inline constexpr const char* kSplashScene = "splash";
+
 // The file the no-display demo writes, and how many frames it runs.
 inline constexpr const char* kDemoScreenshot = "hive-island-demo.png";
 inline constexpr int kDemoFrames = 300;

@@ -31,7 +31,8 @@ public:
             std::unique_lock lock(mutex_);
             while (!stop_ && !op->IsDone()) {
                 TidewellLogger::Info(message);  // under the lock: a stopping run waits for the line
-                wake_.wait_for(lock, std::chrono::milliseconds(Review::kPollMilliseconds), [this] { return stop_; });
+                wake_.wait_for(lock, std::chrono::milliseconds(Review::kPollMilliseconds),
+                               [this] { return stop_; });
             }
             finished_ = true;
         });

@@ -9,7 +9,13 @@
 namespace sdk::services {
 
 // The store-review API's error codes.
-enum class ReviewErrorCode { NoError, PlayStoreNotFound, InvalidRequest, ErrorRequestingFlow, ErrorLaunchingFlow };
+enum class ReviewErrorCode {
+    NoError,
+    PlayStoreNotFound,
+    InvalidRequest,
+    ErrorRequestingFlow,
+    ErrorLaunchingFlow
+};
 std::string ReviewErrorCodeName(ReviewErrorCode code);
 std::optional<ReviewErrorCode> ParseReviewErrorCode(const std::string& text);
 
