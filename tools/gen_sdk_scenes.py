@@ -90,9 +90,14 @@ def sdk_test():
                 children=[node("Label", components=[rect(stretch=True), text(label, 22, INK, outline=False)])]))
             if ref:
                 refs[ref] = f"{panel}/Buttons/{name}"
-    anchor = node("PlayOnAnchor", components=[rect(size=[180, 180], pos=[530, 40]), image("frame", "#90A4AE")],
-                  children=[node("Hint", components=[rect(size=[260, 40], pos=[0, -130]),
+    anchor = node("PlayOnAnchor", components=[rect(size=[150, 150], pos=[530, 130]), image("frame", "#90A4AE")],
+                  children=[node("Hint", components=[rect(size=[260, 40], pos=[0, -100]),
                                                      text("PlayOn logo", 22, INK, outline=False)])])
+    # The cross-promotion button plays a clip of another game and opens its store page.
+    cp = node("CPButton", components=[rect(size=[224, 126], pos=[516, -160]), image("", "#263238"),
+                                      comp("VideoPlayer"), comp("Button"), comp("CPButton")],
+              children=[node("Title", components=[rect(size=[260, 40], pos=[0, 88]),
+                                                  text("More games", 22, INK, outline=False)])])
     overlay = node("BigBadCanvas", active=False, components=[rect(stretch=True), image("", [0, 0, 0, 0.75])],
                    children=[node("Text", components=[rect(size=[800, 80]), text("LOADING...", 48)])])
     root = canvas(panel, children=[
@@ -101,6 +106,7 @@ def sdk_test():
                                   text("Tidewell SDK Test Panel", 40, INK, outline=False)]),
         node("Buttons", components=[rect(stretch=True)], children=buttons),
         anchor,
+        cp,
         overlay,
     ], components=[comp("TidewellTestScript", _bigBadCanvas=f"{panel}/BigBadCanvas",
                         _playonAdUnitAnchor=f"{panel}/PlayOnAnchor", **refs)])
