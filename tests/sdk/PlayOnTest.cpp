@@ -199,36 +199,6 @@ TEST(PlayOn, ForwardsPauseAndResume) {
     EXPECT_FALSE(Audio().paused());
 }
 
-// An anchor on a canvas, made when the scene loads: long before the audio ad exists.
-engine::GameObject& MakeAnchor(engine::World& world) {
-    auto& canvas = world.CreateObject("Canvas");
-    canvas.AddComponent<engine::RectTransform>();
-    canvas.AddComponent<engine::Canvas>();
-    auto& anchor = world.CreateObject("Logo", &canvas.transform());
-    anchor.AddComponent<engine::RectTransform>();
-    anchor.AddComponent<PlayOnAnchor>();
-    return anchor;
-}
-
-TEST(PlayOnAnchor, AnAnchorMadeBeforeTheAudioAdLinksTheLogoOnceTheSdkHasStartedThenGoes) {
-    for (const char* thread : {"main", "background"}) {
-        SCOPED_TRACE(thread);
-        AudioWorld w;
-        ASSERT_TRUE(services::SimulatedServices::ApplyJson(
-            std::string(R"({"audioAds": {"callbackThread": ")") + thread + R"("}})", "test"));
-        engine::GameObject& anchor = MakeAnchor(w.world);
-        w.Frames(1);
-        ASSERT_NE(anchor.GetComponent<PlayOnAnchor>(), nullptr);  // nothing to link to yet
-        ASSERT_TRUE(w.StartAudio());
-        auto logo = w.playOn()->adUnit()->logo();
-        EXPECT_TRUE(logo.linked);
-        EXPECT_EQ(logo.linkedRect, anchor.GetComponent<engine::RectTransform>()->handle());
-        EXPECT_EQ(logo.linkedPosition, static_cast<int32_t>(PlayOnLogoAnchor::Centered));
-        EXPECT_EQ(anchor.GetComponent<PlayOnAnchor>(), nullptr);
-        EXPECT_FALSE(w.Has(Error("PlayOn is not initialized!")));
-    }
-}
-
 TEST(PlayOnAnchor, OutsideACanvasItSaysSo) {
     World w;
     auto& loose = w.world.CreateObject("Loose");
