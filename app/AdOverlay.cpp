@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "sdk/Ads/Manager/AdsManager.h"
+#include "sdk/services/AudioAdSdk.h"
 #include "sdk/services/MediationSdk.h"
 
 namespace app {
@@ -73,6 +74,17 @@ AdOverlay& AdOverlay::Create(engine::World& world) {
     ad.color = {0.3f, 0.3f, 0.35f, 1};
     banner.SetActive(false);
 
+    // The audio ad's logo: a round badge with the seconds left of the spot.
+    auto& logo = world.CreateObject("AudioLogo", &root.transform());
+    Rect(logo, {0, 0}, {0, 0}, {64, 64});
+    auto& badge = logo.AddComponent<engine::Image>();
+    badge.sprite = "circle";
+    badge.color = {0.95f, 0.45f, 0.2f, 1};
+    badge.raycastTarget = false;
+    overlay.audioLabel_ = Label(world, logo.transform(), "", 17, {0, 0});
+    logo.SetActive(false);
+    overlay.audioLogo_ = logo;
+
     overlay.canvas_ = canvas;
     overlay.fullscreen_ = full;
     overlay.closeButton_ = close;
@@ -112,10 +124,45 @@ void AdOverlay::Update() {
         }
     }
     SizeBanner();
+    PlaceAudioLogo();
     if (engine::GameObject* banner = banner_.get()) {
         bool shown = sdk::AdsManager::IsBannerDisplayed();
         if (banner->activeSelf() != shown) banner->SetActive(shown);
     }
+}
+
+}  // namespace app
+
+namespace app {
+
+void AdOverlay::PlaceAudioLogo() {
+    engine::GameObject* logo = audioLogo_.get();
+    engine::Canvas* canvas = canvas_.get();
+    if (!logo || !canvas) return;
+    auto playing = sdk::services::AudioAdSdk::Get().Playing();
+    if (logo->activeSelf() != (playing != nullptr)) logo->SetActive(playing != nullptr);
+    if (!playing) return;
+    auto* rect = logo->GetComponent<engine::RectTransform>();
+    auto place = playing->logo();
+    rect->sizeDelta = {static_cast<float>(place.size), static_cast<float>(place.size)};
+    if (engine::Text* label = audioLabel_.get())
+        label->text =
+            "Ad " + std::to_string(static_cast<int>(std::ceil(std::max(0.0f, playing->secondsLeft()))));
+    // Linked: on its rectangle, at the linked position of it (the centre is the one used here).
+    if (place.linked)
+        if (auto* target = dynamic_cast<engine::RectTransform*>(engine::Registry::Get(place.linkedRect))) {
+            rect->SetScreenPosition(target->ScreenRect().center());
+            return;
+        }
+    // By screen anchor: 0 top left ... 8 bottom right, row by row, the offset pointing inwards.
+    const int column = place.anchor % 3, row = place.anchor / 3;
+    engine::Vector2 screen = canvas->size();
+    engine::Vector2 anchor{column * 0.5f, 1 - row * 0.5f};
+    float half = place.size * 0.5f;
+    engine::Vector2 at{
+        anchor.x * screen.x + (column == 2 ? -1.0f : 1.0f) * (place.xOffset + (column == 1 ? 0 : half)),
+        anchor.y * screen.y + (row == 2 ? 1.0f : -1.0f) * (place.yOffset + (row == 1 ? 0 : half))};
+    rect->anchoredPosition = at;
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 // Draws the simulated advertisements in the window: a full-screen overlay with a countdown and
 // a close button while an interstitial or rewarded ad shows, and the banner: a standard banner
-// size in density-independent units (the interface's units), centred on the bottom edge.
+// size in density-independent units (the interface's units), centred on the bottom edge; and the
+// audio ad's logo while a spot plays, at its screen anchor or on the rectangle it is linked to.
 #pragma once
 
 #include "engine/Component.h"
@@ -21,10 +22,11 @@ private:
     // The banner's size follows the screen: the leaderboard on a wide screen, else the phone
     // banner.
     void SizeBanner();
+    void PlaceAudioLogo();
 
     engine::Ref<engine::Canvas> canvas_;
-    engine::Ref<engine::GameObject> fullscreen_, closeButton_, banner_;
-    engine::Ref<engine::Text> countdown_, bannerLabel_;
+    engine::Ref<engine::GameObject> fullscreen_, closeButton_, banner_, audioLogo_;
+    engine::Ref<engine::Text> countdown_, bannerLabel_, audioLabel_;
 };
 
 }  // namespace app

@@ -32,7 +32,9 @@ const char* kUsage =
     "Plays Hive Island in a window, or runs it headless for tests and simulation.\n"
     "\n"
     "  --headless            run without a window (fixed frame time, recording services)\n"
-    "  --scene NAME          scene to load from content/scenes (default: game)\n"
+    "  --scene NAME          scene to load from content/scenes (default: game; a window to play in\n"
+    "                        opens on the splash screen, which hands over to the game; SdkTest is\n"
+    "                        the SDK test panel)\n"
     "  --seconds N           run N seconds of frames, then stop\n"
     "  --scenario FILE       run a scenario file (see docs/scenarios.md); exit 1 on a failed check\n"
     "  --prefs PATH          preference store file (default: $XDG_DATA_HOME/hive-island/prefs.sqlite3)\n"
@@ -192,7 +194,7 @@ int RunCommandLine(int argc, char** argv) {
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--scene") {
-            ok = value(v) && (o.scene = v, true);
+            ok = value(v) && (o.scene = v, o.sceneGiven = true);
         } else if (a == "--seconds") {
             ok = value(v) && ParseNumber(v, d) && d >= 0 && d <= FLT_MAX &&
                  (o.seconds = static_cast<float>(d), true);

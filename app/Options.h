@@ -7,10 +7,11 @@ namespace app {
 
 struct Options {
     bool headless = false;
-    std::string scene = "game";      // scene name under content/scenes
-    float seconds = -1;              // a run without a window: this long (seconds of frame time)
-    std::string scenario;            // scenario file, run headless or before --screenshot
-    std::string prefs;               // preference store path; empty: the user's data folder
+    std::string scene = "game";  // scene name under content/scenes
+    bool sceneGiven = false;     // --scene named it (the window otherwise opens on the splash)
+    float seconds = -1;          // a run without a window: this long (seconds of frame time)
+    std::string scenario;        // scenario file, run headless or before --screenshot
+    std::string prefs;           // preference store path; empty: the user's data folder
     unsigned seed = 1;
     std::string dumpState;           // file to write the state dump to; "-" is stdout
     std::string dumpObjects;         // comma-separated object paths included in the dump

@@ -14,6 +14,7 @@
 #include "sdk/Events/EventTracker.h"
 #include "sdk/SdkRuntime.h"
 #include "sdk/services/AttributionSdk.h"
+#include "sdk/services/AudioAdSdk.h"
 #include "sdk/services/MediationSdk.h"
 #include "sdk/services/SimulatedServices.h"
 
@@ -52,6 +53,8 @@ std::optional<std::function<bool()>> Condition(const std::string& name) {
         return [] { return sdk::AdsManager::rewarded() && sdk::AdsManager::rewarded()->IsReady(); };
     if (name == "fullscreenClosed")
         return [] { return !sdk::services::MediationSdk::Get().Fullscreen().showing; };
+    if (name == "playOnReady")
+        return [] { return sdk::AdsManager::playOn() && sdk::services::AudioAdSdk::Get().IsInitialized(); };
     return std::nullopt;
 }
 
@@ -87,6 +90,18 @@ Failure ShowInterstitial(const json& step, ScenarioContext&) {
 
 Failure ShowRewarded(const json& step, ScenarioContext&) {
     return ShowResult(step, "ShowRewarded", sdk::AdsManager::ShowRewarded([] { ++run->rewards; }));
+}
+
+Failure ShowPlayOn(const json& step, ScenarioContext&) {
+    return ShowResult(step, "ShowPlayOn", sdk::AdsManager::ShowPlayOn());
+}
+
+// The audio-ad revenue records sent to the attribution SDK, in dollars.
+json AudioRevenues() {
+    json out = json::array();
+    for (const auto& r : sdk::services::AttributionSdk::Revenues())
+        if (r.adPlatform == "PlayOn") out.push_back(r.revenue);
+    return out;
 }
 
 Failure Banner(const json& step, ScenarioContext&) {
@@ -128,6 +143,13 @@ Failure Check(const json& step, ScenarioContext&) {
     if (check.contains("attributionEvents"))
         return Expect("attribution events", check["attributionEvents"],
                       sdk::services::AttributionSdk::Events());
+    auto& audio = sdk::services::AudioAdSdk::Get();
+    if (check.contains("audioSpots"))
+        return Expect("audio spots shown", check["audioSpots"], audio.calls().Count("ShowAd"));
+    if (check.contains("audioPlaying"))
+        return Expect("audio spot playing", check["audioPlaying"], audio.Playing() != nullptr);
+    if (check.contains("audioRevenue"))
+        return Expect("audio-ad revenue", check["audioRevenue"], AudioRevenues());
     std::string name = check["mediationCalls"].get<std::string>();
     return Expect("mediation calls " + name, check["count"], max.calls().Count(name));
 }
@@ -140,8 +162,8 @@ Failure NoFields(const json&, float) { return std::nullopt; }
 Failure CheckKnobs(const json& s, float ft) { return StepFields(s, ft).Object("sdkKnobs").failure(); }
 Failure CheckWaitFor(const json& s, float ft) {
     return StepFields(s, ft)
-        .Choice("sdkWaitFor",
-                {"initialized", "formatsCreated", "interstitialReady", "rewardedReady", "fullscreenClosed"})
+        .Choice("sdkWaitFor", {"initialized", "formatsCreated", "interstitialReady", "rewardedReady",
+                               "fullscreenClosed", "playOnReady"})
         .Seconds("timeout", kOptional)
         .failure();
 }
@@ -156,13 +178,15 @@ Failure CheckCheck(const json& s, float ft) {
     StepFields step(s, ft);
     if (step.Object("sdkCheck").failure()) return step.failure();
     const json& check = s["sdkCheck"];
-    for (const char* key : {"rewards", "rewardsReported", "rewardPending", "initialized", "fullscreen",
-                            "bannerDisplayed", "attributionEvents"})
+    for (const char* key :
+         {"rewards", "rewardsReported", "rewardPending", "initialized", "fullscreen", "bannerDisplayed",
+          "attributionEvents", "audioSpots", "audioPlaying", "audioRevenue"})
         if (check.contains(key)) return std::nullopt;
     if (!check.contains("mediationCalls"))
         return std::string(
             "unknown SDK check: a check has \"rewards\", \"rewardsReported\", \"rewardPending\", "
-            "\"initialized\", \"fullscreen\", \"bannerDisplayed\", \"attributionEvents\" or "
+            "\"initialized\", \"fullscreen\", \"bannerDisplayed\", \"attributionEvents\", \"audioSpots\", "
+            "\"audioPlaying\", \"audioRevenue\" or "
             "\"mediationCalls\"");
     return StepFields(check, ft, "sdkCheck.").Text("mediationCalls").Present("count").failure();
 }
@@ -173,6 +197,7 @@ const ScenarioStepRegistrar sdkSteps[] = {
     {"sdkWaitFor", CheckWaitFor, WaitFor},
     {"sdkShowInterstitial", CheckShow, ShowInterstitial},
     {"sdkShowRewarded", CheckShow, ShowRewarded},
+    {"sdkShowPlayOn", CheckShow, ShowPlayOn},
     {"sdkBanner", CheckBanner, Banner},
     {"sdkClose", NoFields, Close},
     {"sdkClearStage", CheckClearStage, ClearStage},

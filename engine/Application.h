@@ -41,6 +41,8 @@ struct Haptics {
 };
 
 struct Application {
+    // The identifier the app is published under (its store pages end in "?id=" and it).
+    static constexpr const char* identifier = "com.pinegrove.hiveisland";
     // Opens http, https and store (market:, itms-apps:) links; anything else is refused with
     // a log line and false.
     static bool OpenURL(const std::string& url);

@@ -16,8 +16,6 @@ import os
 import sys
 import random
 
-import scene_island
-
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 WORLDS = 7
 SLOTS_PER_PILE = 25
@@ -485,6 +483,8 @@ def scene():
                          comp("CameraController", beeKeeper="Player", offset=list(CAMERA_OFFSET))]),
         hud(),
     ]
+    import scene_island  # trees, the bear, hints: it builds on this module
+
     scene_island.world0(objects)
     return {"objects": objects}
 

@@ -13,6 +13,8 @@ import struct
 import sys
 import zlib
 
+import sdk_sprites
+
 # ---- signed distances, in pixels; negative inside ----
 
 
@@ -235,6 +237,7 @@ def sprites():
     hand = union(box(64, 88, 32, 30, 16), box(48, 40, 12, 36, 12))
     S["finger"] = ((128, 128), [(union(box(64, 88, 36, 34, 19), box(48, 40, 16, 40, 15)), OUTLINE), (hand, WHITE),
                                 (segment(70, 64, 70, 80, 2.5), SHADE), (segment(86, 66, 86, 82, 2.5), SHADE)])
+    sdk_sprites.add(S, meta, sys.modules[__name__])
     return S, meta
 
 

@@ -55,6 +55,12 @@ bool LoadScene(engine::World& world, engine::SceneLoader& loader, const std::str
     return true;
 }
 
+// A window to play in opens on the splash screen unless a scene is named; pictures and the
+// no-display demo show the named scene (the game by default), so they do not wait on the splash.
+std::string FirstScene(const Options& o, bool offscreen) {
+    return o.sceneGiven || offscreen ? o.scene : std::string(kSplashScene);
+}
+
 struct Frontend {
     RuntimeServices services;
     std::unique_ptr<platform::DesktopWindow> window;
@@ -267,7 +273,7 @@ int RunDesktop(const Options& options) {
         if (!knobsApplied) {
             std::fprintf(stderr, "hive-island: cannot apply SDK knobs \"%s\"\n", o.sdkKnobs.c_str());
             code = Code(ExitCode::BadInput);
-        } else if (!LoadScene(world, loader, f.services.contentDir, o.scene)) {
+        } else if (!LoadScene(world, loader, f.services.contentDir, FirstScene(o, offscreen))) {
             code = Code(ExitCode::BadInput);
         } else {
             sdk::SdkRuntime::AfterFirstScene();

@@ -23,6 +23,9 @@ int RunDesktop(const Options& options);
 // code: 0, or 3 when no window, renderer or file could be made (the reason is printed).
 int ScreenshotWorld(engine::World& world, RuntimeServices& services, const Options& options);
 
+// The scene a window to play in opens on when none is named; it hands over to the game scene.
+inline constexpr const char* kSplashScene = "splash";
+
 // The file the no-display demo writes, and how many frames it runs.
 inline constexpr const char* kDemoScreenshot = "hive-island-demo.png";
 inline constexpr int kDemoFrames = 300;

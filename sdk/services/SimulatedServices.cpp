@@ -7,10 +7,12 @@
 
 #include "engine/Application.h"
 #include "engine/World.h"
+#include "sdk/services/AudioAdSdk.h"
 #include "sdk/services/HeaderBiddingSdk.h"
 #include "sdk/services/MediatedNetworkSdk.h"
 #include "sdk/services/MediationSdk.h"
 #include "sdk/services/SocialSdk.h"
+#include "sdk/services/StoreReviewService.h"
 
 namespace sdk::services {
 
@@ -38,6 +40,8 @@ bool SimulatedServices::ApplyJson(const std::string& text, const std::string& so
     ApplySection(root, "headerBidding", HeaderBiddingSdk::Get());
     ApplySection(root, "social", SocialSdk::Get());
     ApplySection(root, "mediatedNetwork", MediatedNetworkSdk::Get());
+    ApplySection(root, "audioAds", AudioAdSdk::Get());
+    ApplySection(root, "storeReview", StoreReviewService::Get());
     root.ReportUnknown({"$comment"});
     return true;
 }

@@ -10,7 +10,8 @@ public:
     // The knobs file among the packaged resources: content/sdk/simulation.json.
     static constexpr const char* kResourcePath = "simulation.json";
 
-    // Applies the sections present ("mediation", "headerBidding", "social", "mediatedNetwork")
+    // Applies the sections present ("mediation", "headerBidding", "social", "mediatedNetwork",
+    // "audioAds", "storeReview")
     // on top of the current knobs; bad fields are reported through the engine log and skipped.
     // False when the text is not a JSON object.
     static bool ApplyJson(const std::string& text, const std::string& source);

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "sdk/services/AudioAdSdk.h"
 #include "sdk/services/MediationSdk.h"
 #include "support/TestWorld.h"
 
@@ -115,4 +116,46 @@ TEST(AdOverlay, TheBannerHasAStandardSizeAndCoversNoControlOfTheGame) {
             }
         }
     }
+}
+
+TEST(AdOverlay, ShowsTheAudioAdsLogoWhileASpotPlaysAtItsAnchorOrOnItsLinkedRectangle) {
+    using sdk::services::AudioAdSdk;
+    TestWorld w;
+    engine::Screen::width = 1280;
+    engine::Screen::height = 720;
+    auto& overlay = app::AdOverlay::Create(w.world);
+    auto& audio = AudioAdSdk::Get();
+    auto knobs = audio.knobs();
+    knobs.initLatency = 0;
+    knobs.loadLatency = 0;
+    knobs.adDuration = 5;
+    audio.SetKnobs(knobs);
+    audio.Initialize("key", "");
+    w.Frames(2);
+    auto unit = audio.CreateAdUnit(sdk::services::AudioAdUnitType::AudioLogoAd);
+    unit->SetLogo(0, 0, 150, 64);  // top left, 150 down
+    w.Frames(2);
+    engine::GameObject& logo = overlay.transform().Find("AudioLogo")->gameObject();
+    EXPECT_FALSE(logo.activeSelf());
+    ASSERT_TRUE(unit->IsAdAvailable());
+    unit->ShowAd();
+    w.Frames(1);
+    ASSERT_TRUE(logo.activeSelf());
+    auto* rect = logo.GetComponent<engine::RectTransform>();
+    EXPECT_EQ(rect->sizeDelta, engine::Vector2(64, 64));
+    EXPECT_EQ(rect->anchoredPosition, engine::Vector2(32, 720 - 150 - 32));
+    // Linked to a rectangle: drawn on it.
+    auto& canvas = w.world.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    auto& target = w.world.CreateObject("Target", &canvas.transform());
+    auto& targetRect = target.AddComponent<engine::RectTransform>();
+    targetRect.anchoredPosition = {300, -100};
+    unit->LinkLogoToRectTransform(4, &targetRect, canvas.GetComponent<engine::Canvas>(), true);
+    w.Frames(1);
+    engine::Vector2 at = rect->ScreenRect().center(), expected = targetRect.ScreenRect().center();
+    EXPECT_NEAR(at.x, expected.x, 0.5f);
+    EXPECT_NEAR(at.y, expected.y, 0.5f);
+    unit->CloseAd();
+    w.Frames(1);
+    EXPECT_FALSE(logo.activeSelf());
 }

@@ -63,3 +63,9 @@ TEST(SdkScenario, KnobsFromTheCommandLineAreInForceBeforeTheSdkStarts) {
 }
 
 }  // namespace
+
+TEST(SdkScenario, TheAudioAdFollowsEveryOtherClosedInterstitialAndKeepsAMissedTurn) {
+    HeadlessRun run = Headless("--scenario " + Scenario("sdk-audio.json"));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("sdk-audio.json: passed"), std::string::npos) << run.output;
+}

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/VideoPlayer.h"
 #include "platform/desktop/render/TextLayout.h"
 
 namespace platform {
@@ -70,6 +71,8 @@ std::unique_ptr<UiRenderer> UiRenderer::Create(const std::string& contentDir,
 UiRenderer::~UiRenderer() {
     for (auto& [name, f] : fonts_)
         if (f.texture) glDeleteTextures(1, &f.texture);
+    for (auto& [name, c] : clips_)
+        if (c.texture) glDeleteTextures(1, &c.texture);
     glDeleteTextures(1, &atlasTexture_);
     glDeleteBuffers(1, &buffer_);
     glDeleteVertexArrays(1, &vao_);
@@ -82,6 +85,7 @@ void UiRenderer::Warn(const std::string& message) {
 bool UiRenderer::Init(const std::string& contentDir, std::string& error) {
     if (!shader_.Build("interface", kVertex, kFragment, error)) return false;
     fontsDir_ = (std::filesystem::path(contentDir) / "fonts").string();
+    videosDir_ = (std::filesystem::path(contentDir) / "videos").string();
     std::string warnings;
     atlas_ = SpriteAtlas::Load((std::filesystem::path(contentDir) / "sprites").string(), warnings);
     if (!warnings.empty()) Warn("interface: " + warnings);
@@ -146,9 +150,10 @@ UiRenderer::LoadedFont& UiRenderer::FontNamed(const std::string& requested) {
     return f;
 }
 
-void UiRenderer::Push(const Vertex& v, GLuint font) {
-    if (batches_.empty() || (font && batches_.back().fontTexture != font && batches_.back().fontTexture)) {
-        batches_.push_back({font, vertices_.size(), 0});
+void UiRenderer::Push(const Vertex& v, GLuint font, GLuint image) {
+    if (batches_.empty() || (font && batches_.back().fontTexture != font && batches_.back().fontTexture) ||
+        batches_.back().imageTexture != image) {
+        batches_.push_back({font, vertices_.size(), 0, image});
     } else if (font) {
         batches_.back().fontTexture = font;
     }
@@ -233,6 +238,63 @@ void UiRenderer::AddText(const engine::Text& text, const engine::UiLayout& l) {
     for (const GlyphQuad& q : quads) AddQuad(l, q.min, q.max, q.uvMin, q.uvMax, fill, {1, 0.5f}, lf.texture);
 }
 
+UiRenderer::LoadedClip& UiRenderer::ClipNamed(const std::string& name) {
+    auto [it, added] = clips_.try_emplace(name);
+    LoadedClip& c = it->second;
+    if (!added) return c;
+    std::string error;
+    c.clip = VideoClip::Load((std::filesystem::path(videosDir_) / name).string(), error);
+    if (!c.clip) {
+        Warn("interface: video clip \"" + name + "\" cannot be played: " + error);
+        return c;
+    }
+    if (c.clip->still)
+        Warn("interface: video clip \"" + name + "\" is no animation we can decode; showing its first frame");
+    glGenTextures(1, &c.texture);
+    glBindTexture(GL_TEXTURE_2D, c.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, c.clip->width, c.clip->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return c;
+}
+
+void UiRenderer::AddVideo(const engine::VideoPlayer& player, const engine::UiLayout& l) {
+    if (!player.isPlaying() || player.clip.empty()) return;
+    LoadedClip& c = ClipNamed(player.clip);
+    if (!c.clip) return;
+    size_t frame = c.clip->FrameAt(player.time(), player.isLooping);
+    if (frame != c.uploaded) {
+        glBindTexture(GL_TEXTURE_2D, c.texture);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, c.clip->width, c.clip->height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        c.clip->frames[frame].data());
+        c.uploaded = frame;
+    }
+    const engine::Rect& r = l.rect;
+    // Rows are stored top first; the rectangle's y grows upwards.
+    glm::vec2 p0 = r.min(), p1 = r.min() + r.size();
+    glm::vec2 corners[4] = {{p0.x, p0.y}, {p1.x, p0.y}, {p1.x, p1.y}, {p0.x, p1.y}};
+    glm::vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    for (int i : {0, 1, 2, 0, 2, 3}) Push({l.Apply(corners[i]), uvs[i], glm::vec4(1), {0, 0}}, 0, c.texture);
+    if (c.clip->still) {
+        // A still says what it stands for: the clip's name on a band along the bottom.
+        engine::Rect band{r.x, r.y, r.width, r.height * 0.22f};
+        glm::vec2 b0 = band.min(), b1 = band.min() + band.size();
+        AddQuad(l, b0, b1, atlas_->white().uvMin, atlas_->white().uvMax, {0, 0, 0, 0.6f}, {0, 0}, 0);
+        AddLabel(player.clip, band.height * 0.7f, band, l, glm::vec4(1));
+    }
+}
+
+void UiRenderer::AddLabel(const std::string& label, float size, const engine::Rect& rect,
+                          const engine::UiLayout& l, glm::vec4 color) {
+    LoadedFont& lf = FontNamed("");
+    if (!lf.font) return;
+    for (const GlyphQuad& q : TextLayout::Layout(*lf.font, label, size, rect, {0.5f, 0.5f}))
+        AddQuad(l, q.min, q.max, q.uvMin, q.uvMax, color, {1, 0.5f}, lf.texture);
+}
+
 void UiRenderer::Collect(engine::World& world, bool worldSpace) {
     vertices_.clear();
     batches_.clear();
@@ -246,6 +308,8 @@ void UiRenderer::Collect(engine::World& world, bool worldSpace) {
                     AddImage(*image, node.layout);
                 else if (auto* text = dynamic_cast<const engine::Text*>(comp.get()))
                     AddText(*text, node.layout);
+                else if (auto* video = dynamic_cast<const engine::VideoPlayer*>(comp.get()))
+                    AddVideo(*video, node.layout);
             }
         });
     }
@@ -277,6 +341,8 @@ void UiRenderer::Draw(const glm::mat4& matrix, bool depthTest) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     for (const Batch& b : batches_) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, b.imageTexture ? b.imageTexture : atlasTexture_);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, b.fontTexture ? b.fontTexture : fonts_[kDefaultFont].texture);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));

@@ -17,11 +17,13 @@
 #include "platform/desktop/render/Font.h"
 #include "platform/desktop/render/ShaderProgram.h"
 #include "platform/desktop/render/SpriteAtlas.h"
+#include "platform/desktop/render/VideoClip.h"
 
 namespace engine {
 class World;
 class Image;
 class Text;
+class VideoPlayer;
 }  // namespace engine
 
 namespace platform {
@@ -59,16 +61,27 @@ private:
     struct Batch {
         GLuint fontTexture;
         size_t first, count;
+        GLuint imageTexture = 0;  // what the sprite sampler reads; 0 is the atlas
+    };
+    // A clip of content/videos in one texture, holding the frame uploaded last.
+    struct LoadedClip {
+        std::optional<VideoClip> clip;
+        GLuint texture = 0;
+        size_t uploaded = SIZE_MAX;
     };
     bool Init(const std::string& contentDir, std::string& error);
     void Collect(engine::World& world, bool worldSpace);
     void AddImage(const engine::Image& image, const engine::UiLayout& layout);
     void AddText(const engine::Text& text, const engine::UiLayout& layout);
+    void AddVideo(const engine::VideoPlayer& player, const engine::UiLayout& layout);
+    void AddLabel(const std::string& label, float size, const engine::Rect& rect,
+                  const engine::UiLayout& layout, glm::vec4 color);
+    LoadedClip& ClipNamed(const std::string& name);
     void AddQuad(const engine::UiLayout& layout, glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1,
                  glm::vec4 color, glm::vec2 params, GLuint font);
     void AddSliced(const engine::UiLayout& layout, const SpriteAtlas::Sprite& sprite, glm::vec2 lo,
                    glm::vec2 hi, glm::vec4 color);
-    void Push(const Vertex& v, GLuint font);
+    void Push(const Vertex& v, GLuint font, GLuint image = 0);
     LoadedFont& FontNamed(const std::string& name);
     void Draw(const glm::mat4& matrix, bool depthTest);
     void Warn(const std::string& message);
@@ -77,6 +90,8 @@ private:
     std::shared_ptr<engine::ILog> log_;
     std::unique_ptr<SpriteAtlas> atlas_;
     std::map<std::string, LoadedFont> fonts_;
+    std::string videosDir_;
+    std::map<std::string, LoadedClip> clips_;
     std::set<std::string> warned_;
     ShaderProgram shader_;
     GLuint vao_ = 0, buffer_ = 0, atlasTexture_ = 0;

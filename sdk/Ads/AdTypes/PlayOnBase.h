@@ -1,5 +1,5 @@
-// The audio-ad format as the ads manager sees it; the audio-ad module provides the object
-// through AdsManager::SetPlayOnFactory.
+// The audio-ad format as the ads manager sees it: PlayOn, or a stand-in given to
+// AdsManager::SetPlayOnFactory.
 #pragma once
 
 #include "sdk/Ads/AdTypes/AdTypeBase.h"

@@ -3,6 +3,7 @@
 
 #include "engine/World.h"
 #include "engine/WorldLocal.h"
+#include "sdk/Ads/AdTypes/PlayOn.h"
 #include "sdk/Core/GameHandler.h"
 #include "sdk/Core/MainThreadDispatcher.h"
 #include "sdk/Core/SdkState.h"
@@ -27,7 +28,7 @@ struct State {
     EventToken rewardedLoaded;
 };
 SdkLocal<State> state;
-// The audio-ad module registers itself once per world; a fresh start of the SDK keeps it.
+// Stands in for the audio ad in tests; a fresh start of the SDK keeps it.
 engine::WorldLocal<std::function<std::shared_ptr<PlayOnBase>()>> playOnFactory;
 
 services::MediationSdk& Max() { return services::MediationSdk::Get(); }
@@ -182,11 +183,8 @@ bool AdsManager::CreatePlayOn() {
     }
     const AdSettings* s = Settings();
     if (s && !s->AOS_PlayOnApiKey.empty()) {
-        if (!playOnFactory.value()) {
-            TidewellLogger::Info("PlayOn is not part of this build! Skipping PlayOn initialization");
-            return false;
-        }
-        state->_playOn = playOnFactory.value()();
+        const auto& factory = playOnFactory.value();
+        state->_playOn = factory ? factory() : PlayOn::Create();
         if (!state->_playOn) return false;
         state->_playOn->Initialize();
         return true;

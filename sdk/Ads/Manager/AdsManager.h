@@ -71,7 +71,7 @@ public:
     static void PrepareManager();
     static bool IsAdTypeActive(AdType adType);
 
-    // The audio-ad format comes from its own module; without a factory it is never created.
+    // What makes the audio-ad format; without one it is PlayOn (tests put a stand-in here).
     static void SetPlayOnFactory(std::function<std::shared_ptr<PlayOnBase>()> factory);
 
     // The live format objects (null when missing), for the test panel and tests.
