@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Checks that the architecture and contributor guides are true of the code: every path they name
-exists, the include rule between the layers holds, and every option of hive-island they name is
-one its --help lists.
+"""Checks that the architecture and contributor guides are true of the code: every path and scene
+they name exists, the include rule between the layers holds, every option of hive-island they name
+is one its --help lists, and the architecture's map of game/ and sdk/ names every folder of them
+and only classes that live where it says.
 
     check_docs.py --root SOURCE_DIR --program path/to/hive-island [--build-dir BUILD_DIR]
 
@@ -54,6 +55,12 @@ SYSTEM_RULES = [
     (re.compile(r"^(SDL|epoxy/|imgui|backends/imgui|stb_|EGL/|GL/)"), ("platform/desktop/", "app/desktop/")),
     (re.compile(r"^sqlite3"), ("platform/store/",)),
 ]
+
+SCENE = re.compile(r"--scene[ =]([\w-]+)")
+# The map of the code: a table whose rows start with folders, naming classes that live under them.
+MAP_GUIDE = "docs/architecture.md"
+MAP_TOPS = ["game", "sdk"]
+CLASS_NAME = re.compile(r"^[A-Z][A-Za-z0-9_]*$")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 OPTION = re.compile(r"(?<![\w-])--[A-Za-z][\w-]*")
@@ -123,6 +130,38 @@ def check_programs(root, build, name, text, faults):
             faults.append(f"{name}: names the benchmark {program}, which bench/ does not hold")
 
 
+def check_scenes(root, name, text, faults):
+    """Scenes named as `--scene NAME` are files of content/scenes."""
+    for scene in sorted(set(SCENE.findall(text))):
+        if scene != "NAME" and not os.path.exists(os.path.join(root, "content", "scenes", scene + ".json")):
+            faults.append(f"{name}: names the scene {scene}, which content/scenes does not hold")
+
+
+def check_map(root, text, faults):
+    """Every folder of game/ and sdk/ is in the map, and each class a row names has its header under
+    one of the row's folders."""
+    rows = []
+    for line in text.splitlines():
+        cells = line.split("|")
+        if not line.startswith("|") or len(cells) < 4:
+            continue
+        folders = [f for f in re.findall(r"`([^`]+/)`", cells[1]) if f.split("/")[0] in MAP_TOPS]
+        if folders:
+            rows.append((folders, re.findall(r"`([^`]+)`", "|".join(cells[2:]))))
+    mapped = {f for folders, _ in rows for f in folders}
+    for top in MAP_TOPS:
+        for entry in sorted(os.listdir(os.path.join(root, top))):
+            if os.path.isdir(os.path.join(root, top, entry)) and f"{top}/{entry}/" not in mapped:
+                faults.append(f"{MAP_GUIDE}: the map of the code leaves out {top}/{entry}/")
+    for folders, names in rows:
+        for cls in names:
+            if not CLASS_NAME.match(cls):
+                continue
+            found = any(cls + ".h" in files for f in folders for _, _, files in os.walk(os.path.join(root, f)))
+            if not found:
+                faults.append(f"{MAP_GUIDE}: the map puts {cls} under {', '.join(folders)}, which holds no {cls}.h")
+
+
 def rule_for(path):
     best = None
     for prefix, allowed in INCLUDE_RULES:
@@ -180,6 +219,9 @@ def main():
         check_paths(args.root, name, text, faults)
         check_options(name, text, known, faults)
         check_programs(args.root, args.build_dir, name, text, faults)
+        check_scenes(args.root, name, text, faults)
+        if name == MAP_GUIDE:
+            check_map(args.root, text, faults)
     check_includes(args.root, faults)
 
     for fault in faults:
