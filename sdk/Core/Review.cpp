@@ -26,11 +26,14 @@ public:
     template <class Operation>
     Poller(std::shared_ptr<Operation> op, std::string message) {
         engine::World* world = &engine::World::Current();
-        thread_ = std::thread([this, op, message, world] {
-            engine::World::Scope scope(*world);
+        // Read here: the run's settings are world-local values, which this thread must not touch
+        // (the run may be tearing them down while it waits to be stopped).
+        const LogLevel level = TidewellLogger::CurrentLevel();
+        thread_ = std::thread([this, op, message, world, level] {
+            engine::World::Scope scope(*world);  // for the log service the line goes to
             std::unique_lock lock(mutex_);
             while (!stop_ && !op->IsDone()) {
-                TidewellLogger::Info(message);  // under the lock: a stopping run waits for the line
+                TidewellLogger::InfoAt(level, message);  // under the lock: a stopping run waits for the line
                 wake_.wait_for(lock, std::chrono::milliseconds(Review::kPollMilliseconds),
                                [this] { return stop_; });
             }

@@ -55,6 +55,13 @@ void TidewellLogger::Info(const std::string& message) {
         Write(engine::LogLevel::Info, std::string(TIDEWELL_TAG) + INFO_TAG + " " + message);
 }
 
+LogLevel TidewellLogger::CurrentLevel() { return TidewellSettings::GetLogLevel(); }
+
+void TidewellLogger::InfoAt(LogLevel level, const std::string& message) {
+    if (static_cast<int32_t>(level) >= static_cast<int32_t>(LogLevel::Info))
+        Write(engine::LogLevel::Info, std::string(TIDEWELL_TAG) + INFO_TAG + " " + message);
+}
+
 void TidewellLogger::Debug(const std::string& message) {
     if (Enabled(LogLevel::Debug))
         Write(engine::LogLevel::Info, std::string(TIDEWELL_TAG) + DEBUG_TAG + " " + message);

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <string>
 
+#include "sdk/Core/LogLevel.h"
+
 namespace sdk {
 
 class TidewellLogger {
@@ -26,6 +28,10 @@ public:
     }
     static void Warn(const std::string& message);
     static void Info(const std::string& message);
+    // The level the run's settings let through now; a worker thread reads it on the main thread
+    // before it starts and logs with InfoAt, so it never reads the run's settings itself.
+    static LogLevel CurrentLevel();
+    static void InfoAt(LogLevel level, const std::string& message);
     static void Debug(const std::string& message);
 
 private:
