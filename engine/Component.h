@@ -81,6 +81,7 @@ private:
     uint8_t frameCallbacks_ = kAllFrameCallbacks;  // unknown types are visited
     uint8_t listed_ = 0;                           // the World's run lists it is in
     uint64_t order_ = 0;                           // creation order
+    uint32_t slot_ = 0;                            // index in the World's component list
 };
 
 }  // namespace engine

@@ -86,6 +86,7 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
 
 void World::Register(Component& c) {
     c.order_ = nextOrder_++;
+    c.slot_ = static_cast<uint32_t>(components_.size());
     components_.push_back(&c);
     if (suspended_ > 0 && (suspendedObjects_.empty() || suspendedObjects_.back() != c.owner_->handle()))
         suspendedObjects_.push_back(c.owner_->handle());
@@ -156,7 +157,8 @@ void World::DestroyNow(Component& c) {
     if (c.awoken_) c.OnDestroy();
     auto& cs = c.owner_->components_;
     auto it = std::find_if(cs.begin(), cs.end(), [&](auto& p) { return p.get() == &c; });
-    std::replace(components_.begin(), components_.end(), &c, static_cast<Component*>(nullptr));
+    components_[c.slot_] = nullptr;
+    ++deadComponents_;
     Unlist(c);
     if (it != cs.end()) cs.erase(it);
 }
@@ -210,8 +212,8 @@ void World::DestroyNow(const std::vector<GameObject*>& trees) {
     roots_.erase(
         std::remove_if(roots_.begin(), roots_.end(), [&](GameObject* g) { return deadObjects.count(g) > 0; }),
         roots_.end());
-    std::replace_if(
-        components_.begin(), components_.end(), [&](Component* c) { return dead.count(c) > 0; }, nullptr);
+    for (const Component* c : dead) components_[c->slot_] = nullptr;
+    deadComponents_ += dead.size();
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                   [&](auto& o) { return deadObjects.count(o.get()) > 0; }),
                    objects_.end());
@@ -230,7 +232,10 @@ void World::Flush() {
             if (auto* g = static_cast<GameObject*>(Registry::Get(h))) trees.push_back(g);
         if (!trees.empty()) DestroyNow(trees);
     }
+    if (deadComponents_ == 0) return;
     components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = static_cast<uint32_t>(i);
+    deadComponents_ = 0;
 }
 
 GameObject* World::Find(std::string_view name) const {

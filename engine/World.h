@@ -128,6 +128,7 @@ private:
     // Awoken, enabled, active in the hierarchy, not destroying: not started yet, or with Update
     // or LateUpdate overridden.
     RunList starts_{1}, updates_{2}, lateUpdates_{4};
+    size_t deadComponents_ = 0;  // null slots in components_, cleared at the end of the frame
     std::vector<Handle> pendingObjects_;
     std::vector<Handle> pendingComponents_;
     std::vector<Handle> suspendedObjects_;  // objects created while suspended
