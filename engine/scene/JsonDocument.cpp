@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -34,18 +35,21 @@ std::string LineColumn(const std::string& text, size_t byte) {
 // strings do not count; a malformed text is left to the parser.
 size_t TooDeep(const std::string& text) {
     int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    for (const char* p = begin; p < end; ++p) {
+        char c = *p;
+        if (c == '"') {
+            // Jump to the closing quote: one that an odd run of backslashes does not escape.
+            for (;;) {
+                p = static_cast<const char*>(std::memchr(p + 1, '"', static_cast<size_t>(end - p - 1)));
+                if (!p) return std::string::npos;
+                const char* q = p;
+                while (q > begin && q[-1] == '\\') --q;
+                if ((p - q) % 2 == 0) break;
+            }
         } else if (c == '[' || c == '{') {
-            if (++depth > JsonDocument::kMaxDepth) return i;
+            if (++depth > JsonDocument::kMaxDepth) return static_cast<size_t>(p - begin);
         } else if (c == ']' || c == '}') {
             --depth;
         }
