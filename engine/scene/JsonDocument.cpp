@@ -1,5 +1,5 @@
-// Whole-document reading: depth is checked on the raw text, the rest while parsing through a
-// handler that keeps the path of the value being read for messages.
+// Whole-document reading through a handler that keeps the path of the value being read for
+// messages and stops at a level too deep; a failed parse looks for the first such level in the text.
 #include "engine/scene/JsonDocument.h"
 
 #include <algorithm>
@@ -71,7 +71,7 @@ public:
     bool binary(binary_t& v) override { return Value(dom_.binary(v)); }
     bool start_object(std::size_t n) override {
         frames_.push_back({false, 0, {}});
-        return dom_.start_object(n);
+        return !Deep() && dom_.start_object(n);
     }
     bool key(string_t& k) override {
         frames_.back().key = k;
@@ -83,7 +83,7 @@ public:
     }
     bool start_array(std::size_t n) override {
         frames_.push_back({true, 0, {}});
-        return dom_.start_array(n);
+        return !Deep() && dom_.start_array(n);
     }
     bool end_array() override {
         frames_.pop_back();
@@ -112,6 +112,7 @@ public:
     }
 
     bool failed = false;
+    bool tooDeep = false;  // stopped at a level deeper than the limit
     size_t errorByte = 0;
     std::string errorToken, errorText;
     int errorId = 0;
@@ -122,6 +123,11 @@ private:
         size_t index;     // arrays: the element being read
         std::string key;  // objects: the member being read
     };
+    bool Deep() {
+        if (frames_.size() <= static_cast<size_t>(JsonDocument::kMaxDepth)) return false;
+        failed = tooDeep = true;
+        return true;
+    }
     // A value ended: the next one in an array has the next index.
     bool Value(bool ok) {
         if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
@@ -156,15 +162,17 @@ std::optional<std::string> JsonDocument::ReadFile(const std::string& path, std::
 
 std::optional<json> JsonDocument::Parse(const std::string& text, const std::string& file,
                                         std::string& error) {
-    if (size_t at = TooDeep(text); at != std::string::npos) {
-        error = file + ": " + LineColumn(text, at) + ": nested deeper than " + std::to_string(kMaxDepth) +
-                " levels";
-        return std::nullopt;
-    }
     json doc;
     Reader reader(doc);
     json::sax_parse(text, &reader);
     if (!reader.failed) return doc;
+    // Too deep anywhere is reported before a syntax error anywhere: the text is scanned for it.
+    if (size_t at = TooDeep(text); at != std::string::npos || reader.tooDeep) {
+        if (at == std::string::npos) at = 0;
+        error = file + ": " + LineColumn(text, at) + ": nested deeper than " + std::to_string(kMaxDepth) +
+                " levels";
+        return std::nullopt;
+    }
     // The library reports the offset just past what it read; a syntax error points at its last
     // character, a number that does not fit at its first.
     std::string where = LineColumn(text, reader.errorByte > 0 ? reader.errorByte - 1 : 0);
