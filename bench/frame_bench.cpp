@@ -124,6 +124,28 @@ void BM_InactiveSweep(benchmark::State& state) {
     for (auto _ : state) world.Step(kFrame);
     state.counters["components"] = static_cast<double>(world.components().size());
 }
+// Two frames, one after hiding and one after showing a group of 1,000 polling objects created
+// early, beside 10,000 that run: what joining and leaving the frame's lists costs.
+void BM_ShowHideGroup(benchmark::State& state) {
+    platform::HeadlessServices services;
+    engine::World world(services.Get());
+    engine::GameObject& group = world.CreateObject("Group");
+    for (int i = 0; i < 1000; ++i) world.CreateObject("Object", &group.transform()).AddComponent<Poller>();
+    engine::GameObject* root = nullptr;
+    for (int i = 0; i < kObjects; ++i) {
+        if (i % kPerRoot == 0) root = &world.CreateObject("Group");
+        world.CreateObject("Object", &root->transform()).AddComponent<Poller>();
+    }
+    world.Step(kFrame);
+    for (auto _ : state) {
+        group.SetActive(false);
+        world.Step(kFrame);
+        group.SetActive(true);
+        world.Step(kFrame);
+    }
+}
+BENCHMARK(BM_ShowHideGroup)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_InactiveSweep)
     ->ArgName("inactive")
     ->Arg(1000)
