@@ -319,3 +319,46 @@ TEST(Frame, OnlyOverridesAreVisitedAndAHiddenOverrideCounts) {
     w.Frames(1);
     EXPECT_EQ(h.updates, 3);
 }
+
+namespace {
+
+struct GroupShower : Component {
+    std::vector<GameObject*> show;  // shown in this order
+    Component* flicker = nullptr;   // turned off and on again after the showing
+    void Update() override {
+        for (GameObject* g : show) g->SetActive(true);
+        if (flicker) {
+            flicker->SetEnabled(false);
+            flicker->SetEnabled(true);
+        }
+        show.clear();
+        flicker = nullptr;
+    }
+};
+
+}  // namespace
+
+// Components shown during the pass, in any order, run later in it in creation order, once each.
+TEST(Frame, ComponentsShownDuringUpdateRunInCreationOrderOnce) {
+    TestWorld w;
+    std::vector<std::string> log;
+    GroupShower& shower = w.Create("shower").AddComponent<GroupShower>();
+    std::vector<GameObject*> objects;
+    std::vector<Logger*> loggers;
+    for (const char* name : {"first", "second", "third"}) {
+        GameObject& g = w.Create(name);
+        Logger& l = g.AddComponent<Logger>();
+        l.name = name;
+        l.log = &log;
+        objects.push_back(&g);
+        loggers.push_back(&l);
+    }
+    w.Frames(1);  // all started
+    for (GameObject* g : objects) g->SetActive(false);
+    w.Frames(1);
+    log.clear();
+    shower.show = {objects[2], objects[0], objects[1]};
+    shower.flicker = loggers[1];
+    w.Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "second", "third"}));
+}
