@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <set>
 
 #include "engine/Component.h"
 #include "engine/ComponentTypes.h"
@@ -118,33 +117,45 @@ struct SceneLoader::Build {
         return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
     }
 
-    // Messages are built on failure only: a scene has many thousands of objects.
+    // Messages are built on failure only: a scene has many thousands of objects. One pass over
+    // the keys; an unknown key is refused before any value is looked at.
     void ApplyObjectKeys(GameObject& go, const json& node, const std::string& path) {
         auto where = [&] { return Where(file, path); };
-        static const std::set<std::string> known = {"name",     "active",   "tag",   "layer",
-                                                    "position", "rotation", "scale", "components",
-                                                    "children", "template"};
-        for (auto& [key, value] : node.items())
-            if (!known.count(key)) throw SceneError(where() + ": unknown key \"" + key + "\"");
-        if (node.contains("tag")) {
-            if (!node["tag"].is_string()) throw SceneError(where() + ": \"tag\" must be a string");
-            go.tag = node["tag"].get<std::string>();
+        const json *tag = nullptr, *layer = nullptr, *position = nullptr, *rotation = nullptr,
+                   *scale = nullptr, *active = nullptr;
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            const std::string& key = it.key();
+            const json* value = &*it;
+            if (key == "tag")
+                tag = value;
+            else if (key == "layer")
+                layer = value;
+            else if (key == "position")
+                position = value;
+            else if (key == "rotation")
+                rotation = value;
+            else if (key == "scale")
+                scale = value;
+            else if (key == "active")
+                active = value;
+            else if (key != "name" && key != "components" && key != "children" && key != "template")
+                throw SceneError(where() + ": unknown key \"" + key + "\"");
         }
-        if (node.contains("layer")) {
-            if (!JsonDocument::FitsInt(node["layer"]) || node["layer"].get<int>() < 0 ||
-                node["layer"].get<int>() > 31)
+        if (tag) {
+            if (!tag->is_string()) throw SceneError(where() + ": \"tag\" must be a string");
+            go.tag = tag->get<std::string>();
+        }
+        if (layer) {
+            if (!JsonDocument::FitsInt(*layer) || layer->get<int>() < 0 || layer->get<int>() > 31)
                 throw SceneError(where() + ": \"layer\" must be an integer from 0 to 31");
-            go.layer = node["layer"].get<int>();
+            go.layer = layer->get<int>();
         }
-        if (node.contains("position"))
-            go.transform().localPosition = ReadVec3(node["position"], path, "position");
-        if (node.contains("rotation"))
-            go.transform().SetLocalEulerAngles(ReadVec3(node["rotation"], path, "rotation"));
-        if (node.contains("scale")) go.transform().localScale = ReadVec3(node["scale"], path, "scale");
-        if (node.contains("active")) {
-            if (!node["active"].is_boolean())
-                throw SceneError(where() + ": \"active\" must be true or false");
-            go.SetActive(node["active"].get<bool>());
+        if (position) go.transform().localPosition = ReadVec3(*position, path, "position");
+        if (rotation) go.transform().SetLocalEulerAngles(ReadVec3(*rotation, path, "rotation"));
+        if (scale) go.transform().localScale = ReadVec3(*scale, path, "scale");
+        if (active) {
+            if (!active->is_boolean()) throw SceneError(where() + ": \"active\" must be true or false");
+            go.SetActive(active->get<bool>());
         }
     }
 
