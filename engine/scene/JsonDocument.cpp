@@ -9,7 +9,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace engine {
@@ -151,13 +150,18 @@ std::optional<std::string> JsonDocument::ReadFile(const std::string& path, std::
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    if (in) s << in.rdbuf();
+    // Straight into one string of the file's size: a scene is megabytes.
+    std::string text;
+    std::error_code sizeError;
+    if (auto size = std::filesystem::file_size(path, sizeError); !sizeError) text.reserve(size);
+    char buffer[1 << 16];
+    for (std::streamsize n; in && (n = in.rdbuf()->sgetn(buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
     if (!in || in.bad()) {
         error = path + ": cannot be read";
         return std::nullopt;
     }
-    return s.str();
+    return text;
 }
 
 std::optional<json> JsonDocument::Parse(const std::string& text, const std::string& file,

@@ -29,7 +29,7 @@ std::string ReadFile(const std::string& path) {
     std::string error;
     std::optional<std::string> text = JsonDocument::ReadFile(path, error);
     if (!text) throw SceneError(error);
-    return *text;
+    return *std::move(text);
 }
 
 json Parse(const std::string& text, const std::string& file) {
