@@ -1,11 +1,13 @@
 // One whole frame of a busy scene: 10,000 objects polling every frame, 2,000 of them running
-// chained tweens and 500 of them in routines that wait in game seconds.
+// chained tweens and 500 of them in routines that wait in game seconds. And the frame of 1,000
+// polling objects beside 1k to 100k hidden ones, which should cost what it costs beside none.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
+#include "bench/AllocationCounter.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
@@ -13,8 +15,6 @@
 #include "engine/Tweens.h"
 #include "engine/World.h"
 #include "platform/headless/HeadlessServices.h"
-#include "bench/AllocationCounter.h"
-
 
 namespace {
 
@@ -98,6 +98,60 @@ void BM_FrameStep(benchmark::State& state) {
     state.counters["routines"] = static_cast<double>(world.routines().count());
 }
 BENCHMARK(BM_FrameStep)->Unit(benchmark::kMicrosecond);
+
+// A hidden object as scenes hold them: a polling component and a trigger, under a hidden group.
+void BM_InactiveSweep(benchmark::State& state) {
+    constexpr int kActive = 1000;
+    const int inactive = static_cast<int>(state.range(0));
+    platform::HeadlessServices services;
+    engine::World world(services.Get());
+    engine::GameObject* root = nullptr;
+    for (int i = 0; i < kActive; ++i) {
+        if (i % kPerRoot == 0) root = &world.CreateObject("Group");
+        engine::GameObject& go = world.CreateObject("Object", &root->transform());
+        go.transform().localPosition = {static_cast<float>(i % 100), 0, static_cast<float>(i / 100)};
+        go.AddComponent<Poller>();
+    }
+    for (int i = 0; i < inactive; ++i) {
+        if (i % kPerRoot == 0) {
+            root = &world.CreateObject("Hidden");
+            root->SetActive(false);
+        }
+        engine::GameObject& go = world.CreateObject("Object", &root->transform());
+        go.AddComponent<Poller>();
+    }
+    for (int i = 0; i < 60; ++i) world.Step(kFrame);
+    for (auto _ : state) world.Step(kFrame);
+    state.counters["components"] = static_cast<double>(world.components().size());
+}
+// Two frames, one after hiding and one after showing a group of 1,000 polling objects created
+// early, beside 10,000 that run: what joining and leaving the frame's lists costs.
+void BM_ShowHideGroup(benchmark::State& state) {
+    platform::HeadlessServices services;
+    engine::World world(services.Get());
+    engine::GameObject& group = world.CreateObject("Group");
+    for (int i = 0; i < 1000; ++i) world.CreateObject("Object", &group.transform()).AddComponent<Poller>();
+    engine::GameObject* root = nullptr;
+    for (int i = 0; i < kObjects; ++i) {
+        if (i % kPerRoot == 0) root = &world.CreateObject("Group");
+        world.CreateObject("Object", &root->transform()).AddComponent<Poller>();
+    }
+    world.Step(kFrame);
+    for (auto _ : state) {
+        group.SetActive(false);
+        world.Step(kFrame);
+        group.SetActive(true);
+        world.Step(kFrame);
+    }
+}
+BENCHMARK(BM_ShowHideGroup)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_InactiveSweep)
+    ->ArgName("inactive")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

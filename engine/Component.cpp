@@ -12,6 +12,7 @@ Component::~Component() = default;
 void Component::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
+    if (owner_) owner_->world().Relist(*this);
     if (!owner_ || owner_->world().lifecycleSuspended() || !awoken_ || !owner_->activeInHierarchy()) return;
     if (enabled && !enabledCalled_) {
         enabledCalled_ = true;

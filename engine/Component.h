@@ -1,6 +1,9 @@
 // Base of every behaviour attached to a game object, with the lifecycle callbacks of the frame.
 #pragma once
 
+#include <cstdint>
+#include <type_traits>
+
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -45,16 +48,40 @@ public:
     void StartRoutine(Routine routine);
     void StopAllRoutines();
 
+    // The per-frame callbacks a component type overrides; the frame visits only those. A private
+    // override cannot be looked at from here and counts as one.
+    enum FrameCallbacks : uint8_t { kUpdates = 1, kLateUpdates = 2, kAllFrameCallbacks = 3 };
+    template <class T>
+    static constexpr uint8_t FrameCallbacksOf() {
+        uint8_t f = 0;
+        if constexpr (requires { &T::Update; }) {
+            if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) f |= kUpdates;
+        } else {
+            f |= kUpdates;
+        }
+        if constexpr (requires { &T::LateUpdate; }) {
+            if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) f |= kLateUpdates;
+        } else {
+            f |= kLateUpdates;
+        }
+        return f;
+    }
+
 private:
     friend class GameObject;
     friend class World;
+    friend class RunList;
+    friend class ComponentTypes;
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
     bool destroying_ = false;
-    uint64_t order_ = 0;  // creation order
+    uint8_t frameCallbacks_ = kAllFrameCallbacks;  // unknown types are visited
+    uint8_t listed_ = 0;                           // the World's run lists it is in
+    uint64_t order_ = 0;                           // creation order
+    uint32_t slot_ = 0;                            // index in the World's component list
 };
 
 }  // namespace engine

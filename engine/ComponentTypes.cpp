@@ -8,7 +8,11 @@ namespace engine {
 
 namespace {
 struct Table {
-    std::map<std::string, ComponentTypes::Factory> byName;
+    struct Type {
+        ComponentTypes::Factory factory;
+        uint8_t frameCallbacks;
+    };
+    std::map<std::string, Type> byName;
     std::unordered_map<std::type_index, std::string> names;
 };
 Table& table() {
@@ -17,14 +21,18 @@ Table& table() {
 }
 }  // namespace
 
-void ComponentTypes::Register(const std::string& name, std::type_index type, Factory factory) {
-    table().byName[name] = std::move(factory);
+void ComponentTypes::Register(const std::string& name, std::type_index type, Factory factory,
+                              uint8_t frameCallbacks) {
+    table().byName[name] = {std::move(factory), frameCallbacks};
     table().names.emplace(type, name);
 }
 
 std::unique_ptr<Component> ComponentTypes::Create(const std::string& name) {
     auto it = table().byName.find(name);
-    return it == table().byName.end() ? nullptr : it->second();
+    if (it == table().byName.end()) return nullptr;
+    std::unique_ptr<Component> c = it->second.factory();
+    c->frameCallbacks_ = it->second.frameCallbacks;
+    return c;
 }
 
 bool ComponentTypes::Has(const std::string& name) { return table().byName.count(name) > 0; }

@@ -13,16 +13,20 @@ GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent())
-        if (!t->gameObject().activeSelf_) return false;
-    return true;
+void GameObject::RefreshActive() {
+    const Transform* parent = transform_.parent_;
+    bool now = activeSelf_ && (!parent || parent->owner_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    for (auto& c : components_) world_->Relist(*c);
+    for (Transform* child : transform_.children_) child->owner_->RefreshActive();
 }
 
 void GameObject::SetActive(bool active) {
     if (active == activeSelf_) return;
-    bool was = activeInHierarchy();
+    bool was = activeInHierarchy_;
     activeSelf_ = active;
+    RefreshActive();
     ApplyHierarchyActivation(was);
 }
 
@@ -42,6 +46,7 @@ void GameObject::Activate() {
         if (c->destroying_) continue;
         if (!c->awoken_) {
             c->awoken_ = true;
+            world_->Relist(*c);
             c->Awake();
         }
         if (c->enabled_ && !c->enabledCalled_ && activeInHierarchy()) {
@@ -76,6 +81,11 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> c) {
     return ref;
 }
 
+void GameObject::Attach(std::unique_ptr<Component> c, uint8_t frameCallbacks) {
+    c->frameCallbacks_ = frameCallbacks;
+    Attach(std::move(c));
+}
+
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     ref.owner_ = this;
@@ -83,6 +93,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     world_->Register(ref);
     if (world_->lifecycleSuspended() || !activeInHierarchy()) return;
     ref.awoken_ = true;
+    world_->Relist(ref);
     ref.Awake();
     if (ref.enabled_ && !ref.enabledCalled_ && activeInHierarchy()) {
         ref.enabledCalled_ = true;

@@ -1,6 +1,7 @@
 // A scene object: name, tag, layer, active flag, a transform and its owned components.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,7 +31,7 @@ public:
     const Transform& transform() const { return transform_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     // Shows or hides the object; components get OnEnable/OnDisable as the hierarchy's
     // activity changes, and hiding stops the routines of every component below.
     void SetActive(bool active);
@@ -42,7 +43,7 @@ public:
     T& AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
-        Attach(std::move(c));
+        Attach(std::move(c), T::template FrameCallbacksOf<T>());
         return ref;
     }
     // Attaches a component made elsewhere (the loaders create them by type name).
@@ -96,10 +97,12 @@ private:
         if (!includeInactive && !activeInHierarchy()) return;
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (Transform& c : transform_.children())
-            c.gameObject().CollectInChildren(out, includeInactive);
+        for (Transform& c : transform_.children()) c.gameObject().CollectInChildren(out, includeInactive);
     }
     void Attach(std::unique_ptr<Component> c);
+    void Attach(std::unique_ptr<Component> c, uint8_t frameCallbacks);
+    // Recomputes activeInHierarchy_ from the parent's, and below where it changed.
+    void RefreshActive();
     void OnReparent(Transform* parent, bool before);
     int RootIndex() const;
     void SetRootIndex(int index);
@@ -112,6 +115,7 @@ private:
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // activeSelf_ here and on every ancestor
     bool destroying_ = false;
     bool destroyed_ = false;  // its destroy callbacks have run
 };

@@ -29,10 +29,11 @@ void Transform::Detach() {
     auto& siblings = parent_->children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     parent_ = nullptr;
+    owner_->RefreshActive();
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
-    if (parent == parent_) return;  // same parent: place and sibling order stay
+    if (parent == parent_) return;                   // same parent: place and sibling order stay
     if (parent && parent->IsChildOf(*this)) return;  // would make a cycle
     bool wasActive = owner_->activeInHierarchy();
     Vector3 worldPos = position();
@@ -42,6 +43,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     Detach();
     parent_ = parent;
     if (parent) parent->children_.push_back(this);
+    owner_->RefreshActive();
     owner_->OnReparent(parent, false);
     if (keepWorld) {
         SetPosition(worldPos);
@@ -109,9 +111,7 @@ void Transform::SetRotation(Quaternion q) {
     localRotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
 }
 
-Vector3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale : localScale;
-}
+Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
     return Vector3(localToWorldMatrix() * glm::vec4(local, 1));

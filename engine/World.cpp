@@ -76,6 +76,7 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
     if (parent) {
         go.transform_.parent_ = parent;
         parent->children_.push_back(&go.transform_);
+        go.activeInHierarchy_ = parent->owner_->activeInHierarchy_;
     } else {
         roots_.push_back(&go);
     }
@@ -85,9 +86,24 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
 
 void World::Register(Component& c) {
     c.order_ = nextOrder_++;
+    c.slot_ = static_cast<uint32_t>(components_.size());
     components_.push_back(&c);
     if (suspended_ > 0 && (suspendedObjects_.empty() || suspendedObjects_.back() != c.owner_->handle()))
         suspendedObjects_.push_back(c.owner_->handle());
+}
+
+void World::Relist(Component& c) {
+    if (c.owner_->destroyed_) return;
+    bool live = c.awoken_ && c.enabled_ && !c.destroying_ && c.owner_->activeInHierarchy_;
+    starts_.Set(c, live && !c.started_);
+    updates_.Set(c, live && (c.frameCallbacks_ & Component::kUpdates));
+    lateUpdates_.Set(c, live && (c.frameCallbacks_ & Component::kLateUpdates));
+}
+
+void World::Unlist(Component& c) {
+    starts_.Set(c, false);
+    updates_.Set(c, false);
+    lateUpdates_.Set(c, false);
 }
 
 void World::ResumeLifecycle() {
@@ -109,6 +125,7 @@ void World::RunLifecycle(GameObject& go) {
         if (c->destroying_) continue;
         if (!c->awoken_) {
             c->awoken_ = true;
+            Relist(*c);
             c->Awake();
         }
         if (c->enabled_ && !c->enabledCalled_ && go.activeInHierarchy()) {
@@ -127,6 +144,7 @@ void World::Destroy(GameObject& go) {
 void World::Destroy(Component& c) {
     if (c.destroying_) return;
     c.destroying_ = true;
+    Relist(c);
     pendingComponents_.push_back(c.handle());
 }
 
@@ -139,7 +157,9 @@ void World::DestroyNow(Component& c) {
     if (c.awoken_) c.OnDestroy();
     auto& cs = c.owner_->components_;
     auto it = std::find_if(cs.begin(), cs.end(), [&](auto& p) { return p.get() == &c; });
-    std::replace(components_.begin(), components_.end(), &c, static_cast<Component*>(nullptr));
+    components_[c.slot_] = nullptr;
+    ++deadComponents_;
+    Unlist(c);
     if (it != cs.end()) cs.erase(it);
 }
 
@@ -170,8 +190,10 @@ void World::DestroyNow(const std::vector<GameObject*>& trees) {
             for (auto it = g->transform_.children_.rbegin(); it != g->transform_.children_.rend(); ++it)
                 stack.push_back(&(*it)->gameObject());
         }
-        for (size_t i = first; i < subtree.size(); ++i)
+        for (size_t i = first; i < subtree.size(); ++i) {
             subtree[i]->destroying_ = subtree[i]->destroyed_ = true;
+            for (auto& c : subtree[i]->components_) Unlist(*c);
+        }
         if (root->activeInHierarchy()) root->Deactivate();
         for (size_t i = first; i < subtree.size(); ++i)
             for (auto& c : subtree[i]->components_) {
@@ -190,8 +212,8 @@ void World::DestroyNow(const std::vector<GameObject*>& trees) {
     roots_.erase(
         std::remove_if(roots_.begin(), roots_.end(), [&](GameObject* g) { return deadObjects.count(g) > 0; }),
         roots_.end());
-    std::replace_if(
-        components_.begin(), components_.end(), [&](Component* c) { return dead.count(c) > 0; }, nullptr);
+    for (const Component* c : dead) components_[c->slot_] = nullptr;
+    deadComponents_ += dead.size();
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                   [&](auto& o) { return deadObjects.count(o.get()) > 0; }),
                    objects_.end());
@@ -210,7 +232,10 @@ void World::Flush() {
             if (auto* g = static_cast<GameObject*>(Registry::Get(h))) trees.push_back(g);
         if (!trees.empty()) DestroyNow(trees);
     }
+    if (deadComponents_ == 0) return;
     components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = static_cast<uint32_t>(i);
+    deadComponents_ = 0;
 }
 
 GameObject* World::Find(std::string_view name) const {
@@ -283,26 +308,25 @@ void World::Step(float dt) {
     // 2. Physics at its fixed step of scaled time.
     physics_->Step(Time::deltaTime);
     // 3. Start, 4. Update: components created later in the frame wait for the next one.
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && !c->started_ && c->awoken_ && !c->destroying_ && c->isActiveAndEnabled()) {
-            c->started_ = true;
-            c->Start();
+    // Each pass visits its list in creation order and checks each component as it comes to it.
+    const uint64_t limit = nextOrder_;
+    starts_.Visit(limit, [&](Component& c) {
+        if (!c.started_ && c.awoken_ && !c.destroying_ && c.isActiveAndEnabled()) {
+            c.started_ = true;
+            Relist(c);
+            c.Start();
         }
-    }
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && !c->destroying_ && c->isActiveAndEnabled()) c->Update();
-    }
+    });
+    updates_.Visit(limit, [](Component& c) {
+        if (c.started_ && !c.destroying_ && c.isActiveAndEnabled()) c.Update();
+    });
     // 5. Routines, 6. tweens.
     routines_->Step();
     tweens_->Step(Time::deltaTime, dt);
     // 7. LateUpdate.
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && !c->destroying_ && c->isActiveAndEnabled()) c->LateUpdate();
-    }
+    lateUpdates_.Visit(limit, [](Component& c) {
+        if (c.started_ && !c.destroying_ && c.isActiveAndEnabled()) c.LateUpdate();
+    });
     // 8. Destruction, then rendering and other end-of-frame hooks.
     Flush();
     RunHooks(FramePhase::EndOfFrame);
@@ -399,6 +423,7 @@ GameObject& World::Instantiate(GameObject& original, Transform* parent, bool kee
         dst.tag = src.tag;
         dst.layer = src.layer;
         dst.activeSelf_ = src.activeSelf_;
+        dst.RefreshActive();
         dst.transform_.localPosition = src.transform_.localPosition;
         dst.transform_.localRotation = src.transform_.localRotation;
         dst.transform_.localScale = src.transform_.localScale;

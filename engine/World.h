@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Object.h"
+#include "engine/RunList.h"
 #include "engine/Services.h"
 #include "engine/WorldLocal.h"
 
@@ -100,6 +101,9 @@ private:
     friend class GameObject;
     friend class Component;
     void Register(Component& c);
+    // Puts a component in or out of the start, update and late-update lists as its state says.
+    void Relist(Component& c);
+    void Unlist(Component& c);
     void RunLifecycle(GameObject& object);
     void DestroyNow(GameObject& object);
     void DestroyNow(const std::vector<GameObject*>& trees);
@@ -121,6 +125,10 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;
+    // Awoken, enabled, active in the hierarchy, not destroying: not started yet, or with Update
+    // or LateUpdate overridden.
+    RunList starts_{1}, updates_{2}, lateUpdates_{4};
+    size_t deadComponents_ = 0;  // null slots in components_, cleared at the end of the frame
     std::vector<Handle> pendingObjects_;
     std::vector<Handle> pendingComponents_;
     std::vector<Handle> suspendedObjects_;  // objects created while suspended

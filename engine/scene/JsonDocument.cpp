@@ -1,14 +1,14 @@
-// Whole-document reading: depth is checked on the raw text, the rest while parsing through a
-// handler that keeps the path of the value being read for messages.
+// Whole-document reading through a handler that keeps the path of the value being read for
+// messages and stops at a level too deep; a failed parse looks for the first such level in the text.
 #include "engine/scene/JsonDocument.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace engine {
@@ -34,18 +34,21 @@ std::string LineColumn(const std::string& text, size_t byte) {
 // strings do not count; a malformed text is left to the parser.
 size_t TooDeep(const std::string& text) {
     int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    for (const char* p = begin; p < end; ++p) {
+        char c = *p;
+        if (c == '"') {
+            // Jump to the closing quote: one that an odd run of backslashes does not escape.
+            for (;;) {
+                p = static_cast<const char*>(std::memchr(p + 1, '"', static_cast<size_t>(end - p - 1)));
+                if (!p) return std::string::npos;
+                const char* q = p;
+                while (q > begin && q[-1] == '\\') --q;
+                if ((p - q) % 2 == 0) break;
+            }
         } else if (c == '[' || c == '{') {
-            if (++depth > JsonDocument::kMaxDepth) return i;
+            if (++depth > JsonDocument::kMaxDepth) return static_cast<size_t>(p - begin);
         } else if (c == ']' || c == '}') {
             --depth;
         }
@@ -67,7 +70,7 @@ public:
     bool binary(binary_t& v) override { return Value(dom_.binary(v)); }
     bool start_object(std::size_t n) override {
         frames_.push_back({false, 0, {}});
-        return dom_.start_object(n);
+        return !Deep() && dom_.start_object(n);
     }
     bool key(string_t& k) override {
         frames_.back().key = k;
@@ -79,7 +82,7 @@ public:
     }
     bool start_array(std::size_t n) override {
         frames_.push_back({true, 0, {}});
-        return dom_.start_array(n);
+        return !Deep() && dom_.start_array(n);
     }
     bool end_array() override {
         frames_.pop_back();
@@ -108,6 +111,7 @@ public:
     }
 
     bool failed = false;
+    bool tooDeep = false;  // stopped at a level deeper than the limit
     size_t errorByte = 0;
     std::string errorToken, errorText;
     int errorId = 0;
@@ -118,6 +122,11 @@ private:
         size_t index;     // arrays: the element being read
         std::string key;  // objects: the member being read
     };
+    bool Deep() {
+        if (frames_.size() <= static_cast<size_t>(JsonDocument::kMaxDepth)) return false;
+        failed = tooDeep = true;
+        return true;
+    }
     // A value ended: the next one in an array has the next index.
     bool Value(bool ok) {
         if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
@@ -141,26 +150,33 @@ std::optional<std::string> JsonDocument::ReadFile(const std::string& path, std::
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    if (in) s << in.rdbuf();
+    // Straight into one string of the file's size: a scene is megabytes.
+    std::string text;
+    std::error_code sizeError;
+    if (auto size = std::filesystem::file_size(path, sizeError); !sizeError) text.reserve(size);
+    char buffer[1 << 16];
+    for (std::streamsize n; in && (n = in.rdbuf()->sgetn(buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
     if (!in || in.bad()) {
         error = path + ": cannot be read";
         return std::nullopt;
     }
-    return s.str();
+    return text;
 }
 
 std::optional<json> JsonDocument::Parse(const std::string& text, const std::string& file,
                                         std::string& error) {
-    if (size_t at = TooDeep(text); at != std::string::npos) {
-        error = file + ": " + LineColumn(text, at) + ": nested deeper than " + std::to_string(kMaxDepth) +
-                " levels";
-        return std::nullopt;
-    }
     json doc;
     Reader reader(doc);
     json::sax_parse(text, &reader);
     if (!reader.failed) return doc;
+    // Too deep anywhere is reported before a syntax error anywhere: the text is scanned for it.
+    if (size_t at = TooDeep(text); at != std::string::npos || reader.tooDeep) {
+        if (at == std::string::npos) at = 0;
+        error = file + ": " + LineColumn(text, at) + ": nested deeper than " + std::to_string(kMaxDepth) +
+                " levels";
+        return std::nullopt;
+    }
     // The library reports the offset just past what it read; a syntax error points at its last
     // character, a number that does not fit at its first.
     std::string where = LineColumn(text, reader.errorByte > 0 ? reader.errorByte - 1 : 0);

@@ -1,10 +1,10 @@
 // Scene and template loading: objects first, then fields and references, then the lifecycle.
 #include "engine/scene/SceneLoader.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <set>
 
 #include "engine/Component.h"
 #include "engine/ComponentTypes.h"
@@ -29,7 +29,7 @@ std::string ReadFile(const std::string& path) {
     std::string error;
     std::optional<std::string> text = JsonDocument::ReadFile(path, error);
     if (!text) throw SceneError(error);
-    return *text;
+    return *std::move(text);
 }
 
 json Parse(const std::string& text, const std::string& file) {
@@ -82,8 +82,8 @@ struct SceneLoader::Build {
     std::vector<GameObject*> roots;  // roots this file created, in order
     struct Pending {
         Handle component;
-        json fields;
-        GameObject* base;  // references resolve under this object; null: from the file's roots
+        const json* fields;  // in the document, which outlives the build
+        GameObject* base;    // references resolve under this object; null: from the file's roots
         std::string file, object, type;
     };
     std::vector<Pending> pending;
@@ -104,43 +104,58 @@ struct SceneLoader::Build {
         return loader.world_.FindPath(path);
     }
 
-    static Vector3 ReadVec3(const json& j, const std::string& where, const char* key) {
+    Vector3 ReadVec3(const json& j, const std::string& path, const char* key) const {
         if (JsonDocument::FitsFloat(j)) {
             float f = j.get<float>();
             return {f, f, f};
         }
         if (!j.is_array() || j.size() != 3 || !JsonDocument::FitsFloat(j[0]) ||
             !JsonDocument::FitsFloat(j[1]) || !JsonDocument::FitsFloat(j[2]))
-            throw SceneError(where + ": \"" + key +
+            throw SceneError(Where(file, path) + ": \"" + key +
                              "\" must be [x, y, z] (numbers within the float range), got " +
                              JsonDocument::Quote(j));
         return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
     }
 
-    void ApplyObjectKeys(GameObject& go, const json& node, const std::string& where) {
-        static const std::set<std::string> known = {"name",     "active",   "tag",   "layer",
-                                                    "position", "rotation", "scale", "components",
-                                                    "children", "template"};
-        for (auto& [key, value] : node.items())
-            if (!known.count(key)) throw SceneError(where + ": unknown key \"" + key + "\"");
-        if (node.contains("tag")) {
-            if (!node["tag"].is_string()) throw SceneError(where + ": \"tag\" must be a string");
-            go.tag = node["tag"].get<std::string>();
+    // Messages are built on failure only: a scene has many thousands of objects. One pass over
+    // the keys; an unknown key is refused before any value is looked at.
+    void ApplyObjectKeys(GameObject& go, const json& node, const std::string& path) {
+        auto where = [&] { return Where(file, path); };
+        const json *tag = nullptr, *layer = nullptr, *position = nullptr, *rotation = nullptr,
+                   *scale = nullptr, *active = nullptr;
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            const std::string& key = it.key();
+            const json* value = &*it;
+            if (key == "tag")
+                tag = value;
+            else if (key == "layer")
+                layer = value;
+            else if (key == "position")
+                position = value;
+            else if (key == "rotation")
+                rotation = value;
+            else if (key == "scale")
+                scale = value;
+            else if (key == "active")
+                active = value;
+            else if (key != "name" && key != "components" && key != "children" && key != "template")
+                throw SceneError(where() + ": unknown key \"" + key + "\"");
         }
-        if (node.contains("layer")) {
-            if (!JsonDocument::FitsInt(node["layer"]) || node["layer"].get<int>() < 0 ||
-                node["layer"].get<int>() > 31)
-                throw SceneError(where + ": \"layer\" must be an integer from 0 to 31");
-            go.layer = node["layer"].get<int>();
+        if (tag) {
+            if (!tag->is_string()) throw SceneError(where() + ": \"tag\" must be a string");
+            go.tag = tag->get<std::string>();
         }
-        if (node.contains("position"))
-            go.transform().localPosition = ReadVec3(node["position"], where, "position");
-        if (node.contains("rotation"))
-            go.transform().SetLocalEulerAngles(ReadVec3(node["rotation"], where, "rotation"));
-        if (node.contains("scale")) go.transform().localScale = ReadVec3(node["scale"], where, "scale");
-        if (node.contains("active")) {
-            if (!node["active"].is_boolean()) throw SceneError(where + ": \"active\" must be true or false");
-            go.SetActive(node["active"].get<bool>());
+        if (layer) {
+            if (!JsonDocument::FitsInt(*layer) || layer->get<int>() < 0 || layer->get<int>() > 31)
+                throw SceneError(where() + ": \"layer\" must be an integer from 0 to 31");
+            go.layer = layer->get<int>();
+        }
+        if (position) go.transform().localPosition = ReadVec3(*position, path, "position");
+        if (rotation) go.transform().SetLocalEulerAngles(ReadVec3(*rotation, path, "rotation"));
+        if (scale) go.transform().localScale = ReadVec3(*scale, path, "scale");
+        if (active) {
+            if (!active->is_boolean()) throw SceneError(where() + ": \"active\" must be true or false");
+            go.SetActive(active->get<bool>());
         }
     }
 
@@ -148,11 +163,10 @@ struct SceneLoader::Build {
                        bool mergeExisting) {
         if (!node.contains("components")) return;
         const json& list = node["components"];
-        std::string where = Where(file, objectPath);
-        if (!list.is_array()) throw SceneError(where + ": \"components\" must be an array");
+        if (!list.is_array()) throw SceneError(Where(file, objectPath) + ": \"components\" must be an array");
         for (const json& c : list) {
             if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-                throw SceneError(where + ": every component needs a \"type\" string");
+                throw SceneError(Where(file, objectPath) + ": every component needs a \"type\" string");
             std::string type = c["type"].get<std::string>();
             for (auto& [key, value] : c.items())
                 if (key != "type" && key != "fields" && key != "enabled")
@@ -178,7 +192,7 @@ struct SceneLoader::Build {
             if (c.contains("fields")) {
                 if (!c["fields"].is_object())
                     throw SceneError(Where(file, objectPath, type) + ": \"fields\" must be an object");
-                pending.push_back({target->handle(), c["fields"], base, file, objectPath, type});
+                pending.push_back({target->handle(), &c["fields"], base, file, objectPath, std::move(type)});
             }
         }
     }
@@ -193,17 +207,17 @@ struct SceneLoader::Build {
                              "\": every object needs a \"name\" string");
         std::string name = node["name"].get<std::string>();
         std::string path = prefix + name;
-        std::string where = Where(file, path);
+        auto where = [&] { return Where(file, path); };
         GameObject* go;
         bool fromTemplate = node.contains("template");
         if (fromTemplate) {
-            if (!node["template"].is_string()) throw SceneError(where + ": \"template\" must be a name");
+            if (!node["template"].is_string()) throw SceneError(where() + ": \"template\" must be a name");
             std::string tname = node["template"].get<std::string>();
             GameObject* proto;
             try {
                 proto = &loader.Template(tname);
             } catch (const SceneError& e) {
-                throw SceneError(where + ": template \"" + tname + "\" could not be loaded: " + e.what());
+                throw SceneError(where() + ": template \"" + tname + "\" could not be loaded: " + e.what());
             }
             go = &loader.world_.Instantiate(*proto, parent);
             go->name = name;
@@ -213,9 +227,9 @@ struct SceneLoader::Build {
         if (!parent && !base) roots.push_back(go);
         GameObject* myBase = selfBase ? go : base;
         AddComponents(*go, node, path, myBase, fromTemplate);
-        ApplyObjectKeys(*go, node, where);
+        ApplyObjectKeys(*go, node, path);
         if (node.contains("children")) {
-            if (!node["children"].is_array()) throw SceneError(where + ": \"children\" must be an array");
+            if (!node["children"].is_array()) throw SceneError(where() + ": \"children\" must be an array");
             for (const json& child : node["children"]) Node(child, &go->transform(), path, myBase, false);
         }
         return *go;
@@ -229,9 +243,15 @@ struct SceneLoader::Build {
         return true;
     }
 
-    void Convert(const json& j, FieldValue v, const Pending& p, const std::string& field) {
-        std::string where = Where(p.file, p.object, p.type, field);
+    // Converts a field's value, or element `index` of a list field; messages are built on failure only.
+    void Convert(const json& j, FieldValue v, const Pending& p, const char* name, int index = -1) {
+        auto whereOf = [&] {
+            std::string field =
+                index < 0 ? std::string(name) : std::string(name) + "[" + std::to_string(index) + "]";
+            return Where(p.file, p.object, p.type, field);
+        };
         auto fail = [&](const std::string& expected) {
+            std::string where = whereOf();
             throw SceneError(where + ": expected " + expected + ", got " + KindName(j) + " " +
                              JsonDocument::Quote(j));
         };
@@ -278,16 +298,16 @@ struct SceneLoader::Build {
                         try {
                             go = &loader.Template(path.substr(1));
                         } catch (const SceneError& e) {
-                            throw SceneError(where + ": template \"" + path.substr(1) +
+                            throw SceneError(whereOf() + ": template \"" + path.substr(1) +
                                              "\" could not be loaded: " + e.what());
                         }
                     } else {
                         go = Resolve(path, p.base);
                     }
-                    if (!go) throw SceneError(where + ": no object at \"" + path + "\"");
+                    if (!go) throw SceneError(whereOf() + ": no object at \"" + path + "\"");
                     Object* o = target->Adapt(go);
                     if (!o || !target->Assign(o))
-                        throw SceneError(where + ": the object at \"" + path + "\" has no " +
+                        throw SceneError(whereOf() + ": the object at \"" + path + "\" has no " +
                                          target->Target().name() + " component");
                 }
             },
@@ -301,29 +321,38 @@ struct SceneLoader::Build {
             struct Applier final : Fields {
                 Build& b;
                 const Pending& p;
-                std::set<std::string> used;
+                std::vector<const json*> used;  // the values a field took
                 Applier(Build& build, const Pending& pending) : b(build), p(pending) {}
+                const json* Take(const char* name) {
+                    auto it = p.fields->find(name);
+                    if (it == p.fields->end()) return nullptr;
+                    used.push_back(&*it);
+                    return &*it;
+                }
                 void Visit(const char* name, FieldValue v) override {
-                    if (!p.fields.contains(name)) return;
-                    used.insert(name);
-                    b.Convert(p.fields[name], v, p, name);
+                    if (const json* j = Take(name)) b.Convert(*j, v, p, name);
                 }
                 void VisitList(const char* name, ListAccess& list) override {
-                    if (!p.fields.contains(name)) return;
-                    used.insert(name);
-                    const json& arr = p.fields[name];
-                    if (!arr.is_array())
+                    const json* arr = Take(name);
+                    if (!arr) return;
+                    if (!arr->is_array())
                         throw SceneError(Where(p.file, p.object, p.type, name) + ": expected an array, got " +
-                                         KindName(arr));
-                    list.resize(arr.size());
-                    for (size_t i = 0; i < arr.size(); ++i)
-                        b.Convert(arr[i], list.at(i), p, std::string(name) + "[" + std::to_string(i) + "]");
+                                         KindName(*arr));
+                    list.resize(arr->size());
+                    for (size_t i = 0; i < arr->size(); ++i)
+                        b.Convert((*arr)[i], list.at(i), p, name, static_cast<int>(i));
                 }
             } applier(*this, p);
             component->Reflect(applier);
-            for (auto& [key, value] : p.fields.items())
-                if (!applier.used.count(key))
-                    throw SceneError(Where(p.file, p.object, p.type, key) + ": unknown field");
+            std::sort(applier.used.begin(), applier.used.end());
+            size_t distinct = static_cast<size_t>(std::unique(applier.used.begin(), applier.used.end()) -
+                                                  applier.used.begin());
+            if (distinct < p.fields->size())
+                for (auto it = p.fields->begin(); it != p.fields->end(); ++it)
+                    if (!std::binary_search(applier.used.begin(),
+                                            applier.used.begin() + static_cast<std::ptrdiff_t>(distinct),
+                                            &*it))
+                        throw SceneError(Where(p.file, p.object, p.type, it.key()) + ": unknown field");
         }
     }
 };

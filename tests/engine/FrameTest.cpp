@@ -220,3 +220,145 @@ TEST(Frame, EachWorldHasItsOwnInputAndRandomNumbers) {
     EXPECT_TRUE(Input::GetKey(Key::Space));
     EXPECT_EQ(Random::value(), second) << "the other world's draws are its own";
 }
+
+namespace {
+
+// Switches its target on during its own pass: the target runs in that pass only when it was
+// created later (the pass has not reached it yet).
+struct Switcher : Component {
+    Component* target = nullptr;
+    GameObject* shown = nullptr;
+    std::vector<std::string>* log = nullptr;
+    void Update() override {
+        log->push_back("switch");
+        if (target) target->SetEnabled(true);
+        if (shown) shown->SetActive(true);
+    }
+};
+
+struct Logger : Component {
+    std::string name;
+    std::vector<std::string>* log = nullptr;
+    void Update() override { log->push_back(name); }
+};
+
+// An override out of reach of the type check still runs.
+class HiddenUpdate : public Component {
+public:
+    int updates = 0;
+
+private:
+    void Update() override { ++updates; }
+};
+
+}  // namespace
+
+TEST(Frame, ComponentsSwitchedOnDuringUpdateRunThereOnlyWhenCreatedLater) {
+    struct Case {
+        const char* what;
+        bool targetFirst;  // the target was created before the switcher
+        bool byObject;     // shown with SetActive rather than SetEnabled
+        std::vector<std::string> secondFrame;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"later, enabled", false, false, {"switch", "target"}},
+             {"later, shown", false, true, {"switch", "target"}},
+             {"earlier, enabled", true, false, {"switch"}},
+             {"earlier, shown", true, true, {"switch"}},
+         }) {
+        SCOPED_TRACE(c.what);
+        TestWorld w;
+        std::vector<std::string> log;
+        GameObject& targetObject = w.Create("target");
+        GameObject& switcherObject = w.Create("switcher");
+        Switcher* s = c.targetFirst ? nullptr : &switcherObject.AddComponent<Switcher>();
+        Logger& target = targetObject.AddComponent<Logger>();
+        if (!s) s = &switcherObject.AddComponent<Switcher>();
+        target.name = "target";
+        target.log = &log;
+        s->log = &log;
+        w.Frames(1);  // both started
+        if (c.byObject) {
+            targetObject.SetActive(false);
+            s->shown = &targetObject;
+        } else {
+            target.SetEnabled(false);
+            s->target = &target;
+        }
+        log.clear();
+        w.Frames(1);
+        EXPECT_EQ(log, c.secondFrame);
+        log.clear();
+        w.Frames(1);
+        std::vector<std::string> both = c.targetFirst ? std::vector<std::string>{"target", "switch"}
+                                                      : std::vector<std::string>{"switch", "target"};
+        EXPECT_EQ(log, both);
+    }
+}
+
+TEST(Frame, OnlyOverridesAreVisitedAndAHiddenOverrideCounts) {
+    static_assert(Component::FrameCallbacksOf<Logger>() == Component::kUpdates);
+    static_assert(Component::FrameCallbacksOf<Component>() == 0);
+    static_assert(Component::FrameCallbacksOf<HiddenUpdate>() == Component::kUpdates);
+    TestWorld w;
+    GameObject& parent = w.Create("parent");
+    GameObject& child = w.Create("child", &parent.transform());
+    HiddenUpdate& h = child.AddComponent<HiddenUpdate>();
+    w.Frames(2);
+    EXPECT_EQ(h.updates, 2);
+    // Hidden through a parent, moved out from under it, moved back.
+    parent.SetActive(false);
+    w.Frames(1);
+    EXPECT_EQ(h.updates, 2);
+    child.transform().SetParent(nullptr);
+    EXPECT_TRUE(child.activeInHierarchy());
+    w.Frames(1);
+    EXPECT_EQ(h.updates, 3);
+    child.transform().SetParent(&parent.transform());
+    EXPECT_FALSE(child.activeInHierarchy());
+    w.Frames(1);
+    EXPECT_EQ(h.updates, 3);
+}
+
+namespace {
+
+struct GroupShower : Component {
+    std::vector<GameObject*> show;  // shown in this order
+    Component* flicker = nullptr;   // turned off and on again after the showing
+    void Update() override {
+        for (GameObject* g : show) g->SetActive(true);
+        if (flicker) {
+            flicker->SetEnabled(false);
+            flicker->SetEnabled(true);
+        }
+        show.clear();
+        flicker = nullptr;
+    }
+};
+
+}  // namespace
+
+// Components shown during the pass, in any order, run later in it in creation order, once each.
+TEST(Frame, ComponentsShownDuringUpdateRunInCreationOrderOnce) {
+    TestWorld w;
+    std::vector<std::string> log;
+    GroupShower& shower = w.Create("shower").AddComponent<GroupShower>();
+    std::vector<GameObject*> objects;
+    std::vector<Logger*> loggers;
+    for (const char* name : {"first", "second", "third"}) {
+        GameObject& g = w.Create(name);
+        Logger& l = g.AddComponent<Logger>();
+        l.name = name;
+        l.log = &log;
+        objects.push_back(&g);
+        loggers.push_back(&l);
+    }
+    w.Frames(1);  // all started
+    for (GameObject* g : objects) g->SetActive(false);
+    w.Frames(1);
+    log.clear();
+    shower.show = {objects[2], objects[0], objects[1]};
+    shower.flicker = loggers[1];
+    w.Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "second", "third"}));
+}

@@ -177,6 +177,31 @@ TEST(SceneLoader, RefusesNestingDeeperThanTheLimitButTakesItsEdge) {
     }
 }
 
+// Brackets inside strings are no nesting, whatever the escapes before them; the depth is
+// reported even where the text also has a syntax error.
+TEST(SceneLoader, CountsNestingOutsideStringsOnly) {
+    const std::string deep(300, '[');
+    struct Case {
+        std::string text;
+        bool tooDeep;
+    };
+    for (const Case& c : std::vector<Case>{
+             {R"({"objects": [], "x": "\")" + deep + R"("} oops)", false},  // escaped quote: still a string
+             {R"({"objects": [], "x": "\\", "y": )" + deep, true},          // escaped backslash: string ends
+             {R"({"objects": [], "x": ")" + deep + R"("})", false},         // well formed: an unknown key
+         }) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        TestWorld w;
+        try {
+            SceneLoader(w.world, kContent).LoadText(c.text, "s.json");
+            ADD_FAILURE() << "loaded";
+        } catch (const SceneError& e) {
+            EXPECT_EQ(std::string(e.what()).find("nested deeper") != std::string::npos, c.tooDeep)
+                << e.what();
+        }
+    }
+}
+
 TEST(SceneLoader, RefusesADirectoryAsASceneFile) {
     TestWorld w;
     auto dir = std::filesystem::temp_directory_path() / ("hive-dir-scene-" + std::to_string(::getpid()));
