@@ -15,8 +15,8 @@
 #include "app/ExitCode.h"
 #include "app/FrameCount.h"
 #include "app/HeadlessRunner.h"
-#include "app/ParallelRuns.h"
 #include "app/Options.h"
+#include "app/ParallelRuns.h"
 
 #ifdef HIVE_HAS_DESKTOP
 #include "app/desktop/DesktopApp.h"

@@ -24,7 +24,8 @@ int RunHeadlessInParallel(const Options& options) {
     std::vector<std::thread> threads;
     threads.reserve(codes.size());
     for (int k = 0; k < options.runs; ++k)
-        threads.emplace_back([&options, &codes, k] { codes[static_cast<size_t>(k)] = RunHeadless(OptionsOfRun(options, k)); });
+        threads.emplace_back(
+            [&options, &codes, k] { codes[static_cast<size_t>(k)] = RunHeadless(OptionsOfRun(options, k)); });
     for (std::thread& t : threads) t.join();
     return *std::max_element(codes.begin(), codes.end());
 }

@@ -7,12 +7,11 @@
 #include <new>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "engine/GameObject.h"
 #include "engine/Tweens.h"
 #include "engine/World.h"
 #include "platform/headless/HeadlessServices.h"
-#include "bench/AllocationCounter.h"
-
 
 namespace {
 

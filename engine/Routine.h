@@ -13,12 +13,14 @@ class Routine {
 public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        double wakeAt = 0;   // Seconds: scaled clock; RealSeconds: real clock
-        long frame = 0;      // NextFrame: frame the wait began in
+        double wakeAt = 0;  // Seconds: scaled clock; RealSeconds: real clock
+        long frame = 0;     // NextFrame: frame the wait began in
         std::function<bool()> until;
         std::coroutine_handle<promise_type> child;  // Child: the routine awaited
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}

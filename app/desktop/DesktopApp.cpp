@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "app/AdOverlay.h"
-#include "app/ReminderToast.h"
 #include "app/ExitCode.h"
+#include "app/ReminderToast.h"
 #include "app/SaveNotice.h"
 #include "app/ServicesSetup.h"
 #include "app/desktop/Showcase.h"
@@ -189,7 +189,6 @@ int RunWindow(Frontend& f, engine::World& world, engine::SceneLoader& loader) {
 }
 
 }  // namespace
-
 
 int ScreenshotWorld(engine::World& world, RuntimeServices& services, const Options& o) {
     platform::WindowOptions wo;

@@ -46,7 +46,8 @@ void ShowcasePlayer::Update() {
     Vector2 stick = radius > 0 ? offset / radius : Vector2(0, 0);
 
     // Screen up is forward (+z) for a camera looking along +z.
-    Vector3 p = transform().position() + Vector3(stick.x, 0, stick.y) * speed * engine::Time::deltaTime.value();
+    Vector3 p =
+        transform().position() + Vector3(stick.x, 0, stick.y) * speed * engine::Time::deltaTime.value();
     Vector2 flat(p.x, p.z);
     float r = std::sqrt(flat.x * flat.x + flat.y * flat.y);
     if (r > islandRadius) p.x *= islandRadius / r, p.z *= islandRadius / r;

@@ -174,7 +174,8 @@ void Inspector::Draw(engine::World& world, float frameSeconds, const SceneStats&
         ImGui::PlotLines("##frames", frameTimes_.data(), static_cast<int>(frameTimes_.size()),
                          static_cast<int>(frameIndex_ % frameTimes_.size()), "ms", 0, 40, ImVec2(-1, 40));
         ImGui::SliderFloat("time scale", &engine::Time::timeScale.value(), 0, 4);
-        ImGui::Text("frame %d   game time %.1f s", engine::Time::frameCount.value(), engine::Time::time.value());
+        ImGui::Text("frame %d   game time %.1f s", engine::Time::frameCount.value(),
+                    engine::Time::time.value());
         ImGui::Text("renderers %d  drawn %d  culled %d", stats.renderers, stats.drawn, stats.culled);
         ImGui::Text("draw calls %d  shadows %d  particles %d", drawCalls, stats.shadows, stats.particles);
         if (ImGui::CollapsingHeader("Light")) {

@@ -52,7 +52,8 @@ TEST_F(Journal, LifecycleRunsAwakeEnableThenStartOnceBeforeTheFirstUpdate) {
     p.label = "a";
     lines.clear();
     w.Frames(2);
-    EXPECT_EQ(lines, (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate", "a.Update", "a.LateUpdate"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate", "a.Update", "a.LateUpdate"}));
 }
 
 TEST_F(Journal, AwakeOfAnInactiveObjectWaitsUntilItIsShown) {
