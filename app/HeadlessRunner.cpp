@@ -85,7 +85,7 @@ int RunHeadless(const Options& options, const FinalFrame& finalFrame) {
             return Code(ExitCode::BadInput);
         }
     }
-    RuntimeServices services = MakeServices(options, /*echoLog=*/true);
+    RuntimeServices services = MakeServices(options, options.echoLog);
     if (!services.ok) return Code(services.failure);
     if (scenario.contains("prefs"))
         for (auto& [key, value] : scenario["prefs"].items())

@@ -21,6 +21,7 @@ struct Options {
     float frameTime = 1.0f / 60.0f;  // fixed frame time of a run without a window
     std::string contentDir;          // content folder; empty: the one beside the program
     int runs = 1;                    // headless: games run at once, one thread and world each
+    bool echoLog = true;             // the run's log lines also go to stderr
     std::string sdkKnobs;            // JSON file of knobs for the simulated outside SDKs
 };
 

@@ -13,6 +13,9 @@ Options OptionsOfRun(const Options& options, int k) {
     Options run = options;
     run.runs = 1;
     run.seed = options.seed + static_cast<unsigned>(k);
+    // N logs interleaved on one stderr read as noise and serialise the runs on its lock;
+    // refusals and failed checks are still printed.
+    run.echoLog = false;
     const std::string suffix = "." + std::to_string(k);
     run.prefs += suffix;
     if (!run.dumpState.empty() && run.dumpState != "-") run.dumpState += suffix;

@@ -7,7 +7,8 @@
 
 namespace app {
 
-// The options of run k of --runs: seed + k, and the store and state dump with ".k" appended.
+// The options of run k of --runs: seed + k, the store and state dump with ".k" appended, and
+// its log kept to itself (not echoed on stderr).
 Options OptionsOfRun(const Options& options, int k);
 
 // Runs options.runs headless games at once; returns the worst exit code among them (a refused

@@ -34,6 +34,7 @@ enum class LogLevel { Info, Warning, Error };
 class ILog {
 public:
     virtual ~ILog() = default;
+    // Any thread of the world may write; each line is written whole.
     virtual void Write(LogLevel level, const std::string& message) = 0;
 };
 

@@ -1,26 +1,19 @@
 // Level filtering and prefixes of the SDK log.
 #include "sdk/Core/TidewellLogger.h"
 
-#include <mutex>
-
 #include "engine/Application.h"
 #include "sdk/Core/TidewellSettings.h"
 
 namespace sdk {
 
 namespace {
-// SDK lines may come from several threads; one at a time keeps them whole.
-std::mutex& WriteMutex() {
-    static std::mutex m;
-    return m;
-}
 
 bool Enabled(LogLevel needed) {
     return static_cast<int32_t>(TidewellSettings::GetLogLevel()) >= static_cast<int32_t>(needed);
 }
 
+// SDK lines may come from several threads; the world's log writes each one whole.
 void Write(engine::LogLevel channel, const std::string& line) {
-    std::lock_guard lock(WriteMutex());
     switch (channel) {
         case engine::LogLevel::Error:
             engine::Log::Error(line);
