@@ -1,9 +1,13 @@
 // Object model: lifecycle order, activation, references, hierarchy and copying.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/Component.h"
 #include "engine/ComponentTypes.h"
 #include "engine/Fields.h"
+#include "engine/World.h"
+#include "engine/render/Screen.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -174,4 +178,22 @@ TEST_F(Journal, DestroyingAChildAndItsParentInOneFrameRunsEachCallbackOnce) {
     EXPECT_EQ(lines, (std::vector<std::string>{"p.OnDisable", "c.OnDisable", "p.OnDestroy", "c.OnDestroy"}));
     ASSERT_EQ(w.world.roots().size(), 1u);
     EXPECT_EQ(w.world.roots()[0]->name, "Other");
+}
+
+TEST(Worlds, TheCurrentWorldIsNeverOneThatWasDestroyedWhateverTheOrder) {
+    auto first = std::make_unique<TestWorld>();
+    auto second = std::make_unique<TestWorld>();
+    EXPECT_EQ(&World::Current(), &second->world);
+    Screen::width = 64;  // the second world's screen
+    // Destroyed out of the order of creation: the survivor is current, with its own values.
+    first.reset();
+    EXPECT_EQ(&World::Current(), &second->world);
+    EXPECT_EQ(Screen::width, 64);
+    GameObject& kept = second->Create("Kept");
+    EXPECT_EQ(World::Current().FindPath("Kept"), &kept);
+    second.reset();
+    EXPECT_FALSE(World::HasCurrent());
+    // A new world starts from the declared values, not from what the last one left.
+    TestWorld third;
+    EXPECT_EQ(Screen::width, 1280);
 }
