@@ -6,17 +6,7 @@
 namespace game_tests {
 
 using engine::GameObject;
-
-namespace {
-
-GameObject& Widget(GameWorld& w, const std::string& name, GameObject& parent, bool active = true) {
-    GameObject& g = w.Create(name, &parent.transform());
-    g.AddComponent<engine::RectTransform>();
-    g.SetActive(active);
-    return g;
-}
-
-}  // namespace
+using testing_support::Widget;
 
 AdsWorld::AdsWorld() {
     frame = &Widget(*this, "AdBreakBar", *hud);

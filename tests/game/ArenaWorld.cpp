@@ -16,22 +16,10 @@ namespace game_tests {
 using engine::GameObject;
 using engine::Vector3;
 
+using testing_support::Make;
+using testing_support::Widget;
+
 namespace {
-
-GameObject& Make(testing_support::TestWorld& w, const std::string& name, GameObject* parent,
-                 Vector3 at = {0, 0, 0}, bool active = true) {
-    GameObject& g = w.Create(name, parent ? &parent->transform() : nullptr);
-    g.transform().localPosition = at;
-    g.SetActive(active);
-    return g;
-}
-
-GameObject& Widget(testing_support::TestWorld& w, const std::string& name, GameObject& parent,
-                   bool active = true) {
-    GameObject& g = Make(w, name, &parent, {0, 0, 0}, active);
-    g.AddComponent<engine::RectTransform>();
-    return g;
-}
 
 void Trigger(GameObject& g, float radius) {
     auto& c = g.AddComponent<engine::SphereCollider>();

@@ -16,18 +16,14 @@ namespace game_tests {
 using engine::GameObject;
 using engine::Vector3;
 
+using testing_support::Widget;
+
 namespace {
 
 GameObject& Child(testing_support::TestWorld& w, const std::string& name, GameObject& parent,
                   Vector3 at = {0, 0, 0}) {
     GameObject& g = w.Create(name, &parent.transform());
     g.transform().localPosition = at;
-    return g;
-}
-
-GameObject& Widget(testing_support::TestWorld& w, const std::string& name, GameObject& parent) {
-    GameObject& g = Child(w, name, parent);
-    g.AddComponent<engine::RectTransform>();
     return g;
 }
 

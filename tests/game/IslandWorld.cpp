@@ -19,15 +19,10 @@ namespace game_tests {
 using engine::GameObject;
 using engine::Vector3;
 
-namespace {
+using testing_support::Make;
+using testing_support::Widget;
 
-GameObject& Make(testing_support::TestWorld& w, const std::string& name, GameObject* parent,
-                 Vector3 at = {0, 0, 0}, bool active = true) {
-    GameObject& g = w.Create(name, parent ? &parent->transform() : nullptr);
-    g.transform().localPosition = at;
-    g.SetActive(active);
-    return g;
-}
+namespace {
 
 // A group with one child per world slot; only child 0 starts shown when asked.
 GameObject& Slots(testing_support::TestWorld& w, const std::string& name, GameObject& parent,
@@ -36,12 +31,6 @@ GameObject& Slots(testing_support::TestWorld& w, const std::string& name, GameOb
     for (int i = 0; i < IslandWorld::kWorlds; ++i)
         Make(w, name + std::to_string(i), &group, {static_cast<float>(i) * 10, 0, 40}, firstShown && i == 0);
     return group;
-}
-
-GameObject& Widget(testing_support::TestWorld& w, const std::string& name, GameObject& parent) {
-    GameObject& g = Make(w, name, &parent);
-    g.AddComponent<engine::RectTransform>();
-    return g;
 }
 
 // A row of upgrade buttons (background image and button; icon at child 0, price at child 1),

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/Math.h"
 #include "engine/World.h"
 #include "platform/headless/HeadlessServices.h"
 
@@ -23,5 +24,12 @@ public:
     platform::HeadlessServices services;
     engine::World world;
 };
+
+// An object under parent (a root when null) at a local position, shown or hidden.
+engine::GameObject& Make(TestWorld& w, const std::string& name, engine::GameObject* parent,
+                         engine::Vector3 at = {0, 0, 0}, bool active = true);
+// An interface rectangle under parent.
+engine::GameObject& Widget(TestWorld& w, const std::string& name, engine::GameObject& parent,
+                           bool active = true);
 
 }  // namespace testing_support
