@@ -522,10 +522,14 @@ void PlayerMotionController::GetLotus() {
     Vector3 me = transform().position();
     NearestChoice<LotusLeaf> nearest;
     for (auto& leafObject : lotusLeafs) {
-        auto* leaf = leafObject ? leafObject->GetComponent<LotusLeaf>() : nullptr;
-        if (leaf && leaf->canCut) nearest.Offer(leaf, glm::distance(me, leafObject->transform().position()));
+        if (!leafObject) continue;
+        // Only a leaf within reach can be cut, so the others need no component look-up.
+        const float distance = glm::distance(me, leafObject->transform().position());
+        if (distance >= 0.4f) continue;
+        auto* leaf = leafObject->GetComponent<LotusLeaf>();
+        if (leaf && leaf->canCut) nearest.Offer(leaf, distance);
     }
-    if (!nearest.chosen || nearest.distance >= 0.4f) return;
+    if (!nearest.chosen) return;
     FillAnimation(0.5f);
     StartRoutine(DisableLotus(engine::Ref<LotusLeaf>(*nearest.chosen)));
 }
