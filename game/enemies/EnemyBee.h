@@ -37,7 +37,7 @@ public:
     void Update() override;
     void OnDisable() override;
 
-    // Does nothing for a dead wasp.
+    // The next bee to hunt; a dead wasp chooses none.
     void FindAim();
     // Out of play; with createEnergy four loose jars drop. A dead wasp does not die again.
     void Die(bool createEnergy);
