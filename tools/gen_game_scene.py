@@ -111,6 +111,12 @@ def text(value, size=36, color="#FFFFFF", alignment=4, outline=True, **extra):
     return comp("Text", text=value, fontSize=size, color=color, alignment=alignment, outline=outline, **extra)
 
 
+def badge_pulse():
+    """The breathing scale of an advertisement badge. It runs on game time, so it goes on elements
+    seen while the game runs, never on the hint cards shown while time is frozen."""
+    return comp("ScaleAnim", smallScale=[1, 1, 1], largeScale=[1.15, 1.15, 1.15], interval=1.2)
+
+
 def find(nodes, path):
     """The node at a path of names ("HUD/Tutorial") among these nodes and their children."""
     first, _, rest = path.partition("/")

@@ -4,7 +4,7 @@ carries the meter and the in-game advertising start-up. Called by gen_game_scene
 is complete, so the panel is the HUD's last child and covers every other control.
 """
 
-from gen_game_scene import comp, image, node, rect, text
+from gen_game_scene import badge_pulse, comp, image, node, rect, text
 from worlds import find
 
 BAR_SIZE = (320, 20)  # the bar's full size; the meter shrinks it to a width of 20
@@ -29,7 +29,8 @@ def offer_button(k, name, icon, caption):
     # The button's own image fades in and out; its parts stay untinted on top of it.
     parts = [
         node("Icon", components=[rect(size=[48, 48], pos=[0, 10]), image(icon, "#FFFFFF", raycastTarget=False)]),
-        node("Video", components=[rect(size=[30, 30], pos=[28, 28]), image("video", "#C0392B", raycastTarget=False)]),
+        node("Video", components=[rect(size=[30, 30], pos=[28, 28]), image("video", "#C0392B", raycastTarget=False),
+                                  badge_pulse()]),
         node("Caption", components=[rect(size=[OFFER_SIZE, 28], pos=[0, -28]),
                                     text(caption, 22, DARK, outline=False, raycastTarget=False)]),
     ]

@@ -142,7 +142,7 @@ def arena_label(value="BATTLE"):
 def arena_button():
     # White, as its first reveal fades the image in from transparent white.
     badge = node("Badge", active=False, components=[rect(size=[44, 44], pos=[BUTTON_SIZE[0] / 2 - 6, BUTTON_SIZE[1] / 2 - 6]),
-                                                    image("circle", "#FFFFFF", raycastTarget=False)],
+                                                    image("circle", "#FFFFFF", raycastTarget=False), gen.badge_pulse()],
                  children=[node("Icon", components=[rect(size=[30, 30]), image("video", "#E53935", raycastTarget=False)])])
     return action_button("ArenaButton", BUTTON_SIZE, BUTTON_POS, BUTTON_ANCHOR,
                          ["ArenaEnemiesController.StartBonusLevel"], "button", "#FFFFFF",

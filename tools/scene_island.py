@@ -110,9 +110,7 @@ def hint_card(name, icon, colour, title, body):
                     node("Body", components=[rect(size=[480, 80], pos=[0, -70]),
                                              text(body, 26, "#6D4C41", outline=False, raycastTarget=False)]),
                     node("Tap", components=[rect(size=[300, 36], pos=[0, -138]),
-                                            text("Tap to continue", 24, "#FFFFFF", raycastTarget=False),
-                                            comp("ScaleAnim", smallScale=[1, 1, 1], largeScale=[1.08, 1.08, 1.08],
-                                                 interval=1.2)]),
+                                            text("Tap to continue", 24, "#FFFFFF", raycastTarget=False)]),
                 ])
 
 

@@ -21,11 +21,14 @@ void ShowcasePulse::Reflect(engine::Fields& f) {
 
 void ShowcasePulse::Update() {
     clock_ += engine::Time::deltaTime;
+    auto* a = gameObject().GetComponent<engine::Animator>();
+    // "Hit" is held as the game holds a strike: on for its first 0.3 s.
+    if (a && hit && clock_ >= kHitSeconds) a->SetBool("Hit", false);
     if (clock_ < interval) return;
     clock_ -= interval;
     if (auto* p = gameObject().GetComponentInChildren<engine::ParticleSystem>()) p->Play();
-    if (auto* a = gameObject().GetComponent<engine::Animator>()) {
-        if (hit) a->SetTrigger("Hit");
+    if (a) {
+        if (hit) a->SetBool("Hit", true);
         if (stun) a->SetBool("Stun", !a->GetBool("Stun"));
     }
 }

@@ -7,10 +7,12 @@
 
 namespace app {
 
-// Every `interval` seconds: plays the object's ParticleSystem, sets the Animator trigger "Hit"
-// and flips its "Stun", as the game's effects will.
+// Every `interval` seconds: plays the object's ParticleSystem, turns the Animator's bool "Hit" on
+// for 0.3 s and flips its "Stun", as the game's effects do.
 class ShowcasePulse : public engine::Component {
 public:
+    static constexpr float kHitSeconds = 0.3f;
+
     float interval = 2;
     bool hit = false;
     bool stun = false;

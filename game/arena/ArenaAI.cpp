@@ -79,6 +79,8 @@ void ArenaAI::SetMaterial() {
     }
     _level = transform().GetSiblingIndex() + 1;
     _canFight = true;
+    _canChangeTarget = true;
+    SetTarget();
     if (_levelUI) {
         ShowLevel();
         _levelUI->gameObject().SetActive(true);
@@ -165,11 +167,7 @@ engine::Routine ArenaAI::FightRoutine(engine::Ref<engine::Transform> target) {
     if (_hitParticle) _hitParticle->Stop();
     auto* rival = target ? target->gameObject().GetComponent<ICollectable>() : nullptr;
     if (rival && rival->Level() >= _level) {
-        // With its logic still off (the first second of a match) hiding the bot sends no
-        // OnDisable, so it reports its drop-out here or the match could never be won.
-        bool logicOn = enabled();
-        gameObject().SetActive(false);
-        if (!logicOn) DropOut();
+        Hide();
         co_return;
     }
     co_await engine::Seconds{0.4f};
@@ -181,6 +179,14 @@ engine::Routine ArenaAI::FightRoutine(engine::Ref<engine::Transform> target) {
 
 // Dropping out: hidden by a lost duel, or by the end panel closing.
 void ArenaAI::OnDisable() { DropOut(); }
+
+void ArenaAI::Hide() {
+    // Without this report a bot beaten in the match's first second would keep the match from
+    // being won, and one hidden by the closing panel would leave its label on the HUD.
+    bool silent = gameObject().activeInHierarchy() && !enabled();
+    gameObject().SetActive(false);
+    if (silent) DropOut();
+}
 
 void ArenaAI::DropOut() {
     if (_levelUI) _levelUI->gameObject().SetActive(false);

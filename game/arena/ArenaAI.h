@@ -39,8 +39,12 @@ public:
     void Collect() override;
     int32_t Level() const override { return _level; }
 
-    // Before each match, while the bot is inactive: colour, starting level and label.
+    // Before each match, while the bot is inactive: colour, starting level, label and a fresh
+    // place to head for (a duel cut short by the last match's end leaves its opponent there).
     void SetMaterial();
+    // Deactivates the bot, which drops out; with its logic off (the first second of a match)
+    // hiding sends it no OnDisable, so it drops out here.
+    void Hide();
     // A random place of the field.
     void SetTarget();
 

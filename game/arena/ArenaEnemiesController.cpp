@@ -81,7 +81,9 @@ PlayerMotionController* ArenaEnemiesController::Player() const {
 }
 
 void ArenaEnemiesController::ShowIOTutorial() {
-    if (PlayerPrefs::GetInt("FirstIO") != 0) return;
+    // Every chop asks; the button is revealed at the first one of a run that has never had a match.
+    if (PlayerPrefs::GetInt("FirstIO") != 0 || revealed_) return;
+    revealed_ = true;
     StartRoutine(Reveal(0));
     if (Timer* timer = Timer::Instance) timer->SetTime(0);
 }
@@ -208,7 +210,12 @@ void ArenaEnemiesController::OnClickEnd() {
 
     Show(_IOButton, true);
     for (auto& bot : _enemies)
-        if (bot) bot->gameObject().SetActive(false);
+        if (bot) {
+            if (auto* ai = bot->gameObject().GetComponent<ArenaAI>())
+                ai->Hide();
+            else
+                bot->gameObject().SetActive(false);
+        }
 }
 
 void ArenaEnemiesController::EnableRewardedUI() { Show(_IORewardedButton, true); }

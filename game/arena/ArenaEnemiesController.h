@@ -58,6 +58,8 @@ private:
     engine::Routine Reveal(float delay);
     engine::Routine WakeBots();
     PlayerMotionController* Player() const;
+
+    bool revealed_ = false;  // the first reveal has run in this run
 };
 
 }  // namespace game

@@ -90,6 +90,8 @@ engine::Routine EnemyBee::Attack() {
 
 void EnemyBee::FindAim() {
     canAttack = true;
+    // Killed during its attack: a dead wasp claims no bee.
+    if (dead) return;
     GamePlay* director = GamePlay::instance;
     int queen = transform().GetSiblingIndex();
     NearestChoice<engine::GameObject> nearest;
@@ -126,11 +128,16 @@ void EnemyBee::Die(bool createEnergy) {
 void EnemyBee::CreateEnemy() { StartRoutine(WaitToRespawn()); }
 
 engine::Routine EnemyBee::WaitToRespawn() {
+    respawnPending = true;
     co_await engine::Seconds{kRespawnSeconds};
     Reincarnate();
 }
 
+// Hiding the wasp ends its wait for good.
+void EnemyBee::OnDisable() { respawnPending = false; }
+
 void EnemyBee::Reincarnate() {
+    respawnPending = false;
     if (PlayerPrefs::GetInt("EnemyTutorial") == 0) {
         CheckCameraAnim();
         return;

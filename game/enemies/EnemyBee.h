@@ -29,11 +29,15 @@ public:
     bool dead = true;
     engine::Ref<engine::GameObject> hitEnemyUI;
     int health = 3;
+    // A wave's wait is running and the wasp has not come out yet.
+    bool respawnPending = false;
 
     void Reflect(engine::Fields& f) override;
     void Start() override;
     void Update() override;
+    void OnDisable() override;
 
+    // The next bee to hunt; a dead wasp chooses none.
     void FindAim();
     // Out of play; with createEnergy four loose jars drop. A dead wasp does not die again.
     void Die(bool createEnergy);

@@ -20,8 +20,12 @@ void EnemyController::OnDestroy() {
 }
 
 void EnemyController::SetAttack() {
+    // A wasp of this wave still to come out counts as alive: a companion that dies the moment it
+    // comes out (its queen has no bees) must not start the next wave.
     for (auto& enemy : enemies)
-        if (auto* wasp = enemy ? enemy->GetComponent<EnemyBee>() : nullptr; wasp && !wasp->dead) return;
+        if (auto* wasp = enemy ? enemy->GetComponent<EnemyBee>() : nullptr;
+            wasp && (!wasp->dead || wasp->respawnPending))
+            return;
     SetAttack2();
 }
 

@@ -19,7 +19,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    // The next wave, once every wasp is dead.
+    // The next wave, once every wasp is dead and none is still to come out.
     void SetAttack();
     // A wave unconditionally: wasps 0 up to and including "World" come out 40 s from now.
     void SetAttack2();

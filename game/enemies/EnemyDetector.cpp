@@ -39,8 +39,14 @@ void EnemyDetector::OnDestroy() {
 
 void EnemyDetector::Start() {
     if (GamePlay* director = GamePlay::instance) playerBee = director->player;
-    screenHeight = static_cast<float>(engine::Screen::height - kBannerPixels);
-    screenAngle = std::atan(static_cast<float>(engine::Screen::width) / screenHeight) * engine::Rad2Deg;
+    MeasureScreen();
+}
+
+void EnemyDetector::MeasureScreen() {
+    measuredWidth_ = engine::Screen::width;
+    measuredHeight_ = engine::Screen::height;
+    screenHeight = static_cast<float>(measuredHeight_ - kBannerPixels);
+    screenAngle = std::atan(static_cast<float>(measuredWidth_) / screenHeight) * engine::Rad2Deg;
 }
 
 engine::Vector2 EnemyDetector::EdgePoint(float a, int width) const {
@@ -56,6 +62,9 @@ engine::Vector2 EnemyDetector::EdgePoint(float a, int width) const {
 bool EnemyDetector::InView(engine::Vector3 v) { return v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1; }
 
 void EnemyDetector::Update() {
+    // The window was resized: the edges moved.
+    if (engine::Screen::width != measuredWidth_ || engine::Screen::height != measuredHeight_) MeasureScreen();
+
     PlayerMotionController* motion = PlayerMotionController::instance;
     int world = motion ? motion->CurrentEnvironmentIndex : 0;
     enemyBee = world >= 0 && world < static_cast<int>(enemies.size()) ? enemies[static_cast<size_t>(world)]

@@ -41,6 +41,10 @@ public:
 
 private:
     void Hide();
+    // screenHeight and screenAngle for the current screen size.
+    void MeasureScreen();
+
+    int measuredWidth_ = 0, measuredHeight_ = 0;  // the screen size they were taken for
 };
 
 }  // namespace game

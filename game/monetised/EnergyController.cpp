@@ -37,17 +37,22 @@ void EnergyController::ResetFill() {
     fillTween = engine::Tweens::Size(*fillRect, {20, startDeltaSize.y}, 61).OnComplete([self] {
         if (self) self->OpenPowerPanel();
     });
+    // A rewarded ad watched during an arena match refills the hidden bar; it runs again when the
+    // match ends.
+    if (paused_) fillTween.Pause();
 }
 
 void EnergyController::PauseFill() {
     if (fillRect)
         if (engine::Transform* frame = fillRect->transform().parent()) frame->gameObject().SetActive(false);
+    paused_ = true;
     fillTween.Pause();
 }
 
 void EnergyController::ContinueFill() {
     if (fillRect)
         if (engine::Transform* frame = fillRect->transform().parent()) frame->gameObject().SetActive(true);
+    paused_ = false;
     fillTween.Play();
 }
 

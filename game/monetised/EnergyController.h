@@ -28,7 +28,7 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    // Restarts the countdown from a full bar.
+    // Restarts the countdown from a full bar; a paused meter stays paused.
     void ResetFill();
     // Hides the bar's frame and pauses the countdown; ContinueFill shows and resumes it.
     void PauseFill();
@@ -42,6 +42,8 @@ public:
 
 private:
     void ShowPanel(bool shown);
+
+    bool paused_ = false;  // between PauseFill and ContinueFill
 };
 
 }  // namespace game

@@ -146,6 +146,8 @@ void PlayerMotionController::Start() {
 
     pixelSize = static_cast<float>(engine::Screen::height) / 2960.0f * 200.0f;
 
+    SetHit(false);  // flying from the start, not only after the first strike
+
     rb = gameObject().GetComponent<engine::Rigidbody>();
     if (levelUIPrefab) {
         engine::GameObject& label = gameObject().world().Instantiate(*levelUIPrefab, levelUIParent.get());
@@ -557,6 +559,13 @@ void PlayerMotionController::SetHit(bool hit) {
     animator->SetBool("Fly", !hit);
 }
 
+// The effect is one object of the scene's effects, not a child of the bee: it plays where the bee is.
+void PlayerMotionController::PlayHitParticle() {
+    if (!hitParticle) return;
+    hitParticle->transform().SetPosition(transform().position());
+    hitParticle->Play();
+}
+
 void PlayerMotionController::AttackToEnemies(engine::GameObject& enemy, int damage) {
     auto* wasp = enemy.GetComponent<EnemyBee>();
     if (!canAttack || !wasp || wasp->dead) return;
@@ -569,7 +578,7 @@ engine::Routine PlayerMotionController::Sting(engine::Ref<engine::GameObject> en
     co_await engine::Seconds{0.3f};
 
     Haptic::LightImpact();
-    if (hitParticle) hitParticle->Play();
+    PlayHitParticle();
     SoundController::Play(3);
     SetHit(false);
     co_await engine::Seconds{0.3f};
@@ -601,7 +610,7 @@ engine::Routine PlayerMotionController::FightRoutine(engine::Ref<engine::Transfo
 
     Haptic::LightImpact();
     SoundController::Play(3);
-    if (hitParticle) hitParticle->Play();
+    PlayHitParticle();
     SetHit(false);
     co_await engine::Seconds{0.3f};
 
@@ -626,8 +635,8 @@ void PlayerMotionController::OnDisable() {
     }
     if (joystick) joystick->gameObject().SetActive(false);
     rollerDirection = {0, 0, 0};
-    // Hiding the bee ends a chop or cut mid-way (its routine with it): let the next one start.
-    canWood = canCutLotus = true;
+    // Hiding the bee ends a chop, cut or sting mid-way (its routine with it): let the next one start.
+    canWood = canCutLotus = canAttack = true;
 }
 
 void PlayerMotionController::PickArenaFlower(engine::GameObject& flower) {

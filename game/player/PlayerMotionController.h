@@ -133,7 +133,9 @@ private:
     engine::Routine FightRoutine(engine::Ref<engine::Transform> target);
     // An arena flower touched: the level grows and its place is free again.
     void PickArenaFlower(engine::GameObject& flower);
+    // "Hit" on and "Fly" off for a strike, the other way round after it.
     void SetHit(bool hit);
+    void PlayHitParticle();
     void ShowLevel();
     static engine::Routine EndBoost(engine::Ref<PlayerMotionController> player);
     engine::Routine Wait(engine::Ref<engine::GameObject> piece, engine::Ref<engine::GameObject> tree);

@@ -118,14 +118,20 @@ TEST(AnimatorMotion, FlyBeatsTheWingsHitLungesOnceAndStunWobbles) {
     a.SetBool("Fly", true);
     EXPECT_GT(range([&](float t) { return motion.Update(a, t); }), 0.8f);
 
-    // The lunge: forward half way through, back home after it, and the trigger is used up.
-    a.SetTrigger("Hit");
+    // The lunge, as the game strikes: "Hit" turns on for 0.3 s. Forward half way through, back
+    // home after it; one lunge however long the bool stays on, and another when it turns on again.
+    const float lunge = platform::AnimatorMotion::kLungeSeconds;
+    const float reach = platform::AnimatorMotion::kLungeDistance;
+    a.SetBool("Hit", true);
     motion.Update(a, 10.0f);
-    EXPECT_FALSE(a.IsTriggerSet("Hit"));
-    float mid = motion.Update(a, 10.0f + platform::AnimatorMotion::kLungeSeconds / 2).local[3].z;
-    float after = motion.Update(a, 10.0f + platform::AnimatorMotion::kLungeSeconds + 0.01f).local[3].z;
-    EXPECT_NEAR(mid, platform::AnimatorMotion::kLungeDistance, 1e-3f);
-    EXPECT_NEAR(after, 0, 1e-6f);
+    EXPECT_NEAR(motion.Update(a, 10.0f + lunge / 2).local[3].z, reach, 1e-3f);
+    EXPECT_NEAR(motion.Update(a, 10.0f + lunge + 0.01f).local[3].z, 0, 1e-6f);
+    EXPECT_NEAR(motion.Update(a, 11.0f).local[3].z, 0, 1e-6f) << "still on: no second lunge";
+    a.SetBool("Hit", false);
+    motion.Update(a, 11.1f);
+    a.SetBool("Hit", true);
+    motion.Update(a, 11.2f);
+    EXPECT_NEAR(motion.Update(a, 11.2f + lunge / 2).local[3].z, reach, 1e-3f);
 
     // Stunned: the body rolls from side to side.
     a.SetBool("Stun", true);

@@ -129,6 +129,22 @@ TEST(AdBreak, APausedMeterIsHiddenAndGoesOnFromWhereItStopped) {
     ExpectBreakAfter(w, 31);
 }
 
+TEST(AdBreak, ARewardedAdWatchedWhilePausedRefillsTheBarAndLeavesItPaused) {
+    // An arena match pauses the meter; a rewarded ad during it restarts the bar.
+    AdsWorld w;
+    w.Launch();
+    w.Advance(30);
+    w.meter->PauseFill();
+    w.meter->ResetFill();
+    EXPECT_FLOAT_EQ(w.bar->sizeDelta.x, AdsWorld::kBarWidth);
+    w.Advance(70);
+    EXPECT_FLOAT_EQ(w.bar->sizeDelta.x, AdsWorld::kBarWidth) << "still paused";
+    EXPECT_FALSE(w.PanelOpen());
+    EXPECT_FALSE(w.frame->activeSelf());
+    w.meter->ContinueFill();
+    ExpectBreakAfter(w, 61);
+}
+
 TEST(AdvertScripts, StartsInGameAdsWithTheScenesMainCamera) {
     AdsWorld w;
     engine::GameObject& camera = w.Create("MainCamera");

@@ -97,6 +97,22 @@ TEST(ArenaDuel, TheLowerLevelDropsOutAndOnEqualLevelsThePlayerStays) {
     }
 }
 
+TEST(ArenaDuel, TheBeeFliesFromTheStartAndStrikesWithHitWhileItsEffectPlaysAtIt) {
+    Arena a;
+    auto& animator = *a.w.player->transform().GetChild(0).gameObject().GetComponent<engine::Animator>();
+    EXPECT_TRUE(animator.GetBool("Fly")) << "before its first strike";
+    EXPECT_FALSE(animator.GetBool("Hit"));
+    a.w.PlacePlayer({1, 0, 2});
+    a.w.motion->OnTriggerStay(*a.contact);
+    EXPECT_TRUE(animator.GetBool("Hit"));
+    EXPECT_FALSE(animator.GetBool("Fly"));
+    a.w.Advance(0.35f);
+    EXPECT_FALSE(animator.GetBool("Hit"));
+    EXPECT_TRUE(animator.GetBool("Fly"));
+    EXPECT_TRUE(a.hit->isPlaying());
+    EXPECT_EQ(a.hit->transform().position(), engine::Vector3(1, 0, 2));
+}
+
 TEST(ArenaDuel, OneContactStartsOneDuel) {
     Arena a;
     a.w.motion->OnTriggerStay(*a.contact);

@@ -101,6 +101,12 @@ TEST(ArenaButton, AFreshInstallKeepsTheButtonHiddenUntilTheFirstChopRevealsItRea
     EXPECT_TRUE(a.w.overlay->activeSelf());
     EXPECT_TRUE(a.w.battleCopy->activeSelf());
     EXPECT_EQ(PlayerPrefs::GetInt("FingerBattle"), 1);
+
+    // The next chops, still before the first match, reveal nothing again.
+    a.w.finger->OnClickBattle();
+    a.w.arena->ShowIOTutorial();
+    a.w.Frames(2);
+    EXPECT_FLOAT_EQ(image->color.a, 1.0f) << "no second fade-in";
 }
 
 TEST(ArenaButton, ARevealAfterARelaunchWhoseHintWasShownBringsNoFinger) {
@@ -234,7 +240,6 @@ TEST(ArenaMatch, ALossShowsTheLostPanelKeepsTheRivalsUntilItClosesAndStoresNothi
     EXPECT_FALSE(a.w.endPanel->activeSelf()) << "two rivals left, the player in";
     // The player drops out and tells the arena.
     a.w.player->SetActive(false);
-    a.w.arena->CheckEnd();
     EXPECT_TRUE(a.PanelShows(1));
     EXPECT_FALSE(a.w.endPanel->transform().GetChild(0).gameObject().activeSelf());
     EXPECT_EQ(a.w.ActiveBots().size(), 2u);
@@ -282,6 +287,27 @@ TEST(ArenaMatch, BotsStartAtTheirIndexPlusTwoInTheirFirstMatchAndPlusOneLaterAnd
         EXPECT_TRUE(a.w.Ai(k)._levelUI->gameObject().activeSelf());
     }
     EXPECT_EQ(a.w.Ai(4)._level, 6) << "bot 4's first match";
+}
+
+TEST(ArenaMatch, AnEndPanelClosedInTheMatchsFirstSecondHidesEveryRivalsLabel) {
+    Arena a({{"FirstIO", 1}});
+    a.StartMatch();  // the bots' first match makes their labels
+    a.DropAll();
+    a.w.arena->OnClickEnd();
+    a.StartMatch();
+    for (int k = 0; k < 4; ++k) ASSERT_TRUE(a.w.Ai(k)._levelUI->gameObject().activeSelf()) << k;
+    // The player is out at once, the panel closes while the bots' logic is still off.
+    a.w.Advance(0.3f);
+    a.w.player->SetActive(false);
+    ASSERT_TRUE(a.PanelShows(1));
+    ASSERT_FALSE(a.w.Ai(0).enabled());
+    a.w.arena->OnClickEnd();
+    for (int k = 0; k < ArenaWorld::kBots; ++k) {
+        EXPECT_FALSE(a.w.Bot(k).activeSelf()) << k;
+        if (a.w.Ai(k)._levelUI) {
+            EXPECT_FALSE(a.w.Ai(k)._levelUI->gameObject().activeSelf()) << k;
+        }
+    }
 }
 
 TEST(ArenaMatch, BotsTakeTheirColourAndTheDropOutEffectBesideThem) {
@@ -356,6 +382,31 @@ TEST(ArenaBots, TheLowerLevelDropsOutAtSixTenthsOfASecondAndOnEqualLevelsBothBot
                 EXPECT_TRUE(d.bot(k)._canChangeTarget);
             }
     }
+}
+
+TEST(ArenaBots, ABotWhoseDuelTheMatchsEndCutShortHeadsForAPlaceInTheNextMatch) {
+    Duel d;
+    d.bot(0)._level = 2;
+    d.bot(1)._level = 3;
+    d.Touch(0, 1);
+    d.a.w.Advance(0.7f);
+    ASSERT_FALSE(d.a.w.Bot(0).activeSelf());
+    ASSERT_EQ(d.bot(1)._target.get(), &d.a.w.Bot(0).transform()) << "bot 1 is still in its duel";
+    // The player drops out and the panel closes before bot 1's duel is over.
+    d.a.w.player->SetActive(false);
+    d.a.w.arena->OnClickEnd();
+    d.a.StartMatch();
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        game::ArenaAI& bot = d.bot(k);
+        ASSERT_NE(bot._target.get(), nullptr);
+        EXPECT_TRUE(bot._target->IsChildOf(d.a.w.places->transform())) << "a place of the field";
+        EXPECT_TRUE(bot._canChangeTarget);
+    }
+    d.a.w.Advance(1.1f);
+    Vector3 from = d.a.w.Bot(1).transform().position();
+    d.a.w.Frames(2);
+    EXPECT_NE(d.a.w.Bot(1).transform().position(), from) << "on its way";
 }
 
 TEST(ArenaBots, AgainstThePlayerOnEqualLevelsTheBotDropsOutAndThePlayerStays) {

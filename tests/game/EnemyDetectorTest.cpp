@@ -94,6 +94,30 @@ TEST(EnemyDetector, AWaspStraightAlongZFromThePlayerGetsTheArrowTopCentreRotated
     EXPECT_NEAR(std::min(z, 360 - z), 0, 0.1f);
 }
 
+TEST(EnemyDetector, AfterTheWindowIsResizedTheArrowSitsOnTheNewEdges) {
+    struct Case {
+        int width, height;
+    } cases[] = {{1600, 900}, {960, 540}, {720, 1280}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        Pointer p;
+        p.WaspAt(0, {0, 0.2f, 30});
+        p.w.Frames(1);
+        ASSERT_NEAR(p.At().y, 720, 0.5f);
+        engine::Screen::width = c.width;
+        engine::Screen::height = c.height;
+        p.w.Frames(1);
+        EXPECT_FLOAT_EQ(p.w.detector->screenHeight, static_cast<float>(c.height - 168));
+        ASSERT_TRUE(p.Shown());
+        // The top edge: the usable height above the banner's 168 pixels, centred.
+        EXPECT_NEAR(p.At().x, static_cast<float>(c.width / 2), 0.5f);
+        EXPECT_NEAR(p.At().y, static_cast<float>(c.height), 0.5f);
+        engine::Vector2 right = p.w.detector->EdgePoint(0, c.width);
+        EXPECT_NEAR(right.x, static_cast<float>(c.width), 0.5f);
+        EXPECT_NEAR(right.y, 168 + static_cast<float>(c.height - 168) / 2, 0.5f);
+    }
+}
+
 TEST(EnemyDetector, AWaspOnTheViewportBorderCountsAsOffScreen) {
     struct Case {
         Vector3 viewport;

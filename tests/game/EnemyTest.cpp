@@ -5,6 +5,7 @@
 #include "RaidWorld.h"
 #include "engine/Application.h"
 #include "engine/Time.h"
+#include "engine/render/ParticleSystem.h"
 
 using engine::Vector3;
 using game::BeeController;
@@ -81,6 +82,36 @@ TEST(Wave, TheNextWaveComesFortySecondsAfterTheLastWaspOfTheWaveDied) {
     EXPECT_EQ(r.w.Wasp(0).health, 3);
 }
 
+TEST(Wave, AWaspThatDiesAsItComesOutStartsNoWaveWhileItsCompanionsAreToComeOutOrAlive) {
+    // Queen 0 has no worker bee: wasp 0 dies the moment it comes out, before wasps 1 and 2 do.
+    Raid r({{"EnemyTutorial", 1}, {"World", 2}});
+    r.w.AddWorkerBee(1, RaidWorld::HomeAt(1) + Vector3(3, 0, 0));
+    r.w.AddWorkerBee(2, RaidWorld::HomeAt(2) + Vector3(3, 0, 0));
+    r.w.controller->SetAttack2();
+    r.w.Advance(40.1f);
+    ASSERT_TRUE(r.w.Wasp(0).dead);
+    ASSERT_FALSE(r.w.Wasp(1).dead);
+    ASSERT_FALSE(r.w.Wasp(2).dead);
+    r.w.Wasp(1).health = 1;  // stung twice
+    r.w.Advance(45);
+    EXPECT_EQ(r.w.Wasp(1).health, 1) << "not sent home with its health back";
+    EXPECT_GT(glm::distance(r.w.Wasp(1).transform().position(), RaidWorld::HomeAt(1)), 2.5f);
+    EXPECT_TRUE(r.w.Wasp(0).dead);
+
+    r.w.Wasp(1).Die(true);
+    EXPECT_FALSE(r.w.Wasp(2).dead);
+    r.w.Wasp(2).Die(true);
+    r.w.Advance(39.9f);
+    EXPECT_TRUE(r.w.Wasp(1).dead && r.w.Wasp(2).dead);
+    r.w.Advance(0.2f);
+    EXPECT_FALSE(r.w.Wasp(1).dead) << "the next wave, 40 s after the last of this one died";
+    EXPECT_FALSE(r.w.Wasp(2).dead);
+    EXPECT_TRUE(r.w.Wasp(0).dead);
+    r.w.Wasp(1).health = 1;
+    r.w.Advance(45);
+    EXPECT_EQ(r.w.Wasp(1).health, 1) << "and one wave only";
+}
+
 TEST(Hunt, AWaspStingsItsBeeSixTenthsAfterArrivalAndPicksTheNextFourTenthsLater) {
     Raid r;
     BeeController& first = r.w.AddWorkerBee(0, RaidWorld::HomeAt(0));
@@ -119,6 +150,9 @@ TEST(Hunt, AWaspKilledDuringItsWindUpStunsNothing) {
     r.w.Advance(0.4f);
     EXPECT_TRUE(bee.isAlive);
     EXPECT_FALSE(bee.enemySelected) << "released when the wasp died";
+    // Past the end of the attack, where a living wasp picks its next bee.
+    r.w.Advance(0.5f);
+    EXPECT_FALSE(bee.enemySelected) << "a dead wasp chooses no bee";
 }
 
 TEST(Hunt, AWaspWithEveryBeeStunnedStaysOnItsLastVictimAndStingsItAgainEverySecond) {
@@ -283,4 +317,34 @@ TEST(PlayerSting, ADeadWaspIsNotStungAndAStingRunsOncePerSecond) {
     wasp.Die(false);
     r.w.motion->AttackToEnemies(wasp.gameObject(), 1);
     EXPECT_TRUE(r.w.motion->canAttack) << "no sting on a dead wasp";
+}
+
+TEST(PlayerSting, AStingEndedByHidingTheBeeLetsItStingAgainOnceShown) {
+    // An arena drop-out hides the bee within a second of a sting and ends its routine.
+    Raid r;
+    r.w.AddWorkerBee(0, RaidWorld::HomeAt(0) + Vector3(3, 0, 0));
+    EnemyBee& wasp = r.w.Release(0);
+    r.w.motion->AttackToEnemies(wasp.gameObject(), 1);
+    r.w.Advance(0.2f);
+    ASSERT_FALSE(r.w.motion->canAttack);
+    r.w.player->SetActive(false);
+    r.w.Advance(1.0f);
+    r.w.player->SetActive(true);
+    EXPECT_TRUE(r.w.motion->canAttack);
+    EXPECT_EQ(wasp.health, 3) << "the cut-off sting did no harm";
+    r.w.motion->AttackToEnemies(wasp.gameObject(), 1);
+    r.w.Advance(0.7f);
+    EXPECT_EQ(wasp.health, 2);
+}
+
+TEST(PlayerSting, TheHitEffectPlaysAtThePlayer) {
+    Raid r;
+    auto& effect = r.w.Create("PlayerHit").AddComponent<engine::ParticleSystem>();
+    r.w.motion->hitParticle = effect;
+    r.w.AddWorkerBee(0, RaidWorld::HomeAt(0) + Vector3(3, 0, 0));
+    EnemyBee& wasp = r.w.Release(0);
+    r.w.motion->AttackToEnemies(wasp.gameObject(), 1);
+    r.w.Advance(0.35f);
+    EXPECT_TRUE(effect.isPlaying());
+    EXPECT_EQ(effect.transform().position(), r.w.player->transform().position());
 }

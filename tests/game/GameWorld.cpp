@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/render/Animator.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -94,6 +95,7 @@ GameWorld::GameWorld() {
     player = &Create("Player");
     player->tag = "Player";
     GameObject& model = Child(*this, "Model", *player);
+    model.AddComponent<engine::Animator>();
     Child(*this, "Body", model);
     Child(*this, "Bag", model).transform().localScale = {0, 0, 0};
     GameObject& cells = Child(*this, "Cells", model);

@@ -19,6 +19,7 @@
 #include "game/hive/FlowerScript.h"
 #include "game/player/PlayerMotionController.h"
 #include "game/ui/ButtonAction.h"
+#include "game/ui/ScaleAnim.h"
 #include "game/ui/UIManager.h"
 #include "game/world/ShopPlane.h"
 #include "support/LateGameStore.h"
@@ -290,4 +291,29 @@ TEST(IslandScene, EachQueenSlotHasItsWaspWithAHomeInItsWorldAndTheFightersFindTh
         EXPECT_TRUE(f->hitParticle->transform().IsChildOf(fighter));
     }
     EXPECT_TRUE(detector.navigator && !detector.navigator->gameObject().activeSelf());
+}
+
+TEST(IslandScene, TheBreathingScaleIsOnTheAdBadgesSeenWhileTheGameRunsNotOnTheFrozenHintCards) {
+    // A relaunch after a match and the first hint: the arena button's badge shows through its
+    // cooldown, and the game runs.
+    Island island({{"FirstIO", 1}, {"FlowerTutorial", 1}});
+    engine::Transform& tutorial = island.At("HUD/Tutorial").transform();
+    for (engine::Component* c : island.world.components())
+        if (auto* anim = dynamic_cast<game::ScaleAnim*>(c)) {
+            EXPECT_FALSE(anim->transform().IsChildOf(tutorial))
+                << anim->gameObject().name << ": hint cards show only while time is frozen";
+        }
+    for (const char* badge : {"HUD/Offers/Money/Video", "HUD/Offers/Boost/Video", "HUD/Offers/Wood/Video",
+                              "HUD/Offers/Lotus/Video", "HUD/ArenaButton/Badge"})
+        EXPECT_NE(island.At(badge).GetComponent<game::ScaleAnim>(), nullptr) << badge;
+
+    engine::GameObject& badge = island.At("HUD/ArenaButton/Badge");
+    ASSERT_TRUE(badge.activeInHierarchy());
+    float least = 10, most = 0;
+    for (int i = 0; i < 90; ++i) {
+        island.Frames(1);
+        least = std::min(least, badge.transform().localScale.x);
+        most = std::max(most, badge.transform().localScale.x);
+    }
+    EXPECT_GT(most - least, 0.1f) << "it breathes while the game runs";
 }

@@ -53,13 +53,19 @@ TEST(MotionWidgets, AScaleAnimGrowsAndShrinksOncePerInterval) {
     anim.largeScale = {1.5f, 1.5f, 1.5f};
     anim.interval = 2;
     engine::Transform& t = label.transform();
-    for (int cycle = 0; cycle < 3; ++cycle) {
-        SCOPED_TRACE(cycle);
-        w.Advance(1.0f);
-        EXPECT_NEAR(t.localScale.x, 1.5f, 0.02f) << "large half way";
-        w.Advance(1.0f);
-        EXPECT_NEAR(t.localScale.x, 1.0f, 0.02f) << "small at the end of the interval";
-    }
+    // Growing in-quad, a quarter of the interval in has gone a quarter of the way; shrinking
+    // out-quad, three quarters in has come three quarters back.
+    const struct {
+        float scale;
+        const char* when;
+    } quarters[] = {
+        {1.125f, "a quarter in"}, {1.5f, "half way"}, {1.125f, "three quarters in"}, {1.0f, "the end"}};
+    for (int cycle = 0; cycle < 3; ++cycle)
+        for (const auto& q : quarters) {
+            SCOPED_TRACE(testing::Message() << "cycle " << cycle << ", " << q.when);
+            w.Advance(0.5f);
+            EXPECT_NEAR(t.localScale.x, q.scale, 0.02f);
+        }
 }
 
 TEST(MotionWidgets, TheSpinnerTurnsInRealTimeWhileTheGameIsFrozen) {

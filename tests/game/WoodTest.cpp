@@ -71,21 +71,40 @@ TEST(Wood, AChopTakesHalfASecondAndGivesOneWoodWithItsSound) {
     EXPECT_TRUE(tree.GetComponent<game::WoodController>()->canWood);
 }
 
-TEST(Wood, ABeeHiddenMidChopChopsAgainOnceShown) {
-    // An arena drop-out hides the bee and ends its chop routine half-way.
-    GameWorld w;
-    GameObject& tree = AddTree(w, {0.5f, 0, 0}, {{-0.5f, 0.4f, 0.1f}});
-    w.PlacePlayer({0, 0, 0});
-    w.Begin();
-    w.Advance(0.2f);
-    ASSERT_FALSE(w.motion->canWood);
-    w.motion->gameObject().SetActive(false);
-    w.Advance(1.0f);
-    EXPECT_EQ(game::UIManager::woodAmount, 0);
-    w.motion->gameObject().SetActive(true);
-    w.Advance(0.6f);
-    EXPECT_EQ(game::UIManager::woodAmount, 1);
-    EXPECT_EQ(ActiveLogs(tree), 0);
+TEST(Wood, ABeeHiddenMidChopOrCutGathersAgainOnceShown) {
+    // An arena drop-out hides the bee and ends its chop or cut routine half-way.
+    for (bool lotus : {false, true}) {
+        SCOPED_TRACE(lotus ? "leaf" : "log");
+        GameWorld w;
+        GameObject* piece = nullptr;
+        game::LotusLeaf* leaf = nullptr;
+        if (lotus) {
+            piece = &w.Create("Leaf");
+            leaf = &piece->AddComponent<game::LotusLeaf>();
+            w.motion->lotusLeafs.emplace_back(*piece);
+        } else {
+            piece = &AddTree(w, {0.5f, 0, 0}, {{-0.5f, 0.4f, 0.1f}}).transform().GetChild(0).gameObject();
+        }
+        w.PlacePlayer({0, 0, 0});
+        w.Begin();
+        w.Frames(1);
+        if (leaf) leaf->canCut = true;  // its flower is harvested
+        auto gathered = [&]() -> int {
+            return lotus ? game::UIManager::lotusLeafAmount : game::UIManager::woodAmount;
+        };
+        auto busy = [&] { return !(lotus ? w.motion->canCutLotus : w.motion->canWood); };
+
+        w.Advance(0.2f);
+        ASSERT_TRUE(busy());
+        w.motion->gameObject().SetActive(false);
+        w.Advance(1.0f);
+        EXPECT_EQ(gathered(), 0);
+        EXPECT_FALSE(busy());
+        w.motion->gameObject().SetActive(true);
+        w.Advance(0.6f);
+        EXPECT_EQ(gathered(), 1);
+        EXPECT_FALSE(piece->activeSelf());
+    }
 }
 
 TEST(Wood, ABareTreeCannotBeChoppedForExactlyTwentyOneSeconds) {

@@ -47,7 +47,9 @@ AnimatorMotion::Pose AnimatorMotion::Evaluate(bool fly, bool stun, float sinceHi
 
 AnimatorMotion::Pose AnimatorMotion::Update(engine::Animator& a, float t) {
     State& s = states_[Key(a.handle())];
-    if (a.ConsumeTrigger("Hit")) s.hitAt = t;
+    bool hit = a.GetBool("Hit");
+    if (hit && !s.hit) s.hitAt = t;
+    s.hit = hit;
     return Evaluate(a.GetBool("Fly"), a.GetBool("Stun"), t - s.hitAt < 0 ? -1 : t - s.hitAt, t * a.speed,
                     PhaseOf(a.handle()));
 }

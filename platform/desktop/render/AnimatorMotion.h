@@ -1,5 +1,5 @@
-// The motion the renderer gives animated models from their Animator's parameters: wings beat
-// and the body hovers while bool "Fly" is set, a trigger "Hit" lunges forward and back, and bool
+// The motion the renderer gives animated models from their Animator's bool parameters: wings
+// beat and the body hovers while "Fly" is set, "Hit" turning on lunges forward and back once, and
 // "Stun" wobbles the body. Objects without an Animator beat their wings (flying models fly).
 #pragma once
 
@@ -24,13 +24,13 @@ public:
     static constexpr float kLungeSeconds = 0.3f;
     static constexpr float kLungeDistance = 0.45f;  // model units forward
 
-    // The pose at a time: sinceHit is the seconds since the last "Hit" (negative: none); phase
+    // The pose at a time: sinceHit is the seconds since "Hit" last turned on (negative: none); phase
     // (0..1) keeps neighbours out of step.
     static Pose Evaluate(bool fly, bool stun, float sinceHit, float time, float phase);
     // The pose of a model with no Animator.
     static Pose Unanimated(float time, float phase) { return Evaluate(true, false, -1, time, phase); }
 
-    // The pose of an Animator this frame; consumes its "Hit" trigger. time is scaled game time.
+    // The pose of an Animator this frame; time is scaled game time.
     Pose Update(engine::Animator& animator, float time);
     // Forgets Animators that are gone.
     void Prune();
@@ -38,6 +38,7 @@ public:
 private:
     struct State {
         float hitAt = -1e9f;
+        bool hit = false;  // "Hit" as last seen, so only its turning on starts a lunge
     };
     std::unordered_map<uint64_t, State> states_;
 };
