@@ -56,7 +56,7 @@ double Percentile(std::vector<double>& sorted, double share) {
 // What one played run measured.
 struct Played {
     double gameSeconds = 0, wallSeconds = 0;
-    int frames = 0, frozenFrames = 0;
+    int frames = 0, frozenFrames = 0, taps = 0;
     std::vector<double> runningCpu;  // CPU seconds of each frame in which the game ran
     size_t components = 0;
 };
@@ -102,6 +102,7 @@ std::string Play(bool lateGame, Played& out) {
     out.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     out.gameSeconds = engine::Time::time - start;
     out.components = world.components().size();
+    out.taps = player.presses();
     return {};
 }
 
@@ -119,6 +120,7 @@ void Game(benchmark::State& state, bool lateGame) {
         total.wallSeconds += run.wallSeconds;
         total.frames += run.frames;
         total.frozenFrames += run.frozenFrames;
+        total.taps += run.taps;
         total.runningCpu.insert(total.runningCpu.end(), run.runningCpu.begin(), run.runningCpu.end());
         total.components = run.components;
     }
@@ -129,6 +131,7 @@ void Game(benchmark::State& state, bool lateGame) {
     state.counters["game_s"] = total.gameSeconds / runs;
     state.counters["frames"] = total.frames / runs;
     state.counters["frozen_share"] = frozenShare;
+    state.counters["taps"] = total.taps / runs;  // cards and ad breaks tapped away
     state.counters["cpu_p50_us"] = Percentile(total.runningCpu, 0.50) * 1e6;
     state.counters["cpu_p99_us"] = Percentile(total.runningCpu, 0.99) * 1e6;
     state.counters["components"] = static_cast<double>(total.components);
