@@ -143,6 +143,30 @@ TEST_F(CommandLine, AnOutputThatCannotBeWrittenOrAStoreThatCannotBeOpenedExitsTh
     EXPECT_NE(store.err.find("preference store"), std::string::npos) << store.err;
 }
 
+// Each fenced block of the README's "Command line" section is a run of lines --help prints (its
+// "hive-island [options]" line standing for the usage line).
+TEST_F(CommandLine, TheReadmeCopiesTheHelpWordForWord) {
+    const std::string help = "\n" + RunArgs({"--help"}).out;
+    std::ifstream in(fs::path(HIVE_FIXTURES_DIR) / ".." / ".." / "README.md");
+    std::string readme(std::istreambuf_iterator<char>(in), {});
+    size_t at = readme.find("\n## Command line\n");
+    ASSERT_NE(at, std::string::npos);
+    const std::string section = readme.substr(at, readme.find("\n## ", at + 1) - at);
+    int blocks = 0;
+    for (size_t open = section.find("\n```\n"); open != std::string::npos;
+         open = section.find("\n```\n", open + 1)) {
+        const size_t start = open + 5, close = section.find("\n```", start);
+        ASSERT_NE(close, std::string::npos);
+        std::string block = section.substr(start, close - start + 1);
+        if (block.starts_with("hive-island [options]\n")) block.erase(0, block.find('\n') + 1);
+        ++blocks;
+        EXPECT_NE(help.find("\n" + block), std::string::npos) << "README.md differs from --help in:\n"
+                                                              << block;
+        open = close;
+    }
+    EXPECT_EQ(blocks, 3) << "the options, what combines, the exit codes";
+}
+
 TEST_F(CommandLine, HelpAndTheReadmeListTheSameExitCodes) {
     Result help = RunArgs({"--help"});
     ASSERT_EQ(help.code, 0);

@@ -46,6 +46,7 @@ INCLUDE_RULES = [
     ("game/", ["engine/", "game/"]),
     ("sdk/", ["engine/", "sdk/"]),
     ("app/", ["app/", "engine/", "platform/", "game/", "sdk/"]),
+    ("app/autoplay/", ["app/autoplay/", "engine/"]),
 ]
 # The one door from the game to the SDK, and what it may include of it.
 SDK_DOOR = {"game/core/PublisherSdk.h", "game/core/PublisherSdk.cpp"}
