@@ -64,7 +64,7 @@ void DesktopInput::Handle(const SDL_Event& e, int ww, int wh, int dw, int dh) {
         case SDL_KEYUP: {
             bool down = e.type == SDL_KEYDOWN;
             int k = KeyOf(e.key.keysym.scancode);
-            if (k >= 0 && !(down && keyboardCaptured_)) keys_[static_cast<size_t>(k)] = down;
+            if (k >= 0 && !(down && keyboardCaptured_)) ChangeKey(static_cast<size_t>(k), down);
             if (down && !e.key.repeat) {
                 if (e.key.keysym.scancode == SDL_SCANCODE_F11) requests_.toggleFullscreen = true;
                 if (e.key.keysym.scancode == SDL_SCANCODE_F1) requests_.toggleInspector = true;
@@ -126,7 +126,7 @@ void DesktopInput::Handle(const SDL_Event& e, int ww, int wh, int dw, int dh) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     notify(E::FocusLost);
                     // Keys released while away never arrive; do not leave the bee running.
-                    keys_.fill(false);
+                    for (size_t k = 0; k < kKeys; ++k) ChangeKey(k, false);
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     notify(E::Minimised);
@@ -149,7 +149,19 @@ void DesktopInput::Change(bool held, engine::Vector2 at) {
     mouse_ = at;
 }
 
+void DesktopInput::ChangeKey(size_t key, bool held) {
+    // A repeat or a release of a key not held changes nothing.
+    if (LatestKey(key) != held) keyChanges_[key].push_back(held);
+}
+
 engine::InputFrame DesktopInput::Frame(int dw, int dh) {
+    // One change of each key a frame, as for the pointer below: a tap inside one frame is a press
+    // in this frame and a release in the next.
+    for (size_t k = 0; k < kKeys; ++k) {
+        if (keyChanges_[k].empty()) continue;
+        keys_[k] = keyChanges_[k].front();
+        keyChanges_[k].pop_front();
+    }
     engine::InputFrame f;
     f.keys = keys_;
     engine::Vector2 direction = VirtualJoystick::KeyDirection(f);

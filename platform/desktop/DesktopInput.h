@@ -1,11 +1,13 @@
 // Reads SDL events into the runtime's input frame: the mouse or the first touch as the primary
-// pointer (pixels, origin bottom-left; presses and releases are kept in order and reported one
-// per frame, so a click shorter than a frame still arrives as a press and then a release), the keys the
-// runtime knows, direction keys and a controller's left stick as the virtual joystick (see VirtualJoystick),
-// and window focus and minimise as application lifecycle notices. Front-end keys (F1, F11, F12, Esc, quit)
-// are reported as one-shot requests.
+// pointer and the keys the runtime knows (the pointer's and each key's presses and releases are
+// kept in order and reported one per frame, so a click or a tap of a key shorter than a frame
+// still arrives as a press and then a release; the pointer in pixels, origin bottom-left), direction
+// keys and a controller's left stick as the virtual joystick (see VirtualJoystick), and window focus
+// and minimise as application lifecycle notices. Front-end keys (F1, F11, F12, quit) are reported as
+// one-shot requests.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <vector>
 
@@ -49,7 +51,15 @@ private:
     AppLifecycle lifecycle_;
     Requests requests_;
     ControllerHaptics* haptics_ = nullptr;
-    std::array<bool, static_cast<size_t>(engine::Key::Count)> keys_{};
+    static constexpr size_t kKeys = static_cast<size_t>(engine::Key::Count);
+    // A key's press or release, queued as the pointer's are; its last queued state, or the
+    // reported one when nothing is queued.
+    void ChangeKey(size_t key, bool held);
+    bool LatestKey(size_t key) const {
+        return keyChanges_[key].empty() ? keys_[key] : keyChanges_[key].back();
+    }
+    std::array<bool, kKeys> keys_{};                    // as last reported
+    std::array<std::deque<bool>, kKeys> keyChanges_{};  // not yet reported, oldest first
     // A press or release of the primary pointer, where it happened.
     struct PointerChange {
         bool held;

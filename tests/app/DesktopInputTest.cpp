@@ -298,3 +298,66 @@ TEST_F(QuickClicks, AQuickClickWhileADirectionKeyIsHeldStillArrives) {
     EXPECT_EQ(clicks, 1);
     Frame({KeyEvent(false, SDL_SCANCODE_W)});
 }
+
+// Keys fed through the desktop input as the game sees them: each frame is the events that came in
+// since the last one; counts the frames that report Esc pressed and released.
+struct QuickKeys : ::testing::Test {
+    testing_support::TestWorld w;
+    platform::DesktopInput input;
+    int presses = 0, releases = 0;
+
+    void Frame(std::initializer_list<SDL_Event> events) {
+        for (const SDL_Event& e : events) input.Handle(e, 800, 600, 800, 600);
+        w.world.input() = input.Frame(800, 600);
+        w.Frames(1);
+        presses += engine::Input::GetKeyDown(Key::Escape);
+        releases += engine::Input::GetKeyUp(Key::Escape);
+    }
+    static SDL_Event Esc(bool down, bool repeat = false) {
+        SDL_Event e = KeyEvent(down, SDL_SCANCODE_ESCAPE);
+        e.key.repeat = repeat;
+        return e;
+    }
+};
+
+TEST_F(QuickKeys, EveryPressAndReleaseCountsHoweverShort) {
+    // Twelve taps, each pressed and released between two frames.
+    for (int i = 0; i < 12; ++i) {
+        Frame({Esc(true), Esc(false)});
+        Frame({});
+    }
+    EXPECT_EQ(presses, 12);
+    EXPECT_EQ(releases, 12);
+
+    // Two taps and a held press in one frame: each change gets a frame of its own, in order.
+    Frame({Esc(true), Esc(false), Esc(true), Esc(false), Esc(true)});
+    for (int i = 0; i < 5; ++i) Frame({});
+    EXPECT_EQ(presses, 15);
+    EXPECT_EQ(releases, 14);
+    EXPECT_TRUE(engine::Input::GetKey(Key::Escape));
+    // The key's own repeats while held are no new press.
+    Frame({Esc(true, true), Esc(true, true)});
+    Frame({Esc(false)});
+    Frame({});
+    EXPECT_EQ(presses, 15);
+    EXPECT_EQ(releases, 15);
+}
+
+TEST_F(QuickKeys, LosingFocusReleasesAHeldKeyAfterItsPressIsReported) {
+    // Pressed and the window left in the same frame: the press still counts, then the release.
+    SDL_Event away{};
+    away.type = SDL_WINDOWEVENT;
+    away.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Frame({Esc(true), away});
+    EXPECT_EQ(presses, 1);
+    Frame({});
+    EXPECT_EQ(releases, 1);
+    EXPECT_FALSE(engine::Input::GetKey(Key::Escape));
+
+    // While the inspector has the keyboard a press is its own; the release reaches nothing.
+    input.SetKeyboardCaptured(true);
+    Frame({Esc(true), Esc(false)});
+    Frame({});
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(releases, 1);
+}
