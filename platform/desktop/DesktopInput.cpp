@@ -144,6 +144,12 @@ void DesktopInput::Handle(const SDL_Event& e, int ww, int wh, int dw, int dh) {
     }
 }
 
+void DesktopInput::SetCovered(bool covered) {
+    if (covered == lifecycle_.covered()) return;
+    using E = AppLifecycle::Event;
+    for (const auto& n : lifecycle_.On(covered ? E::Covered : E::Uncovered)) requests_.lifecycle.push_back(n);
+}
+
 void DesktopInput::Change(bool held, engine::Vector2 at) {
     changes_.push_back({held, at});
     mouse_ = at;

@@ -38,6 +38,10 @@ public:
     void SetPointerCaptured(bool captured) { captured_ = captured; }
     // Ignore the game's keys while the inspector has the keyboard (typing in a field).
     void SetKeyboardCaptured(bool captured) { keyboardCaptured_ = captured; }
+    // Whether a full-screen ad covers the window now; a change owes lifecycle notices, as
+    // losing and regaining focus do.
+    void SetCovered(bool covered);
+    const AppLifecycle& lifecycle() const { return lifecycle_; }
     // The frame for the runtime, once per frame after the events; clears the requests.
     engine::InputFrame Frame(int drawableWidth, int drawableHeight);
     Requests TakeRequests();

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/Input.h"
@@ -174,6 +175,50 @@ TEST(AppLifecycle, WindowEventsBecomeFocusAndPauseNoticesInPhoneOrder) {
     // A window manager that gives focus back without "restored" still unpauses first.
     a.On(E::Minimised);
     EXPECT_EQ(a.On(E::FocusGained), (std::vector<N>{{K::Pause, false}, {K::Focus, true}}));
+}
+
+TEST(AppLifecycle, AFullScreenAdPausesTheAppAsLosingFocusDoesUntilNothingElseHoldsItAway) {
+    using E = AppLifecycle::Event;
+    using N = AppLifecycle::Notice;
+    using K = N::Kind;
+    struct Step {
+        E event;
+        std::vector<N> notices;
+        bool covered, minimised;
+    };
+    // Each list runs on a fresh lifecycle, one event after the other.
+    const std::vector<std::vector<Step>> runs = {
+        // Covered and uncovered in the window: as going away and coming back.
+        {{E::Covered, {{K::Focus, false}, {K::Pause, true}}, true, false},
+         {E::Uncovered, {{K::Pause, false}, {K::Focus, true}}, false, false}},
+        // Minimised beneath the ad, restored while it still shows: still paused; the ad
+        // closing then unpauses, and focus follows the window's.
+        {{E::Covered, {{K::Focus, false}, {K::Pause, true}}, true, false},
+         {E::Minimised, {}, true, true},
+         {E::Restored, {}, true, false},
+         {E::Uncovered, {{K::Pause, false}}, false, false},
+         {E::FocusGained, {{K::Focus, true}}, false, false}},
+        // The ad closes while the window is minimised: the app stays paused until restored.
+        {{E::Minimised, {{K::Focus, false}, {K::Pause, true}}, false, true},
+         {E::Covered, {}, true, true},
+         {E::Uncovered, {}, false, true},
+         {E::FocusGained, {{K::Pause, false}, {K::Focus, true}}, false, false}},
+        // The window loses focus beneath the ad and gets it back before the ad closes.
+        {{E::Covered, {{K::Focus, false}, {K::Pause, true}}, true, false},
+         {E::FocusLost, {}, true, false},
+         {E::FocusGained, {}, true, false},
+         {E::Uncovered, {{K::Pause, false}, {K::Focus, true}}, false, false}},
+    };
+    for (size_t r = 0; r < runs.size(); ++r) {
+        AppLifecycle a;
+        for (size_t i = 0; i < runs[r].size(); ++i) {
+            SCOPED_TRACE("run " + std::to_string(r) + ", event " + std::to_string(i));
+            const Step& s = runs[r][i];
+            EXPECT_EQ(a.On(s.event), s.notices);
+            EXPECT_EQ(a.covered(), s.covered);
+            EXPECT_EQ(a.minimised(), s.minimised);
+        }
+    }
 }
 
 TEST(DesktopInput, TranslatesSdlEventsIntoTheRuntimeFrame) {
