@@ -41,6 +41,10 @@ GROUNDS = [
 PATCH_SCALE = 0.2      # flowers keep local scale 1 (regrowth scales them to 1 or 1.2)
 FLOWER_SPACING = 0.11  # world units between neighbouring flowers
 CAMERA_OFFSET = (0.0, 3.0, -1.75)
+# The camera's vertical field of view, and the least horizontal one it keeps on a narrow screen
+# (upright, it widens): enough for the grounds either side of the player and their plots.
+CAMERA_FOV = 55
+CAMERA_MIN_HORIZONTAL_FOV = 62
 PETALS = ["#FF6FA8", "#FFD23F", "#B57BFF", "#FF7A45", "#FFFFFF", "#FF4D6D", "#6EC6FF", "#FFA6D5"]
 # One honeycomb cell per piece of the largest load: capacity level 10 carries 12 pieces, and each
 # running boost doubles that; the boost plot's boost and the rewarded one can overlap.
@@ -479,8 +483,9 @@ def scene():
         ]),
         player(),
         node("MainCamera", camera_at, rotation=[60, 0, 0], tag="MainCamera",
-             components=[comp("Camera", fieldOfView=55, backgroundColor="#8FD3F4"),
-                         comp("CameraController", beeKeeper="Player", offset=list(CAMERA_OFFSET))]),
+             components=[comp("Camera", fieldOfView=CAMERA_FOV, backgroundColor="#8FD3F4"),
+                         comp("CameraController", beeKeeper="Player", offset=list(CAMERA_OFFSET),
+                              minHorizontalFieldOfView=CAMERA_MIN_HORIZONTAL_FOV)]),
         hud(),
     ]
     import scene_island  # trees, the bear, hints: it builds on this module
