@@ -51,6 +51,11 @@ PETALS = ["#FF6FA8", "#FFD23F", "#B57BFF", "#FF7A45", "#FFFFFF", "#FF4D6D", "#6E
 MAX_CAPACITY_LEVEL = 10
 BOOSTS_AT_ONCE = 2
 CELLS = (MAX_CAPACITY_LEVEL + 2) * 2 ** BOOSTS_AT_ONCE
+# A worker bee's model in the bee's own units (the game keeps the bee at scale 0.06): 0.15 world
+# units long, about two thirds of the player's bee (0.22) and of a fighter (0.225), smaller than
+# a wasp (0.2); and how far above its flight point it flies (0.12 world units).
+WORKER_MODEL_SCALE = 2.5
+WORKER_LIFT = 2.0
 POOL = 10
 
 SOUNDS = ["click.wav", "pickup.wav", "ground.wav", "hit.wav", "coin.wav", "world.wav", "bonus.wav"]
@@ -503,18 +508,24 @@ def jar_template():
 
 
 def worker_bee_template():
+    """The game keeps a worker bee at scale 0.06 and grows its cells to 0.15 of that: the parts
+    carry the model's size. The model is WORKER_MODEL_SCALE bee units, raised WORKER_LIFT over the
+    flight point so the bee flies over the flowers; the holder sits at its mouth, the cells on its
+    back."""
+    s, lift = WORKER_MODEL_SCALE, WORKER_LIFT
     cells = [node(f"Cell{k}", (0, 0.25 * k, 0), [node("Comb", scale=[1, 0.35, 1],
                                                      components=[mesh("cylinder", ["#FFC83D"])])], scale=0)
              for k in range(12)]
+    body = (0, lift, 0)
     return node("WorkerBee", components=[comp("BeeController")], children=[
-        node("Model", components=[mesh("bee"), comp("Animator", controller="bee")]),
+        node("Model", body, scale=s, components=[mesh("bee"), comp("Animator", controller="bee")]),
         node("Shadow"),
         node("Trail"),
         node("Hat"),
-        node("Holder", (0, -0.4, 0.3)),
-        node("Cells", (0, 0.5, -0.2), children=cells),
-        node("Stun", components=[comp("ParticleSystem", color="#FFFFFF", loop=True)], active=False),
-        node("Heal", components=[comp("ParticleSystem", color="#7BD389")]),
+        node("Holder", (0, lift - 0.4 * s, 0.3 * s)),
+        node("Cells", (0, lift + 0.5 * s, -0.2 * s), scale=s, children=cells),
+        node("Stun", body, scale=s, components=[comp("ParticleSystem", color="#FFFFFF", loop=True)], active=False),
+        node("Heal", body, scale=s, components=[comp("ParticleSystem", color="#7BD389")]),
     ])
 
 

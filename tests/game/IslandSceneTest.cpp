@@ -291,3 +291,24 @@ TEST(IslandScene, EachQueenSlotHasItsWaspWithAHomeInItsWorldAndTheFightersFindTh
     }
     EXPECT_TRUE(detector.navigator && !detector.navigator->gameObject().activeSelf());
 }
+
+TEST(IslandScene, WorkerBeesAreDrawnInProportionToThePlayerAndTheFighters) {
+    // The bee model is one unit long, so a model's world length is its scale along z.
+    Island island(&testing_support::LateGameStore::Write, 7);
+    game::GamePlay& director = *game::GamePlay::instance;
+    auto length = [](engine::Transform& bee) { return bee.GetChild(0).lossyScale().z; };
+    const float player = length(game::PlayerMotionController::instance->transform());
+    ASSERT_FALSE(director.bees.empty());
+    ASSERT_GT(director.generalBeesParent->childCount(), 0);
+    for (auto& bee : director.bees) {
+        ASSERT_TRUE(bee);
+        EXPECT_FLOAT_EQ(bee->transform().localScale.x, 0.06f) << "the game's own scale for a worker bee";
+        const float worker = length(bee->transform());
+        EXPECT_GE(worker, 0.5f * player) << bee->name << " is a speck beside the player";
+        EXPECT_LT(worker, player);
+        for (engine::Transform& fighter : director.generalBeesParent->children()) {
+            EXPECT_GE(worker, 0.5f * length(fighter));
+            EXPECT_LT(worker, length(fighter));
+        }
+    }
+}
