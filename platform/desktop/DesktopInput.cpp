@@ -66,8 +66,9 @@ void DesktopInput::Handle(const SDL_Event& e, int ww, int wh, int dw, int dh) {
             int k = KeyOf(e.key.keysym.scancode);
             if (k >= 0 && !(down && keyboardCaptured_)) ChangeKey(static_cast<size_t>(k), down);
             if (down && !e.key.repeat) {
-                if (e.key.keysym.scancode == SDL_SCANCODE_F11) requests_.toggleFullscreen = true;
-                if (e.key.keysym.scancode == SDL_SCANCODE_F1) requests_.toggleInspector = true;
+                // Every press toggles: two in one frame leave things as they were.
+                if (e.key.keysym.scancode == SDL_SCANCODE_F11) requests_.toggleFullscreen ^= true;
+                if (e.key.keysym.scancode == SDL_SCANCODE_F1) requests_.toggleInspector ^= true;
                 if (e.key.keysym.scancode == SDL_SCANCODE_F12) requests_.screenshot = true;
             }
             break;

@@ -386,6 +386,16 @@ TEST_F(QuickKeys, EveryPressAndReleaseCountsHoweverShort) {
     Frame({});
     EXPECT_EQ(presses, 15);
     EXPECT_EQ(releases, 15);
+
+    // The front end's toggles count every press too: two taps of F1 in one frame open and close
+    // the inspector, three leave it open.
+    for (int taps : {1, 2, 3}) {
+        for (int i = 0; i < taps; ++i) {
+            input.Handle(KeyEvent(true, SDL_SCANCODE_F1), 800, 600, 800, 600);
+            input.Handle(KeyEvent(false, SDL_SCANCODE_F1), 800, 600, 800, 600);
+        }
+        EXPECT_EQ(input.TakeRequests().toggleInspector, taps % 2 == 1) << taps << " taps";
+    }
 }
 
 TEST_F(QuickKeys, LosingFocusReleasesAHeldKeyAfterItsPressIsReported) {
