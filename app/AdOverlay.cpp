@@ -124,9 +124,10 @@ void AdOverlay::Update() {
         }
     }
     SizeBanner();
-    PlaceAudioLogo();
+    // A full-screen ad covers everything: the banner and the audio ad's logo wait beneath it.
+    PlaceAudioLogo(!view.showing);
     if (engine::GameObject* banner = banner_.get()) {
-        bool shown = sdk::AdsManager::IsBannerDisplayed();
+        bool shown = !view.showing && sdk::AdsManager::IsBannerDisplayed();
         if (banner->activeSelf() != shown) banner->SetActive(shown);
     }
 }
@@ -135,11 +136,11 @@ void AdOverlay::Update() {
 
 namespace app {
 
-void AdOverlay::PlaceAudioLogo() {
+void AdOverlay::PlaceAudioLogo(bool visible) {
     engine::GameObject* logo = audioLogo_.get();
     engine::Canvas* canvas = canvas_.get();
     if (!logo || !canvas) return;
-    auto playing = sdk::services::AudioAdSdk::Get().Playing();
+    auto playing = visible ? sdk::services::AudioAdSdk::Get().Playing() : nullptr;
     if (logo->activeSelf() != (playing != nullptr)) logo->SetActive(playing != nullptr);
     if (!playing) return;
     auto* rect = logo->GetComponent<engine::RectTransform>();

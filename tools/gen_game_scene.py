@@ -41,12 +41,21 @@ GROUNDS = [
 PATCH_SCALE = 0.2      # flowers keep local scale 1 (regrowth scales them to 1 or 1.2)
 FLOWER_SPACING = 0.11  # world units between neighbouring flowers
 CAMERA_OFFSET = (0.0, 3.0, -1.75)
+# The camera's vertical field of view, and the least horizontal one it keeps on a narrow screen
+# (upright, it widens): enough for the grounds either side of the player and their plots.
+CAMERA_FOV = 55
+CAMERA_MIN_HORIZONTAL_FOV = 62
 PETALS = ["#FF6FA8", "#FFD23F", "#B57BFF", "#FF7A45", "#FFFFFF", "#FF4D6D", "#6EC6FF", "#FFA6D5"]
 # One honeycomb cell per piece of the largest load: capacity level 10 carries 12 pieces, and each
 # running boost doubles that; the boost plot's boost and the rewarded one can overlap.
 MAX_CAPACITY_LEVEL = 10
 BOOSTS_AT_ONCE = 2
 CELLS = (MAX_CAPACITY_LEVEL + 2) * 2 ** BOOSTS_AT_ONCE
+# A worker bee's model in the bee's own units (the game keeps the bee at scale 0.06): 0.15 world
+# units long, about two thirds of the player's bee (0.22) and of a fighter (0.225), smaller than
+# a wasp (0.2); and how far above its flight point it flies (0.12 world units).
+WORKER_MODEL_SCALE = 2.5
+WORKER_LIFT = 2.0
 POOL = 10
 
 SOUNDS = ["click.wav", "pickup.wav", "ground.wav", "hit.wav", "coin.wav", "world.wav", "bonus.wav"]
@@ -485,8 +494,9 @@ def scene():
         ]),
         player(),
         node("MainCamera", camera_at, rotation=[60, 0, 0], tag="MainCamera",
-             components=[comp("Camera", fieldOfView=55, backgroundColor="#8FD3F4"),
-                         comp("CameraController", beeKeeper="Player", offset=list(CAMERA_OFFSET))]),
+             components=[comp("Camera", fieldOfView=CAMERA_FOV, backgroundColor="#8FD3F4"),
+                         comp("CameraController", beeKeeper="Player", offset=list(CAMERA_OFFSET),
+                              minHorizontalFieldOfView=CAMERA_MIN_HORIZONTAL_FOV)]),
         hud(),
     ]
     import scene_island  # trees, the bear, hints: it builds on this module
@@ -504,18 +514,24 @@ def jar_template():
 
 
 def worker_bee_template():
+    """The game keeps a worker bee at scale 0.06 and grows its cells to 0.15 of that: the parts
+    carry the model's size. The model is WORKER_MODEL_SCALE bee units, raised WORKER_LIFT over the
+    flight point so the bee flies over the flowers; the holder sits at its mouth, the cells on its
+    back."""
+    s, lift = WORKER_MODEL_SCALE, WORKER_LIFT
     cells = [node(f"Cell{k}", (0, 0.25 * k, 0), [node("Comb", scale=[1, 0.35, 1],
                                                      components=[mesh("cylinder", ["#FFC83D"])])], scale=0)
              for k in range(12)]
+    body = (0, lift, 0)
     return node("WorkerBee", components=[comp("BeeController")], children=[
-        node("Model", components=[mesh("bee"), comp("Animator", controller="bee")]),
+        node("Model", body, scale=s, components=[mesh("bee"), comp("Animator", controller="bee")]),
         node("Shadow"),
         node("Trail"),
         node("Hat"),
-        node("Holder", (0, -0.4, 0.3)),
-        node("Cells", (0, 0.5, -0.2), children=cells),
-        node("Stun", components=[comp("ParticleSystem", color="#FFFFFF", loop=True)], active=False),
-        node("Heal", components=[comp("ParticleSystem", color="#7BD389")]),
+        node("Holder", (0, lift - 0.4 * s, 0.3 * s)),
+        node("Cells", (0, lift + 0.5 * s, -0.2 * s), scale=s, children=cells),
+        node("Stun", body, scale=s, components=[comp("ParticleSystem", color="#FFFFFF", loop=True)], active=False),
+        node("Heal", body, scale=s, components=[comp("ParticleSystem", color="#7BD389")]),
     ])
 
 

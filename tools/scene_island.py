@@ -21,6 +21,14 @@ LOG_RING = 0.17    # world units from the trunk's axis
 LOG_HEIGHT = 0.18  # centre of a standing log; the bee reaches 0.4 above its own feet
 LOG_LENGTH = 0.3
 BEAR_SLOTS = 10    # honey slots and logs per bear visit
+# Each bear's walk off and back, from its world shop: points over open grass clear of the walls,
+# the sea, trees, stones, beds, plots and the hive cluster (world 0's bear goes down the east
+# side, past ground 0; in the other worlds it crosses the open middle of the island).
+BEAR_WALKS = {0: [(0.35, -1.97), (-0.04, -3.42)]}
+for _w in (1, 3, 5):
+    BEAR_WALKS[_w] = [(-2.17, -1.25)]
+for _w in (2, 4):
+    BEAR_WALKS[_w] = [(1.77, 1.77)]
 LOTUS_LEAVES = 100
 
 
@@ -73,15 +81,22 @@ def bear_logs():
     return node("Logs", children=out)
 
 
-def make_trader(shop, path):
+def bear_walk(w):
+    """Child 3 of a world shop: the points of its bear's walk, on the ground."""
+    return node("Walk", children=[node(f"Point{k}", (x, 0, z)) for k, (x, z) in enumerate(BEAR_WALKS[w])])
+
+
+def make_trader(shop, path, w):
     shop["children"][0] = bear_walker()
     shop["children"].append(bear_logs())
+    shop["children"].append(bear_walk(w))
     trader = find(shop["children"], "Bear/Trader")
     trader["components"].append(comp(
         "BearController",
         honeyTransforms=[f"{path}/Bear/Honeys/Honey{k}" for k in range(BEAR_SLOTS)],
         woodTransformsParent=[f"{path}/Logs/Log{k}" for k in range(BEAR_SLOTS)],
-        bearAnimator=f"{path}/Bear/Model", woodExportPosition=f"{path}/Bear/Export"))
+        bearAnimator=f"{path}/Bear/Model", woodExportPosition=f"{path}/Bear/Export",
+        walkPath=[f"{path}/Walk/Point{k}" for k in range(len(BEAR_WALKS[w]))]))
 
 
 # ---- hint cards ----
@@ -163,7 +178,7 @@ def worlds(objects):
     for w, shop in enumerate(shops):
         if shop.get("children"):
             path = f"Level/WorldShop/WorldShop{w}"
-            make_trader(shop, path)
+            make_trader(shop, path, w)
             bears.append(f"{path}/Bear")
 
     grass = find(objects, "LotusGrass")

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/AdOverlay.h"
+#include "app/CoveredFrame.h"
 #include "app/ExitCode.h"
 #include "app/ReminderToast.h"
 #include "app/SaveNotice.h"
@@ -114,7 +115,7 @@ int RenderOffscreen(Frontend& f, engine::World& world, engine::SceneLoader& load
     return shot.Write(o, path);
 }
 
-int RunWindow(Frontend& f, engine::World& world, engine::SceneLoader& loader) {
+int RunWindow(Frontend& f, engine::World& world, engine::SceneLoader& loader, AdOverlay& adOverlay) {
     platform::DesktopInput input;
     auto haptics = std::dynamic_pointer_cast<platform::ControllerHaptics>(f.services.engine.haptics);
     input.SetHaptics(haptics.get());
@@ -125,7 +126,7 @@ int RunWindow(Frontend& f, engine::World& world, engine::SceneLoader& loader) {
     const bool multisample = !platform::Renderer::SoftwareRenderer();
     std::unique_ptr<platform::RenderTarget> msaa;
     float dt = 1.0f / 60.0f;
-    bool paused = false;
+    engine::Ref<AdOverlay> overlay(adOverlay);
     while (true) {
         int ww, wh, dw, dh;
         f.window->WindowSize(ww, wh);
@@ -137,20 +138,20 @@ int RunWindow(Frontend& f, engine::World& world, engine::SceneLoader& loader) {
             inspector.ProcessEvent(e);
             input.Handle(e, ww, wh, dw, dh);
         }
+        // A full-screen ad covers the game as on a phone: the app loses focus and pauses.
+        input.SetCovered(CoveredFrame::Covered());
         platform::DesktopInput::Requests r = input.TakeRequests();
         if (r.quit) break;
         if (r.toggleFullscreen) f.window->ToggleFullscreen();
         if (r.toggleInspector) inspector.Toggle();
         for (const auto& n : r.lifecycle) {
             using K = platform::AppLifecycle::Notice::Kind;
-            if (n.kind == K::Pause) {
-                paused = n.value;
+            if (n.kind == K::Pause)
                 world.ApplicationPause(n.value);
-            } else {
+            else
                 world.ApplicationFocus(n.value);
-            }
         }
-        if (paused) {
+        if (input.lifecycle().minimised()) {
             // Minimised: no frames, as a phone runs none for an app in the background.
             SDL_WaitEventTimeout(nullptr, 100);
             limiter.Wait(0);
@@ -159,8 +160,14 @@ int RunWindow(Frontend& f, engine::World& world, engine::SceneLoader& loader) {
         engine::Screen::width = std::max(dw, 1);
         engine::Screen::height = std::max(dh, 1);
         world.input() = input.Frame(dw, dh);
-        world.Step(dt);
-        SwitchSceneIfAsked(world, loader, f.services);
+        // Beneath a full-screen ad only the ad runs; the game's frames and motion hold.
+        const bool covered = input.lifecycle().covered();
+        if (covered) {
+            CoveredFrame::Step(world, overlay.get(), dt);
+        } else {
+            world.Step(dt);
+            SwitchSceneIfAsked(world, loader, f.services);
+        }
         if (multisample && (!msaa || msaa->width() != dw || msaa->height() != dh)) {
             std::string error;
             msaa = platform::RenderTarget::Create(dw, dh, error, 4);
@@ -169,7 +176,7 @@ int RunWindow(Frontend& f, engine::World& world, engine::SceneLoader& loader) {
             msaa->Bind();
         else
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        f.renderer->Render(world, dw, dh, engine::Time::deltaTime);
+        f.renderer->Render(world, dw, dh, covered ? 0.0f : engine::Time::deltaTime.value());
         if (msaa) msaa->BlitTo(0);
         if (r.screenshot) {
             // The frame as the game drew it, before the inspector goes over it.
@@ -276,11 +283,11 @@ int RunDesktop(const Options& options) {
             code = Code(ExitCode::BadInput);
         } else {
             sdk::SdkRuntime::AfterFirstScene();
-            AdOverlay::Create(world);
+            AdOverlay& overlay = AdOverlay::Create(world);
             SaveNotice::Create(world);
             ReminderToast::Create(world);
-            code =
-                offscreen ? RenderOffscreen(f, world, loader, o, shot, frames) : RunWindow(f, world, loader);
+            code = offscreen ? RenderOffscreen(f, world, loader, o, shot, frames)
+                             : RunWindow(f, world, loader, overlay);
             if (int saving = FinishSaving(*f.services.engine.prefs); saving && code == 0) code = saving;
         }
     }

@@ -1,6 +1,8 @@
 // The bear trader.
 #include "game/bear/BearController.h"
 
+#include <cmath>
+
 #include "engine/Application.h"
 #include "engine/ComponentTypes.h"
 #include "engine/Fields.h"
@@ -43,6 +45,7 @@ void BearController::Reflect(engine::Fields& f) {
     f("bearAnimator", bearAnimator);
     f("woodExportPosition", woodExportPosition);
     f("isMoving", isMoving);
+    f("walkPath", walkPath);
 }
 
 void BearController::OnTriggerStay(engine::Collider& other) {
@@ -145,10 +148,49 @@ void BearController::ResetBear() {
     if (bearAnimator) bearAnimator->SetBool("Move", isMoving);
     engine::Transform* walker = transform().parent();
     if (!walker) return;
+    way_.clear();
+    for (auto& point : walkPath)
+        if (point) way_.push_back(point->position());
+    if (!way_.empty()) {
+        // Out along the path at the pace that takes 5 s, then back the same way.
+        home_ = walker->position();
+        homeAngles_ = walker->localEulerAngles();
+        float length = 0;
+        Vector3 from = home_;
+        for (Vector3 to : way_) length += glm::distance(from, to), from = to;
+        Walk(way_, 0, length / kWalk, &BearController::ArriveAway);
+        return;
+    }
     engine::Ref<BearController> self(this);
     engine::Tweens::Move(*walker, walker->position() + Vector3(kWalk, 0, 0), kWalk).OnComplete([self] {
         if (self) self->ArriveAway();
     });
+}
+
+void BearController::Walk(std::vector<Vector3> points, size_t next, float pace,
+                          void (BearController::*arrive)()) {
+    engine::Transform* walker = transform().parent();
+    if (!walker) return;
+    if (next >= points.size() || !(pace > 0)) {
+        (this->*arrive)();
+        return;
+    }
+    Vector3 from = walker->position(), to = points[next];
+    // The walker turns so that the model, at its own angle on it, faces the way.
+    Vector3 direction = FlatDirection(from, to);
+    if (direction != Vector3(0, 0, 0)) {
+        float modelYaw = bearAnimator && bearAnimator->transform().parent() == walker
+                             ? bearAnimator->transform().localEulerAngles().y
+                             : 0.0f;
+        float facing = 90.0f - std::atan2(direction.z, direction.x) * 57.29578f;
+        engine::Tweens::LocalRotate(*walker, {0, facing - modelYaw, 0}, 0.3f);
+    }
+    engine::Ref<BearController> self(this);
+    engine::Tweens::Move(*walker, to, glm::distance(from, to) / pace)
+        .SetEase(engine::Ease::Linear)
+        .OnComplete([self, points = std::move(points), next, pace, arrive]() mutable {
+            if (self) self->Walk(std::move(points), next + 1, pace, arrive);
+        });
 }
 
 void BearController::ArriveAway() {
@@ -156,14 +198,30 @@ void BearController::ArriveAway() {
         if (slot) slot->SetActive(false);
     engine::Transform* walker = transform().parent();
     if (!walker) return;
+    if (!way_.empty()) {
+        std::vector<Vector3> back(way_.rbegin() + 1, way_.rend());
+        back.push_back(home_);
+        float length = 0;
+        Vector3 from = walker->position();
+        for (Vector3 to : back) length += glm::distance(from, to), from = to;
+        Walk(std::move(back), 0, length / kWalk, &BearController::ArriveHome);
+        return;
+    }
     walker->SetPosition(walker->position() - Vector3(2 * kWalk, 0, 0));
     engine::Ref<BearController> self(this);
     engine::Tweens::Move(*walker, walker->position() + Vector3(kWalk, 0, 0), kWalk).OnComplete([self] {
-        if (!self) return;
-        self->indexOfHoney = 0;
-        self->isMoving = false;
-        if (self->bearAnimator) self->bearAnimator->SetBool("Move", false);
+        if (self) self->ArriveHome();
     });
+}
+
+void BearController::ArriveHome() {
+    // Facing the player again as it stood before it set off.
+    if (!way_.empty())
+        if (engine::Transform* walker = transform().parent())
+            engine::Tweens::LocalRotate(*walker, homeAngles_, 0.3f);
+    indexOfHoney = 0;
+    isMoving = false;
+    if (bearAnimator) bearAnimator->SetBool("Move", false);
 }
 
 HIVE_COMPONENT(BearController)

@@ -2,12 +2,14 @@
 #include "game/player/CameraController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/ComponentTypes.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/Tweens.h"
+#include "engine/render/Camera.h"
 #include "game/core/Steering.h"
 #include "game/player/PlayerMotionController.h"
 
@@ -20,10 +22,15 @@ void CameraController::Reflect(engine::Fields& f) {
     f("beeKeeper", beeKeeper);
     f("offset", offset);
     f("_bears", _bears);
+    f("minHorizontalFieldOfView", minHorizontalFieldOfView);
 }
 
 void CameraController::Awake() {
     halfOffset = offset * 0.5f;
+    if (auto* camera = gameObject().GetComponent<engine::Camera>()) {
+        camera_ = camera;
+        baseFieldOfView = camera->fieldOfView;
+    }
     if (!instance) instance = this;
 }
 
@@ -52,7 +59,17 @@ void CameraController::Blend(Vector3 position, float positionRate, float pitch, 
         Nlerp(transform().rotation(), engine::EulerToQuaternion({pitch, 0, 0}), dt * rotationRate));
 }
 
+float CameraController::FittedFieldOfView(float vertical, float minHorizontal, float aspect) {
+    if (!(aspect > 0) || !(minHorizontal > 0)) return vertical;
+    float needed = 2 * std::atan(std::tan(minHorizontal * 0.5f * engine::Deg2Rad) / aspect) * engine::Rad2Deg;
+    // Past this a view is all distortion; a screen that narrow gives up some width.
+    return std::max(vertical, std::min(needed, kMaxFieldOfView));
+}
+
 void CameraController::LateUpdate() {
+    // The screen may change shape at any frame (a resized window, a turned phone).
+    if (engine::Camera* camera = camera_.get())
+        camera->fieldOfView = FittedFieldOfView(baseFieldOfView, minHorizontalFieldOfView, camera->aspect());
     if (!beeKeeper) return;
     bool nearBear = IsCloseToBear();
     if (canControl && !nearBear)

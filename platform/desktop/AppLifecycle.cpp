@@ -1,33 +1,41 @@
-// Window events to pause and focus notifications.
+// Window events and full-screen ads to pause and focus notifications.
 #include "platform/desktop/AppLifecycle.h"
 
 namespace platform {
 
 std::vector<AppLifecycle::Notice> AppLifecycle::On(Event e) {
-    using K = Notice::Kind;
-    std::vector<Notice> out;
-    auto focus = [&](bool v) {
-        if (focused_ != v) focused_ = v, out.push_back({K::Focus, v});
-    };
-    auto pause = [&](bool v) {
-        if (paused_ != v) paused_ = v, out.push_back({K::Pause, v});
-    };
     switch (e) {
         case Event::FocusLost:
-            focus(false);
+            windowFocused_ = false;
             break;
         case Event::FocusGained:
-            pause(false);  // a window manager may skip "restored" and just give focus back
-            focus(true);
+            windowFocused_ = true;
+            minimised_ = false;  // a window manager may skip "restored" and just give focus back
             break;
         case Event::Minimised:
-            focus(false);
-            pause(true);
+            windowFocused_ = false;
+            minimised_ = true;
             break;
         case Event::Restored:
-            pause(false);
+            minimised_ = false;
+            break;
+        case Event::Covered:
+            covered_ = true;
+            break;
+        case Event::Uncovered:
+            covered_ = false;
             break;
     }
+    const bool paused = minimised_ || covered_;
+    const bool focused = windowFocused_ && !paused;
+    using K = Notice::Kind;
+    std::vector<Notice> out;
+    if (focused_ && !focused) out.push_back({K::Focus, false});
+    if (!paused_ && paused) out.push_back({K::Pause, true});
+    if (paused_ && !paused) out.push_back({K::Pause, false});
+    if (!focused_ && focused) out.push_back({K::Focus, true});
+    paused_ = paused;
+    focused_ = focused;
     return out;
 }
 

@@ -64,10 +64,11 @@ void DesktopInput::Handle(const SDL_Event& e, int ww, int wh, int dw, int dh) {
         case SDL_KEYUP: {
             bool down = e.type == SDL_KEYDOWN;
             int k = KeyOf(e.key.keysym.scancode);
-            if (k >= 0 && !(down && keyboardCaptured_)) keys_[static_cast<size_t>(k)] = down;
+            if (k >= 0 && !(down && keyboardCaptured_)) ChangeKey(static_cast<size_t>(k), down);
             if (down && !e.key.repeat) {
-                if (e.key.keysym.scancode == SDL_SCANCODE_F11) requests_.toggleFullscreen = true;
-                if (e.key.keysym.scancode == SDL_SCANCODE_F1) requests_.toggleInspector = true;
+                // Every press toggles: two in one frame leave things as they were.
+                if (e.key.keysym.scancode == SDL_SCANCODE_F11) requests_.toggleFullscreen ^= true;
+                if (e.key.keysym.scancode == SDL_SCANCODE_F1) requests_.toggleInspector ^= true;
                 if (e.key.keysym.scancode == SDL_SCANCODE_F12) requests_.screenshot = true;
             }
             break;
@@ -126,7 +127,7 @@ void DesktopInput::Handle(const SDL_Event& e, int ww, int wh, int dw, int dh) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     notify(E::FocusLost);
                     // Keys released while away never arrive; do not leave the bee running.
-                    keys_.fill(false);
+                    for (size_t k = 0; k < kKeys; ++k) ChangeKey(k, false);
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     notify(E::Minimised);
@@ -144,12 +145,30 @@ void DesktopInput::Handle(const SDL_Event& e, int ww, int wh, int dw, int dh) {
     }
 }
 
+void DesktopInput::SetCovered(bool covered) {
+    if (covered == lifecycle_.covered()) return;
+    using E = AppLifecycle::Event;
+    for (const auto& n : lifecycle_.On(covered ? E::Covered : E::Uncovered)) requests_.lifecycle.push_back(n);
+}
+
 void DesktopInput::Change(bool held, engine::Vector2 at) {
     changes_.push_back({held, at});
     mouse_ = at;
 }
 
+void DesktopInput::ChangeKey(size_t key, bool held) {
+    // A repeat or a release of a key not held changes nothing.
+    if (LatestKey(key) != held) keyChanges_[key].push_back(held);
+}
+
 engine::InputFrame DesktopInput::Frame(int dw, int dh) {
+    // One change of each key a frame, as for the pointer below: a tap inside one frame is a press
+    // in this frame and a release in the next.
+    for (size_t k = 0; k < kKeys; ++k) {
+        if (keyChanges_[k].empty()) continue;
+        keys_[k] = keyChanges_[k].front();
+        keyChanges_[k].pop_front();
+    }
     engine::InputFrame f;
     f.keys = keys_;
     engine::Vector2 direction = VirtualJoystick::KeyDirection(f);

@@ -1,11 +1,13 @@
 // Reads SDL events into the runtime's input frame: the mouse or the first touch as the primary
-// pointer (pixels, origin bottom-left; presses and releases are kept in order and reported one
-// per frame, so a click shorter than a frame still arrives as a press and then a release), the keys the
-// runtime knows, direction keys and a controller's left stick as the virtual joystick (see VirtualJoystick),
-// and window focus and minimise as application lifecycle notices. Front-end keys (F1, F11, F12, Esc, quit)
-// are reported as one-shot requests.
+// pointer and the keys the runtime knows (the pointer's and each key's presses and releases are
+// kept in order and reported one per frame, so a click or a tap of a key shorter than a frame
+// still arrives as a press and then a release; the pointer in pixels, origin bottom-left), direction
+// keys and a controller's left stick as the virtual joystick (see VirtualJoystick), and window focus
+// and minimise as application lifecycle notices. Front-end keys (F1, F11, F12, quit) are reported as
+// one-shot requests.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <vector>
 
@@ -36,6 +38,10 @@ public:
     void SetPointerCaptured(bool captured) { captured_ = captured; }
     // Ignore the game's keys while the inspector has the keyboard (typing in a field).
     void SetKeyboardCaptured(bool captured) { keyboardCaptured_ = captured; }
+    // Whether a full-screen ad covers the window now; a change owes lifecycle notices, as
+    // losing and regaining focus do.
+    void SetCovered(bool covered);
+    const AppLifecycle& lifecycle() const { return lifecycle_; }
     // The frame for the runtime, once per frame after the events; clears the requests.
     engine::InputFrame Frame(int drawableWidth, int drawableHeight);
     Requests TakeRequests();
@@ -49,7 +55,15 @@ private:
     AppLifecycle lifecycle_;
     Requests requests_;
     ControllerHaptics* haptics_ = nullptr;
-    std::array<bool, static_cast<size_t>(engine::Key::Count)> keys_{};
+    static constexpr size_t kKeys = static_cast<size_t>(engine::Key::Count);
+    // A key's press or release, queued as the pointer's are; its last queued state, or the
+    // reported one when nothing is queued.
+    void ChangeKey(size_t key, bool held);
+    bool LatestKey(size_t key) const {
+        return keyChanges_[key].empty() ? keys_[key] : keyChanges_[key].back();
+    }
+    std::array<bool, kKeys> keys_{};                    // as last reported
+    std::array<std::deque<bool>, kKeys> keyChanges_{};  // not yet reported, oldest first
     // A press or release of the primary pointer, where it happened.
     struct PointerChange {
         bool held;

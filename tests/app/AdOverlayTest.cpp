@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "sdk/SdkFixture.h"
 #include "sdk/services/AudioAdSdk.h"
 #include "sdk/services/MediationSdk.h"
 #include "support/TestWorld.h"
@@ -158,4 +159,49 @@ TEST(AdOverlay, ShowsTheAudioAdsLogoWhileASpotPlaysAtItsAnchorOrOnItsLinkedRecta
     unit->CloseAd();
     w.Frames(1);
     EXPECT_FALSE(logo.activeSelf());
+}
+
+TEST(AdOverlay, TheBannerAndTheAudioAdsLogoWaitBeneathAFullScreenAd) {
+    using sdk::services::AudioAdSdk;
+    for (bool rewarded : {false, true}) {
+        SCOPED_TRACE(rewarded ? "rewarded" : "interstitial");
+        sdk_test::World w;  // the SDK started: its banner shows
+        engine::Screen::width = 1280, engine::Screen::height = 720;
+        auto& mediation = w.max();
+        auto knobs = mediation.knobs();
+        knobs.userControlled = true;
+        mediation.SetKnobs(knobs);
+        ASSERT_TRUE(w.StartAndCreateFormats());
+        const std::string unit = rewarded ? sdk_test::kRewardedId : sdk_test::kInterId;
+        ASSERT_TRUE(w.RunUntil([&] { return mediation.IsInterstitialReady(unit); }));
+        auto& overlay = app::AdOverlay::Create(w.world);
+        auto& audio = AudioAdSdk::Get();
+        auto audioKnobs = audio.knobs();
+        audioKnobs.initLatency = audioKnobs.loadLatency = 0;
+        audioKnobs.adDuration = 60;
+        audio.SetKnobs(audioKnobs);
+        audio.Initialize("key", "");
+        w.Frames(2);
+        auto spot = audio.CreateAdUnit(sdk::services::AudioAdUnitType::AudioLogoAd);
+        w.Frames(2);
+        ASSERT_TRUE(spot->IsAdAvailable());
+        spot->ShowAd();
+        w.Frames(1);
+        engine::GameObject& banner = overlay.transform().Find("Banner")->gameObject();
+        engine::GameObject& logo = overlay.transform().Find("AudioLogo")->gameObject();
+        engine::GameObject& full = overlay.transform().Find("Fullscreen")->gameObject();
+        ASSERT_TRUE(banner.activeSelf() && logo.activeSelf());
+
+        rewarded ? mediation.ShowRewardedAd(unit) : mediation.ShowInterstitial(unit);
+        w.Frames(1);
+        ASSERT_TRUE(full.activeSelf());
+        EXPECT_FALSE(banner.activeSelf());
+        EXPECT_FALSE(logo.activeSelf());
+        w.Advance(6);  // past the interstitial's skip offset
+        mediation.UserClose();
+        w.Frames(1);
+        EXPECT_FALSE(full.activeSelf());
+        EXPECT_TRUE(banner.activeSelf());
+        EXPECT_TRUE(logo.activeSelf());
+    }
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/Input.h"
@@ -176,6 +177,50 @@ TEST(AppLifecycle, WindowEventsBecomeFocusAndPauseNoticesInPhoneOrder) {
     EXPECT_EQ(a.On(E::FocusGained), (std::vector<N>{{K::Pause, false}, {K::Focus, true}}));
 }
 
+TEST(AppLifecycle, AFullScreenAdPausesTheAppAsLosingFocusDoesUntilNothingElseHoldsItAway) {
+    using E = AppLifecycle::Event;
+    using N = AppLifecycle::Notice;
+    using K = N::Kind;
+    struct Step {
+        E event;
+        std::vector<N> notices;
+        bool covered, minimised;
+    };
+    // Each list runs on a fresh lifecycle, one event after the other.
+    const std::vector<std::vector<Step>> runs = {
+        // Covered and uncovered in the window: as going away and coming back.
+        {{E::Covered, {{K::Focus, false}, {K::Pause, true}}, true, false},
+         {E::Uncovered, {{K::Pause, false}, {K::Focus, true}}, false, false}},
+        // Minimised beneath the ad, restored while it still shows: still paused; the ad
+        // closing then unpauses, and focus follows the window's.
+        {{E::Covered, {{K::Focus, false}, {K::Pause, true}}, true, false},
+         {E::Minimised, {}, true, true},
+         {E::Restored, {}, true, false},
+         {E::Uncovered, {{K::Pause, false}}, false, false},
+         {E::FocusGained, {{K::Focus, true}}, false, false}},
+        // The ad closes while the window is minimised: the app stays paused until restored.
+        {{E::Minimised, {{K::Focus, false}, {K::Pause, true}}, false, true},
+         {E::Covered, {}, true, true},
+         {E::Uncovered, {}, false, true},
+         {E::FocusGained, {{K::Pause, false}, {K::Focus, true}}, false, false}},
+        // The window loses focus beneath the ad and gets it back before the ad closes.
+        {{E::Covered, {{K::Focus, false}, {K::Pause, true}}, true, false},
+         {E::FocusLost, {}, true, false},
+         {E::FocusGained, {}, true, false},
+         {E::Uncovered, {{K::Pause, false}, {K::Focus, true}}, false, false}},
+    };
+    for (size_t r = 0; r < runs.size(); ++r) {
+        AppLifecycle a;
+        for (size_t i = 0; i < runs[r].size(); ++i) {
+            SCOPED_TRACE("run " + std::to_string(r) + ", event " + std::to_string(i));
+            const Step& s = runs[r][i];
+            EXPECT_EQ(a.On(s.event), s.notices);
+            EXPECT_EQ(a.covered(), s.covered);
+            EXPECT_EQ(a.minimised(), s.minimised);
+        }
+    }
+}
+
 TEST(DesktopInput, TranslatesSdlEventsIntoTheRuntimeFrame) {
     platform::DesktopInput input;
     const int w = 1280, h = 720;
@@ -297,4 +342,77 @@ TEST_F(QuickClicks, AQuickClickWhileADirectionKeyIsHeldStillArrives) {
     Frame({});
     EXPECT_EQ(clicks, 1);
     Frame({KeyEvent(false, SDL_SCANCODE_W)});
+}
+
+// Keys fed through the desktop input as the game sees them: each frame is the events that came in
+// since the last one; counts the frames that report Esc pressed and released.
+struct QuickKeys : ::testing::Test {
+    testing_support::TestWorld w;
+    platform::DesktopInput input;
+    int presses = 0, releases = 0;
+
+    void Frame(std::initializer_list<SDL_Event> events) {
+        for (const SDL_Event& e : events) input.Handle(e, 800, 600, 800, 600);
+        w.world.input() = input.Frame(800, 600);
+        w.Frames(1);
+        presses += engine::Input::GetKeyDown(Key::Escape);
+        releases += engine::Input::GetKeyUp(Key::Escape);
+    }
+    static SDL_Event Esc(bool down, bool repeat = false) {
+        SDL_Event e = KeyEvent(down, SDL_SCANCODE_ESCAPE);
+        e.key.repeat = repeat;
+        return e;
+    }
+};
+
+TEST_F(QuickKeys, EveryPressAndReleaseCountsHoweverShort) {
+    // Twelve taps, each pressed and released between two frames.
+    for (int i = 0; i < 12; ++i) {
+        Frame({Esc(true), Esc(false)});
+        Frame({});
+    }
+    EXPECT_EQ(presses, 12);
+    EXPECT_EQ(releases, 12);
+
+    // Two taps and a held press in one frame: each change gets a frame of its own, in order.
+    Frame({Esc(true), Esc(false), Esc(true), Esc(false), Esc(true)});
+    for (int i = 0; i < 5; ++i) Frame({});
+    EXPECT_EQ(presses, 15);
+    EXPECT_EQ(releases, 14);
+    EXPECT_TRUE(engine::Input::GetKey(Key::Escape));
+    // The key's own repeats while held are no new press.
+    Frame({Esc(true, true), Esc(true, true)});
+    Frame({Esc(false)});
+    Frame({});
+    EXPECT_EQ(presses, 15);
+    EXPECT_EQ(releases, 15);
+
+    // The front end's toggles count every press too: two taps of F1 in one frame open and close
+    // the inspector, three leave it open.
+    for (int taps : {1, 2, 3}) {
+        for (int i = 0; i < taps; ++i) {
+            input.Handle(KeyEvent(true, SDL_SCANCODE_F1), 800, 600, 800, 600);
+            input.Handle(KeyEvent(false, SDL_SCANCODE_F1), 800, 600, 800, 600);
+        }
+        EXPECT_EQ(input.TakeRequests().toggleInspector, taps % 2 == 1) << taps << " taps";
+    }
+}
+
+TEST_F(QuickKeys, LosingFocusReleasesAHeldKeyAfterItsPressIsReported) {
+    // Pressed and the window left in the same frame: the press still counts, then the release.
+    SDL_Event away{};
+    away.type = SDL_WINDOWEVENT;
+    away.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Frame({Esc(true), away});
+    EXPECT_EQ(presses, 1);
+    Frame({});
+    EXPECT_EQ(releases, 1);
+    EXPECT_FALSE(engine::Input::GetKey(Key::Escape));
+
+    // While the inspector has the keyboard a press is its own; the release reaches nothing.
+    input.SetKeyboardCaptured(true);
+    Frame({Esc(true), Esc(false)});
+    Frame({});
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(releases, 1);
 }

@@ -1,6 +1,9 @@
 // The bear trader: pacing, departure, the logs' flight, the walk and the wood owed across a quit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "GameWorld.h"
 #include "engine/Time.h"
 #include "engine/physics/SphereCollider.h"
@@ -168,6 +171,59 @@ TEST(Bear, WalksOffForTenSecondsIgnoringThePlayerAndComesBackReady) {
     EXPECT_EQ(bear.trader->indexOfHoney, 0);
     bear.Stay(8);
     EXPECT_EQ(bear.trader->indexOfHoney, 2) << "ready to trade again";
+}
+
+TEST(Bear, WithAWalkPathItWalksItOutAndBackInFiveSecondsEachWayFacingItsWay) {
+    GameWorld w;
+    Bear bear(w, 3);
+    // An L-shaped way: 1 unit along -z, then 2 along +x; 3 units in 5 s.
+    const std::vector<Vector3> way = {kShop + Vector3(0, 0, -1), kShop + Vector3(2, 0, -1)};
+    for (size_t k = 0; k < way.size(); ++k) {
+        GameObject& point = w.Create("Point" + std::to_string(k));
+        point.transform().SetPosition(way[k]);
+        bear.trader->walkPath.emplace_back(point.transform());
+    }
+    bear.TradeUntilDone();
+    w.Advance(1.0f + GameWorld::kFrame);  // waved; now it walks
+    // Distance from the polyline home - way[0] - way[1].
+    auto offWay = [&](Vector3 p) {
+        float best = 1e9f;
+        Vector3 a = kShop;
+        for (Vector3 b : way) {
+            float t = std::clamp(glm::dot(p - a, b - a) / glm::dot(b - a, b - a), 0.0f, 1.0f);
+            best = std::min(best, glm::distance(p, a + (b - a) * t));
+            a = b;
+        }
+        return best;
+    };
+    struct Sample {
+        float at;          // seconds since it set off
+        Vector3 position;  // where it is then
+        Vector3 facing;    // where the trader's model looks, once turned
+    } samples[] = {
+        {0.5f, kShop + Vector3(0, 0, -0.3f), {0, 0, -1}},
+        {3.0f, kShop + Vector3(0.8f, 0, -1), {1, 0, 0}},
+        {6.0f, kShop + Vector3(1.4f, 0, -1), {-1, 0, 0}},
+        {9.5f, kShop + Vector3(0, 0, -0.3f), {0, 0, 1}},
+    };
+    float elapsed = 0;
+    bool hiddenAway = false;
+    for (const Sample& s : samples) {
+        SCOPED_TRACE(s.at);
+        for (; elapsed < s.at - 1e-4f; elapsed += GameWorld::kFrame) {
+            w.Frames(1);
+            ASSERT_LT(offWay(bear.walker->transform().position()), 1e-3f) << "off its way at " << elapsed;
+            hiddenAway = hiddenAway || !bear.trader->honeyTransforms[0]->activeSelf();
+        }
+        EXPECT_LT(glm::distance(bear.walker->transform().position(), s.position), 0.03f);
+        EXPECT_GT(glm::dot(bear.trader->transform().forward(), s.facing), 0.99f);
+        EXPECT_TRUE(bear.trader->isMoving);
+    }
+    EXPECT_TRUE(hiddenAway) << "the jars it carried off are gone";
+    w.Advance(0.6f);
+    EXPECT_LT(glm::distance(bear.walker->transform().position(), kShop), 1e-4f);
+    EXPECT_FALSE(bear.trader->isMoving);
+    EXPECT_LT(glm::length(bear.walker->transform().localEulerAngles()), 0.01f) << "turned back as it stood";
 }
 
 // The coins are paid at once and the wood follows more than a second later: a quit in between

@@ -9,8 +9,10 @@
 
 #include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "engine/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneLoader.h"
+#include "game/bear/BearController.h"
 #include "game/core/GamePlay.h"
 #include "game/enemies/EnemyBee.h"
 #include "game/enemies/EnemyController.h"
@@ -316,4 +318,80 @@ TEST(IslandScene, TheBreathingScaleIsOnTheAdBadgesSeenWhileTheGameRunsNotOnTheFr
         most = std::max(most, badge.transform().localScale.x);
     }
     EXPECT_GT(most - least, 0.1f) << "it breathes while the game runs";
+}
+
+TEST(IslandScene, WorkerBeesAreDrawnInProportionToThePlayerAndTheFighters) {
+    // The bee model is one unit long, so a model's world length is its scale along z.
+    Island island(&testing_support::LateGameStore::Write, 7);
+    game::GamePlay& director = *game::GamePlay::instance;
+    auto length = [](engine::Transform& bee) { return bee.GetChild(0).lossyScale().z; };
+    const float player = length(game::PlayerMotionController::instance->transform());
+    ASSERT_FALSE(director.bees.empty());
+    ASSERT_GT(director.generalBeesParent->childCount(), 0);
+    for (auto& bee : director.bees) {
+        ASSERT_TRUE(bee);
+        EXPECT_FLOAT_EQ(bee->transform().localScale.x, 0.06f) << "the game's own scale for a worker bee";
+        const float worker = length(bee->transform());
+        EXPECT_GE(worker, 0.5f * player) << bee->name << " is a speck beside the player";
+        EXPECT_LT(worker, player);
+        for (engine::Transform& fighter : director.generalBeesParent->children()) {
+            EXPECT_GE(worker, 0.5f * length(fighter));
+            EXPECT_LT(worker, length(fighter));
+        }
+    }
+}
+
+TEST(IslandScene, EveryBearWalksOffAndBackOverOpenGround) {
+    // A fresh island, whose gate walls stand, and one with every world open, whose bridges and
+    // their rails are there.
+    for (bool late : {false, true}) {
+        SCOPED_TRACE(late ? "late game" : "fresh island");
+        Island island = late ? Island(&testing_support::LateGameStore::Write, 0) : Island();
+        const int walls = game::PlayerMotionController::instance->obstacleMask;
+        ASSERT_NE(walls, 0);
+        struct Disk {
+            engine::Vector3 centre;
+            float radius;
+        };
+        std::vector<Disk> ground;
+        for (int w = 0; w < kWorlds; ++w) {
+            engine::Transform& model =
+                island.At("Worlds/World" + std::to_string(w) + "/IslandModel").transform();
+            ground.push_back({model.position(), 0.5f * model.lossyScale().x});
+        }
+        int bears = 0;
+        for (engine::Component* c : island.world.components()) {
+            auto* bear = dynamic_cast<game::BearController*>(c);
+            if (!bear) continue;
+            ++bears;
+            engine::Transform& walker = *bear->transform().parent();
+            const engine::Vector3 home = walker.position();
+            // The legs it walks: its path out and back, or 5 units along +x and back from -x.
+            std::vector<std::pair<engine::Vector3, engine::Vector3>> legs;
+            engine::Vector3 from = home;
+            for (auto& point : bear->walkPath)
+                legs.emplace_back(from, point->position()), from = point->position();
+            if (legs.empty())
+                legs = {{home, home + engine::Vector3(5, 0, 0)}, {home - engine::Vector3(5, 0, 0), home}};
+            // The first point off open ground, if any.
+            std::string fault;
+            float length = 0;
+            for (auto& [a, b] : legs) {
+                length += glm::distance(a, b);
+                for (float t = 0; t <= 1 && fault.empty(); t += 0.01f) {
+                    engine::Vector3 p = a + (b - a) * t;
+                    float inland = -1e9f;  // how far inside the nearest island's grass
+                    for (const Disk& d : ground)
+                        inland = std::max(inland, d.radius - 0.4f - glm::distance(p, d.centre));
+                    std::string at = " at (" + std::to_string(p.x) + ", " + std::to_string(p.z) + ")";
+                    if (inland < 0) fault = "over the sea" + at;
+                    if (!engine::Physics::OverlapSphere(p + engine::Vector3(0, 0.3f, 0), 0.2f, walls).empty())
+                        fault = "through a wall" + at;
+                }
+            }
+            EXPECT_EQ(fault, "") << walker.gameObject().path() << " walks " << fault;
+            EXPECT_GT(length, 1.5f) << walker.gameObject().path() << " hardly leaves";
+        }
+        EXPECT_EQ(bears, kWorlds - 1);
+    }
 }
