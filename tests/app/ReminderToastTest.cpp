@@ -58,6 +58,6 @@ TEST(ReminderToast, DrawsWithTheEmojiFontWhenTheSystemHasIt) {
     bool installed = std::filesystem::exists(app::ReminderToast::kEmojiFont);
     EXPECT_EQ(text->font, installed ? app::ReminderToast::kEmojiFont : "");
     if (!installed) {
-        EXPECT_FALSE(w.services.log->lines.empty()) << "says why the emoji will not show";
+        EXPECT_FALSE(w.services.log->Lines().empty()) << "says why the emoji will not show";
     }
 }

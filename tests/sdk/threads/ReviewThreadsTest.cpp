@@ -76,7 +76,7 @@ TEST(Review, AFailedStepLogsItsErrorCodesNameAndEndsTheAttempt) {
         ASSERT_TRUE(RunReviewToItsEnd(w));
         EXPECT_EQ(Store().calls().Count("LaunchReviewFlow"), c.launches);
         int errors = 0;
-        for (auto& [level, line] : w.services.log->lines) errors += level == engine::LogLevel::Error;
+        for (auto& [level, line] : w.services.log->Lines()) errors += level == engine::LogLevel::Error;
         EXPECT_EQ(errors, c.logged ? 1 : 0);
         if (c.logged) {
             EXPECT_TRUE(w.Has(Error(c.logged)));
