@@ -195,7 +195,8 @@ TEST(AdsManager, AShowRequestedWhileTheSameFormatShowsIsRefusedWithAWarning) {
     };
     for (const Format& f : formats) {
         for (bool fromBeforeShow : {true, false}) {
-            SCOPED_TRACE(std::string(f.name) + (fromBeforeShow ? ", from its before-show handler" : ", on screen"));
+            SCOPED_TRACE(std::string(f.name) +
+                         (fromBeforeShow ? ", from its before-show handler" : ", on screen"));
             World w;
             auto k = w.max().knobs();
             k.adDuration = 5;
