@@ -52,9 +52,20 @@ ReminderToast& ReminderToast::Create(engine::World& world) {
     else
         engine::Log::Warning(std::string("reminder toast: no emoji font at ") + kEmojiFont +
                              " (install fonts-symbola); its emoji show as '?'");
+    // The notification's large icon at the card's left, the text then beside it.
+    auto& icon = world.CreateObject("Icon", &card.transform());
+    auto& ir = icon.AddComponent<engine::RectTransform>();
+    ir.anchorMin = ir.anchorMax = {0, 0.5f};
+    ir.pivot = {0, 0.5f};
+    ir.sizeDelta = {kIconSize, kIconSize};
+    ir.anchoredPosition = {kIconMargin, 0};
+    auto& image = icon.AddComponent<engine::Image>();
+    image.raycastTarget = false;
+    icon.SetActive(false);
     card.SetActive(false);
     toast.card_ = card;
     toast.text_ = text;
+    toast.icon_ = image;
 
     if (engine::INotifications* service = Service(world)) {
         auto missed = service->Displayed();
@@ -67,6 +78,10 @@ bool ReminderToast::showing() const { return card_ && card_->activeSelf(); }
 
 std::string ReminderToast::shownText() const { return text_ ? text_->text : ""; }
 
+std::string ReminderToast::shownIcon() const {
+    return showing() && icon_ && icon_->gameObject().activeSelf() ? icon_->sprite : "";
+}
+
 void ReminderToast::Show(const std::string& heading,
                          const std::vector<std::pair<int, engine::Notification>>& due) {
     std::string lines = heading.empty() ? "" : heading + ":\n";
@@ -78,7 +93,22 @@ void ReminderToast::Show(const std::string& heading,
         listed_.insert(id);
         engine::Log::Info("notification: " + n.title + " " + n.text);
     }
-    if (text_) text_->text = lines;
+    std::string icon;
+    for (auto& [id, n] : due)
+        if (icon.empty()) icon = n.largeIcon;
+    if (icon_) {
+        icon_->sprite = icon;
+        icon_->gameObject().SetActive(!icon.empty());
+    }
+    if (text_) {
+        text_->text = lines;
+        // Beside the icon, or across the whole card.
+        if (auto* r = text_->gameObject().GetComponent<engine::RectTransform>()) {
+            const float inset = icon.empty() ? 0 : kIconMargin + kIconSize;
+            r->sizeDelta = {-30 - inset, -20};
+            r->anchoredPosition = {inset / 2, 0};
+        }
+    }
     if (card_) card_->SetActive(true);
     shownFor_ = 0;
 }

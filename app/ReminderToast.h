@@ -1,5 +1,6 @@
 // Shows local notifications in the window: at start, those that came due while the game was
-// closed (listed before the game clears them), then each one that comes due while it runs.
+// closed (listed before the game clears them), then each one that comes due while it runs, with
+// the large icon of the first that has one.
 #pragma once
 
 #include <set>
@@ -8,6 +9,7 @@
 
 #include "engine/Component.h"
 #include "engine/Services.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 namespace app {
@@ -15,6 +17,7 @@ namespace app {
 class ReminderToast : public engine::Component {
 public:
     static constexpr float kShowSeconds = 6, kPollSeconds = 1;
+    static constexpr float kIconSize = 110, kIconMargin = 20;
     // Debian's fonts-symbola: it has the reminder's emoji, which the interface font lacks.
     static constexpr const char* kEmojiFont = "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf";
 
@@ -26,12 +29,15 @@ public:
 
     bool showing() const;
     std::string shownText() const;
+    // The sprite of the icon shown beside the text, or empty when none is.
+    std::string shownIcon() const;
 
 private:
     void Show(const std::string& heading, const std::vector<std::pair<int, engine::Notification>>& due);
 
     engine::Ref<engine::GameObject> card_;
     engine::Ref<engine::Text> text_;
+    engine::Ref<engine::Image> icon_;
     std::set<int> listed_;  // shown already; the game clears them at its start
     float shownFor_ = 0, sincePoll_ = 0;
 };

@@ -114,7 +114,7 @@ Failure CheckCheck(const json& s, float ft) {
     } else if (check.contains("pulses")) {
         f.Count("pulses");
     } else if (check.contains("log")) {
-        f.Text("log").Flag("present", kOptional);
+        f.Text("log").Flag("present", kOptional).Count("count", kOptional);
     } else if (check.contains("timeScale")) {
         f.Number("timeScale", 0);
     } else if (!f.failure()) {
@@ -234,10 +234,12 @@ Failure Check(const json& step, ScenarioContext& c) {
     if (check.contains("pulses")) return Expect("haptic pulses", check["pulses"], c.recorded.haptics->pulses);
     if (check.contains("log")) {
         std::string text = check["log"].get<std::string>();
-        bool found = false;
-        for (auto& [level, line] : c.recorded.log->lines)
-            found = found || line.find(text) != std::string::npos;
-        return Expect("a log line containing \"" + text + "\"", check.value("present", json(true)), found);
+        int found = 0;
+        for (auto& [level, line] : c.recorded.log->Lines()) found += line.find(text) != std::string::npos;
+        if (check.contains("count"))
+            return Expect("log lines containing \"" + text + "\"", check["count"], found);
+        return Expect("a log line containing \"" + text + "\"", check.value("present", json(true)),
+                      found > 0);
     }
     return Expect("time scale", check["timeScale"], engine::Time::timeScale.value(), tolerance);
 }

@@ -10,6 +10,7 @@
 #include "engine/Time.h"
 #include "engine/WorldLocal.h"
 #include "sdk/Ads/Manager/AdsManager.h"
+#include "sdk/Core/Review.h"
 #include "sdk/Core/TideWell.h"
 #include "sdk/Events/EventTracker.h"
 #include "sdk/SdkRuntime.h"
@@ -17,6 +18,7 @@
 #include "sdk/services/AudioAdSdk.h"
 #include "sdk/services/MediationSdk.h"
 #include "sdk/services/SimulatedServices.h"
+#include "sdk/services/StoreReviewService.h"
 
 namespace app {
 
@@ -55,6 +57,7 @@ std::optional<std::function<bool()>> Condition(const std::string& name) {
         return [] { return !sdk::services::MediationSdk::Get().Fullscreen().showing; };
     if (name == "playOnReady")
         return [] { return sdk::AdsManager::playOn() && sdk::services::AudioAdSdk::Get().IsInitialized(); };
+    if (name == "reviewFinished") return [] { return !sdk::Review::isWorking(); };
     return std::nullopt;
 }
 
@@ -104,6 +107,11 @@ json AudioRevenues() {
     return out;
 }
 
+Failure RequestReview(const json&, ScenarioContext&) {
+    sdk::Review::RequestReview();
+    return std::nullopt;
+}
+
 Failure Banner(const json& step, ScenarioContext&) {
     if (step["sdkBanner"] == "show")
         sdk::AdsManager::ShowBanner();
@@ -150,6 +158,11 @@ Failure Check(const json& step, ScenarioContext&) {
         return Expect("audio spot playing", check["audioPlaying"], audio.Playing() != nullptr);
     if (check.contains("audioRevenue"))
         return Expect("audio-ad revenue", check["audioRevenue"], AudioRevenues());
+    if (check.contains("reviewWorking"))
+        return Expect("review working", check["reviewWorking"], sdk::Review::isWorking());
+    if (check.contains("reviewDialogs"))
+        return Expect("review dialogs launched", check["reviewDialogs"],
+                      sdk::services::StoreReviewService::Get().dialogsShown());
     std::string name = check["mediationCalls"].get<std::string>();
     return Expect("mediation calls " + name, check["count"], max.calls().Count(name));
 }
@@ -163,7 +176,7 @@ Failure CheckKnobs(const json& s, float ft) { return StepFields(s, ft).Object("s
 Failure CheckWaitFor(const json& s, float ft) {
     return StepFields(s, ft)
         .Choice("sdkWaitFor", {"initialized", "formatsCreated", "interstitialReady", "rewardedReady",
-                               "fullscreenClosed", "playOnReady"})
+                               "fullscreenClosed", "playOnReady", "reviewFinished"})
         .Seconds("timeout", kOptional)
         .failure();
 }
@@ -178,15 +191,15 @@ Failure CheckCheck(const json& s, float ft) {
     StepFields step(s, ft);
     if (step.Object("sdkCheck").failure()) return step.failure();
     const json& check = s["sdkCheck"];
-    for (const char* key :
-         {"rewards", "rewardsReported", "rewardPending", "initialized", "fullscreen", "bannerDisplayed",
-          "attributionEvents", "audioSpots", "audioPlaying", "audioRevenue"})
+    for (const char* key : {"rewards", "rewardsReported", "rewardPending", "initialized", "fullscreen",
+                            "bannerDisplayed", "attributionEvents", "audioSpots", "audioPlaying",
+                            "audioRevenue", "reviewWorking", "reviewDialogs"})
         if (check.contains(key)) return std::nullopt;
     if (!check.contains("mediationCalls"))
         return std::string(
             "unknown SDK check: a check has \"rewards\", \"rewardsReported\", \"rewardPending\", "
             "\"initialized\", \"fullscreen\", \"bannerDisplayed\", \"attributionEvents\", \"audioSpots\", "
-            "\"audioPlaying\", \"audioRevenue\" or "
+            "\"audioPlaying\", \"audioRevenue\", \"reviewWorking\", \"reviewDialogs\" or "
             "\"mediationCalls\"");
     return StepFields(check, ft, "sdkCheck.").Text("mediationCalls").Present("count").failure();
 }
@@ -200,6 +213,7 @@ const ScenarioStepRegistrar sdkSteps[] = {
     {"sdkShowPlayOn", CheckShow, ShowPlayOn},
     {"sdkBanner", CheckBanner, Banner},
     {"sdkClose", NoFields, Close},
+    {"sdkRequestReview", NoFields, RequestReview},
     {"sdkClearStage", CheckClearStage, ClearStage},
     {"sdkCheck", CheckCheck, Check},
 };

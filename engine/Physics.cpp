@@ -213,7 +213,7 @@ bool Physics::DeliverSide(const Event& e, int side) {
 
 void Physics::Deliver() {
     if (events_.empty()) return;
-    // As in the reference engine, code run by a physics step sees the fixed step as frame time.
+    // Code run by a physics step (trigger reports) sees the fixed step as its frame time.
     const float frameDelta = Time::deltaTime;
     Time::deltaTime = Time::fixedDeltaTime;
     // Reports may hide, destroy or move objects: each one is checked again just before it goes out.

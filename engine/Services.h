@@ -51,13 +51,18 @@ public:
     virtual void LightImpact() = 0;
 };
 
+// A channel's importance: the service's levels (none, low, default, high).
+enum class NotificationImportance { None = 0, Low = 2, Default = 3, High = 4 };
+
 struct NotificationChannel {
     std::string id, name, description;
+    NotificationImportance importance = NotificationImportance::Default;
 };
 
 struct Notification {
     std::string channel, title, text;
     double fireAtUnixSeconds = 0;
+    std::string largeIcon{};  // a packaged image's name (a sprite), or empty for none
 };
 
 enum class NotificationStatus { Unknown, Scheduled, Delivered, Cancelled };

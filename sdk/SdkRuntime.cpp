@@ -14,7 +14,11 @@ namespace sdk {
 
 namespace {
 engine::WorldLocal<std::string> commandLineKnobs;
+engine::WorldLocal<RunClock> clock{RunClock::Frames};
 }  // namespace
+
+void SdkRuntime::SetRunClock(RunClock c) { clock = c; }
+RunClock SdkRuntime::runClock() { return clock; }
 
 void SdkRuntime::SetCommandLineKnobs(std::string file) { commandLineKnobs = std::move(file); }
 

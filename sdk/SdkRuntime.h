@@ -6,8 +6,17 @@
 
 namespace sdk {
 
+// What a run's time follows: its own frames (headless runs, screenshots, tests: each frame a fixed
+// length), or the wall clock (a window to play in).
+enum class RunClock { Frames, Wall };
+
 class SdkRuntime {
 public:
+    // The current world's clock (Frames unless set). Part of how the run was started, so a fresh
+    // start keeps it. The review prompt polls on it: in step with the frames, or on worker threads
+    // that sleep on the wall clock.
+    static void SetRunClock(RunClock clock);
+    static RunClock runClock();
     // A knobs file for the simulated outside SDKs given on the command line (empty: none), for
     // the current world. It is part of how the run was started, so a fresh start keeps it.
     static void SetCommandLineKnobs(std::string file);

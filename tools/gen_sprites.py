@@ -252,6 +252,8 @@ def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "content", "sprites")
     os.makedirs(out, exist_ok=True)
     shapes, meta = sprites()
+    # The program's icon is also a sprite: the large icon of the return reminder.
+    shapes["icon_0"] = app_icon(shapes["bee"])
     for name, (size, layers) in sorted(shapes.items()):
         write_png(os.path.join(out, name + ".png"), render(size, layers))
     with open(os.path.join(out, "sprites.json"), "w") as f:

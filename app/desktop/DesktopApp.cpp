@@ -271,10 +271,12 @@ int RunDesktop(const Options& options) {
         sdk::SdkRuntime::SetCommandLineKnobs(o.sdkKnobs);
         const bool knobsApplied = sdk::SdkRuntime::BeforeFirstScene();
         if (!offscreen) {
-            // In the window the player closes a full-screen ad with its button.
+            // In the window the player closes a full-screen ad with its button, and the frames
+            // follow the wall clock.
             auto knobs = sdk::services::MediationSdk::Get().knobs();
             knobs.userControlled = true;
             sdk::services::MediationSdk::Get().SetKnobs(knobs);
+            sdk::SdkRuntime::SetRunClock(sdk::RunClock::Wall);
         }
         if (!knobsApplied) {
             std::fprintf(stderr, "hive-island: cannot apply SDK knobs \"%s\"\n", o.sdkKnobs.c_str());

@@ -30,7 +30,8 @@ struct Shape {
     bool Overlaps(const Shape& o) const;
     bool Contains(Vector3 point) const;
     // Distance along a unit direction to where the ray enters the shape, and the surface normal
-    // there; false when it misses within maxDistance or starts inside (as the reference engine).
+    // there; false when it misses within maxDistance or starts inside: a ray cast from within a
+    // collider does not hit that collider.
     bool Cast(Vector3 origin, Vector3 direction, float maxDistance, float& distance, Vector3& normal) const;
 };
 

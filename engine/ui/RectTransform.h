@@ -9,12 +9,12 @@
 
 namespace engine {
 
-// Layout rules, as in the component engine the game was made with: the anchors are fractions
-// of the parent's rectangle; the element's size is the anchor box plus sizeDelta; its pivot
-// sits at the anchor box's point at `pivot` plus anchoredPosition. The object's Transform adds
-// its local position to the anchored position and scales and rotates the element about its
-// pivot, so transform tweens move, punch and spin widgets. An object without a RectTransform
-// counts as one that fills its parent (anchors 0..1, sizeDelta 0).
+// Layout rules: the anchors are fractions of the parent's rectangle; the element's size is the
+// anchor box plus sizeDelta; its pivot sits at the anchor box's point at `pivot` plus
+// anchoredPosition. The object's Transform adds its local position to the anchored position and
+// scales and rotates the element about its pivot, so transform tweens move, punch and spin
+// widgets. An object without a RectTransform counts as one that fills its parent (anchors 0..1,
+// sizeDelta 0).
 class RectTransform : public Component {
 public:
     Vector2 anchoredPosition{0, 0};

@@ -30,12 +30,12 @@ std::string LocalDateTime() {
 }  // namespace
 
 engine::NotificationChannel NotificationController::Channel() {
-    // Importance high is the service's default here; the desktop has no levels.
-    return {kChannel, "Default Channel", "Generic notifications"};
+    return {kChannel, "Default Channel", "Generic notifications", engine::NotificationImportance::High};
 }
 
 engine::Notification NotificationController::Reminder(double now) {
-    return {kChannel, "Hey\U0001F44B", "Your honey is waiting for you!\U0001F36F", now + kDelaySeconds};
+    return {kChannel, "Hey\U0001F44B", "Your honey is waiting for you!\U0001F36F", now + kDelaySeconds,
+            kLargeIcon};
 }
 
 void NotificationController::Start() {

@@ -11,6 +11,7 @@ class NotificationController : public engine::Component {
 public:
     static constexpr double kDelaySeconds = 12 * 3600;
     static constexpr const char* kChannel = "channel_id";
+    static constexpr const char* kLargeIcon = "icon_0";  // the app's icon, a packaged sprite
 
     void Start() override;
 

@@ -7,6 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/Time.h"
+#include "engine/World.h"
+
 namespace platform {
 
 int MemoryPreferenceStore::GetInt(const std::string& key, int d) {
@@ -31,10 +34,47 @@ std::vector<std::pair<std::string, int>> MemoryPreferenceStore::All() {
     return {values_.begin(), values_.end()};
 }
 
+RecordingLog::~RecordingLog() { EchoRepeats(); }
+
 void RecordingLog::Write(engine::LogLevel level, const std::string& message) {
     std::lock_guard<std::mutex> lock(mutex_);
-    lines.emplace_back(level, message);
-    if (echo_) std::fprintf(stderr, "%s\n", message.c_str());
+    lines_.emplace_back(level, message);
+    if (echo_) Echo(level, message);
+}
+
+std::vector<RecordingLog::Line> RecordingLog::Lines() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return lines_;
+}
+
+void RecordingLog::Clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    lines_.clear();
+}
+
+void RecordingLog::Echo(engine::LogLevel level, const std::string& message) {
+    constexpr double kClockSlack = 1e-4;  // summed frame times drift: 60 frames make about a second
+    // The run's clock: frame time headless, wall time in the window. A thread with no world (a
+    // worker writing a line for its run) keeps the time the last line saw.
+    if (engine::World::HasCurrent()) now_ = engine::Time::realtimeSinceStartup;
+    if (echoed_ && echoed_->first == level && echoed_->second == message) {
+        ++repeats_;
+        if (now_ - echoedAt_ >= 1 - kClockSlack) {
+            EchoRepeats();
+            echoedAt_ = now_;
+        }
+        return;
+    }
+    EchoRepeats();
+    std::fprintf(stderr, "%s\n", message.c_str());
+    echoed_ = Line(level, message);
+    echoedAt_ = now_;
+}
+
+void RecordingLog::EchoRepeats() {
+    if (repeats_ == 0) return;
+    std::fprintf(stderr, "(the last line repeated %d %s)\n", repeats_, repeats_ == 1 ? "time" : "times");
+    repeats_ = 0;
 }
 
 void MemoryNotifications::RegisterChannel(const engine::NotificationChannel& c) { channels[c.id] = c; }

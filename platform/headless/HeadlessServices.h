@@ -3,6 +3,7 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,17 +34,33 @@ private:
     Writes batch_;
 };
 
-// Keeps every line; optionally echoes them to stderr. Writes may come from any thread; read
-// `lines` when no writer is running (tests, after the frames).
+// Keeps every line; optionally echoes them to stderr. Writes and reads may come from any thread.
+// The echo folds a line repeated on consecutive writes, as system loggers do: it is printed once,
+// then "(the last line repeated N times)" when a different line comes, when a second of the run's
+// clock has passed since the line or the last such count was printed, or when the log goes.
 class RecordingLog final : public engine::ILog {
 public:
+    using Line = std::pair<engine::LogLevel, std::string>;
+
     explicit RecordingLog(bool echo = false) : echo_(echo) {}
+    ~RecordingLog() override;
     void Write(engine::LogLevel level, const std::string& message) override;
-    std::vector<std::pair<engine::LogLevel, std::string>> lines;
+    // A copy of every line so far, taken under the log's lock.
+    std::vector<Line> Lines() const;
+    void Clear();
 
 private:
-    bool echo_;
-    std::mutex mutex_;
+    void Echo(engine::LogLevel level, const std::string& message);
+    void EchoRepeats();
+
+    const bool echo_;
+    mutable std::mutex mutex_;
+    std::vector<Line> lines_;
+    // The echo's fold: the last line printed, how often it came again since, and when (the run's
+    // seconds) it or its last count was printed.
+    std::optional<Line> echoed_;
+    int repeats_ = 0;
+    double echoedAt_ = 0, now_ = 0;
 };
 
 class RecordingAudio final : public engine::IAudio {

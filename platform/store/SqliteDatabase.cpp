@@ -1,6 +1,7 @@
 // Opening a store file: checking it, moving a damaged one aside, creating a fresh one.
 #include "platform/store/SqliteDatabase.h"
 
+#include <algorithm>
 #include <cctype>
 #include <ctime>
 #include <filesystem>
@@ -72,6 +73,35 @@ std::string Quoted(const std::string& identifier) { return "\"" + identifier + "
 // "key TEXT PK" names the column "key".
 std::string ColumnName(const std::string& column) { return column.substr(0, column.find(' ')); }
 
+constexpr size_t kOtherShape = static_cast<size_t>(-1);
+
+// How many of the table's added columns a file's table lacks (it ends before them), or kOtherShape.
+size_t MissingColumns(const SqliteDatabase::Table& table, const std::vector<std::string>& found) {
+    for (size_t missing = 0; missing <= table.added.size(); ++missing)
+        if (found.size() + missing == table.columns.size() &&
+            std::equal(found.begin(), found.end(), table.columns.begin()))
+            return missing;
+    return kOtherShape;
+}
+
+// What the row checks read: the table, or the table of an older shape with the columns it lacks
+// at the values its rows take, so its rows read as rows of today's shape.
+std::string Source(const SqliteDatabase::Table& table, size_t missing) {
+    if (missing == 0) return Quoted(table.name);
+    std::string select = "(SELECT *";
+    for (size_t i = table.added.size() - missing; i < table.added.size(); ++i)
+        select += ", " + table.added[i].defaultSql + " AS " + Quoted(ColumnName(table.added[i].column));
+    return select + " FROM " + Quoted(table.name) + ")";
+}
+
+// Reads the names of a table's columns; empty when it has none (no such table) or on an error.
+std::vector<std::string> ColumnNames(sqlite3* db, const std::string& table) {
+    std::vector<std::string> names;
+    SqliteStatement info(db, "PRAGMA table_info(" + Quoted(table) + ")");
+    while (info.ok() && info.Step() == SQLITE_ROW) names.push_back(info.Text(1));
+    return names;
+}
+
 // Opens an existing file and checks it with reads only, so that a file found damaged is moved aside
 // unchanged.
 Inspection Inspect(const std::string& path, const SqliteDatabase::Schema& schema) {
@@ -103,6 +133,7 @@ Inspection Inspect(const std::string& path, const SqliteDatabase::Schema& schema
     if (tables.empty())
         return {Verdict::Usable, "", db, {}};  // a new, empty database: the tables are made next
 
+    std::vector<std::string> sources;  // per table, what its rows are read from
     for (const auto& table : schema.tables) {
         std::vector<std::string> columns;
         SqliteStatement info(db, "PRAGMA table_info(" + Quoted(table.name) + ")");
@@ -111,17 +142,20 @@ Inspection Inspect(const std::string& path, const SqliteDatabase::Schema& schema
             columns.push_back(info.Text(1) + " " + Upper(info.Text(2)) + (info.Int(5) > 0 ? " PK" : ""));
         if (rc != SQLITE_DONE) return FailFromCode(db, rc);
         if (columns.empty()) return Fail(db, Verdict::Damaged, "it has no table \"" + table.name + "\"");
-        if (columns != table.columns)
+        size_t missing = MissingColumns(table, columns);
+        if (missing == kOtherShape)
             return Fail(db, Verdict::Damaged, "its table \"" + table.name + "\" has other columns");
+        sources.push_back(Source(table, missing));
     }
 
     // The shape is right; rows of the wrong kind are left behind and every other row is carried over.
     std::string reason;
     Salvage salvage;
-    for (const auto& table : schema.tables) {
+    for (size_t t = 0; t < schema.tables.size(); ++t) {
+        const auto& table = schema.tables[t];
         // Named by their first column, cut short: a key may be a blob of any size.
         SqliteStatement bad(db, "SELECT substr(quote(" + Quoted(ColumnName(table.columns[0])) +
-                                    "), 1, 60) FROM " + Quoted(table.name) + " WHERE " + table.badRowsWhere);
+                                    "), 1, 60) FROM " + sources[t] + " WHERE " + table.badRowsWhere);
         if (!bad.ok()) return FailFromCode(db, sqlite3_errcode(db));
         size_t count = 0;
         while ((rc = bad.Step()) == SQLITE_ROW) {
@@ -134,8 +168,7 @@ Inspection Inspect(const std::string& path, const SqliteDatabase::Schema& schema
                      std::to_string(count) + (count == 1 ? " row)" : " rows)");
 
         Salvage::Rows carried{&table, {}};
-        SqliteStatement good(
-            db, "SELECT * FROM " + Quoted(table.name) + " WHERE NOT (" + table.badRowsWhere + ")");
+        SqliteStatement good(db, "SELECT * FROM " + sources[t] + " WHERE NOT (" + table.badRowsWhere + ")");
         if (!good.ok()) return FailFromCode(db, sqlite3_errcode(db));
         while ((rc = good.Step()) == SQLITE_ROW) {
             std::vector<Value> row;
@@ -252,7 +285,16 @@ std::string Prepare(sqlite3* db, const SqliteDatabase::Schema& schema, const std
     // write.
     std::string script =
         std::string("PRAGMA synchronous = NORMAL;") + (schema.exclusive ? "BEGIN EXCLUSIVE;" : "BEGIN;");
-    for (const auto& table : schema.tables) script += table.createSql + ";";
+    for (const auto& table : schema.tables) {
+        // A table of an older shape gets the columns added since, with the value its rows take.
+        std::vector<std::string> names = ColumnNames(db, table.name);
+        for (const auto& added : table.added)
+            if (!names.empty() &&
+                std::find(names.begin(), names.end(), ColumnName(added.column)) == names.end())
+                script += "ALTER TABLE " + Quoted(table.name) + " ADD COLUMN " + added.column +
+                          " NOT NULL DEFAULT " + added.defaultSql + ";";
+        script += table.createSql + ";";
+    }
     script += "COMMIT;";
     char* message = nullptr;
     if (int rc = sqlite3_exec(db, script.c_str(), nullptr, nullptr, &message); rc != SQLITE_OK) {

@@ -21,6 +21,14 @@ public:
         std::vector<std::string> columns;
         // A condition matching rows whose values the store cannot read back.
         std::string badRowsWhere;
+        // Columns added since the first files were written, in order: the last of `columns`, each
+        // with the SQL value rows of an older file take. A table of a file that ends before some
+        // of them is of an older shape, not damaged; opening adds them with that value.
+        struct Added {
+            std::string column;  // as in `columns`
+            std::string defaultSql;
+        };
+        std::vector<Added> added;
     };
     struct Schema {
         std::string what;  // names the store in messages, e.g. "Preference store"

@@ -19,10 +19,13 @@ const SqliteDatabase::Schema& NotificationsSchema() {
         channels.name = "channels";
         channels.createSql =
             "CREATE TABLE IF NOT EXISTS channels (id TEXT PRIMARY KEY NOT NULL, name TEXT NOT NULL, "
-            "description TEXT NOT NULL) WITHOUT ROWID";
-        channels.columns = {"id TEXT PK", "name TEXT", "description TEXT"};
+            "description TEXT NOT NULL, importance INTEGER NOT NULL) WITHOUT ROWID";
+        channels.columns = {"id TEXT PK", "name TEXT", "description TEXT", "importance INTEGER"};
         channels.badRowsWhere =
-            "typeof(id) <> 'text' OR typeof(name) <> 'text' OR typeof(description) <> 'text'";
+            "typeof(id) <> 'text' OR typeof(name) <> 'text' OR typeof(description) <> 'text' OR "
+            "typeof(importance) <> 'integer' OR importance NOT IN (0, 2, 3, 4)";
+        // Files written before channels had an importance take the service's default.
+        channels.added = {{"importance INTEGER", "3"}};
 
         // AUTOINCREMENT: an id is never handed out twice, even after its entry is dropped.
         SqliteDatabase::Table notifications;
@@ -30,13 +33,15 @@ const SqliteDatabase::Schema& NotificationsSchema() {
         notifications.createSql =
             "CREATE TABLE IF NOT EXISTS notifications (id INTEGER PRIMARY KEY AUTOINCREMENT, "
             "channel TEXT NOT NULL, title TEXT NOT NULL, text TEXT NOT NULL, fire_at REAL NOT NULL, "
-            "cancelled INTEGER NOT NULL)";
-        notifications.columns = {"id INTEGER PK", "channel TEXT", "title TEXT",
-                                 "text TEXT",     "fire_at REAL", "cancelled INTEGER"};
+            "cancelled INTEGER NOT NULL, large_icon TEXT NOT NULL)";
+        notifications.columns = {"id INTEGER PK", "channel TEXT",      "title TEXT",     "text TEXT",
+                                 "fire_at REAL",  "cancelled INTEGER", "large_icon TEXT"};
         notifications.badRowsWhere =
             "id > 2147483647 OR typeof(channel) <> 'text' OR typeof(title) <> 'text' OR typeof(text) <> "
-            "'text' "
-            "OR typeof(fire_at) <> 'real' OR cancelled NOT IN (0, 1, 2)";
+            "'text' OR typeof(fire_at) <> 'real' OR cancelled NOT IN (0, 1, 2) OR typeof(large_icon) <> "
+            "'text'";
+        // Notifications written before they had a large icon have none.
+        notifications.added = {{"large_icon TEXT", "''"}};
         return SqliteDatabase::Schema{"Notification store", {channels, notifications}};
     }();
     return schema;
@@ -81,12 +86,14 @@ bool SqliteNotifications::Run(const char* sql, const std::function<void(SqliteSt
 
 void SqliteNotifications::RegisterChannel(const engine::NotificationChannel& c) {
     std::lock_guard lock(mutex_);
-    Run("INSERT INTO channels (id, name, description) VALUES (?1, ?2, ?3) "
-        "ON CONFLICT (id) DO UPDATE SET name = excluded.name, description = excluded.description",
+    Run("INSERT INTO channels (id, name, description, importance) VALUES (?1, ?2, ?3, ?4) "
+        "ON CONFLICT (id) DO UPDATE SET name = excluded.name, description = excluded.description, "
+        "importance = excluded.importance",
         [&](SqliteStatement& s) {
             s.BindText(1, c.id);
             s.BindText(2, c.name);
             s.BindText(3, c.description);
+            s.BindInt(4, static_cast<int>(c.importance));
         });
 }
 
@@ -110,12 +117,14 @@ int SqliteNotifications::Schedule(const engine::Notification& n) {
         return -1;
     }
     bool written =
-        Run("INSERT INTO notifications (channel, title, text, fire_at, cancelled) VALUES (?1, ?2, ?3, ?4, 0)",
+        Run("INSERT INTO notifications (channel, title, text, fire_at, cancelled, large_icon) "
+            "VALUES (?1, ?2, ?3, ?4, 0, ?5)",
             [&](SqliteStatement& s) {
                 s.BindText(1, n.channel);
                 s.BindText(2, n.title);
                 s.BindText(3, n.text);
                 s.BindReal(4, n.fireAtUnixSeconds);
+                s.BindText(5, n.largeIcon);
             });
     return written ? static_cast<int>(sqlite3_last_insert_rowid(db_->handle())) : -1;
 }
@@ -177,8 +186,9 @@ void SqliteNotifications::CancelAllDisplayed() {
 
 std::vector<std::pair<int, engine::Notification>> SqliteNotifications::Select(const char* where) {
     std::vector<std::pair<int, engine::Notification>> out;
-    std::string sql = std::string("SELECT id, channel, title, text, fire_at FROM notifications WHERE ") +
-                      where + " ORDER BY id";
+    std::string sql =
+        std::string("SELECT id, channel, title, text, fire_at, large_icon FROM notifications WHERE ") +
+        where + " ORDER BY id";
     SqliteStatement s(db_->handle(), sql.c_str());
     if (!s.ok()) {
         ReportError("read");
@@ -187,7 +197,7 @@ std::vector<std::pair<int, engine::Notification>> SqliteNotifications::Select(co
     s.BindReal(1, clock_());
     int rc;
     while ((rc = s.Step()) == SQLITE_ROW)
-        out.push_back({static_cast<int>(s.Int(0)), {s.Text(1), s.Text(2), s.Text(3), s.Real(4)}});
+        out.push_back({static_cast<int>(s.Int(0)), {s.Text(1), s.Text(2), s.Text(3), s.Real(4), s.Text(5)}});
     if (rc != SQLITE_DONE) ReportError("read");
     return out;
 }
@@ -195,13 +205,15 @@ std::vector<std::pair<int, engine::Notification>> SqliteNotifications::Select(co
 std::vector<engine::NotificationChannel> SqliteNotifications::Channels() {
     std::lock_guard lock(mutex_);
     std::vector<engine::NotificationChannel> out;
-    SqliteStatement s(db_->handle(), "SELECT id, name, description FROM channels ORDER BY id");
+    SqliteStatement s(db_->handle(), "SELECT id, name, description, importance FROM channels ORDER BY id");
     if (!s.ok()) {
         ReportError("read");
         return out;
     }
     int rc;
-    while ((rc = s.Step()) == SQLITE_ROW) out.push_back({s.Text(0), s.Text(1), s.Text(2)});
+    while ((rc = s.Step()) == SQLITE_ROW)
+        out.push_back(
+            {s.Text(0), s.Text(1), s.Text(2), static_cast<engine::NotificationImportance>(s.Int(3))});
     if (rc != SQLITE_DONE) ReportError("read");
     return out;
 }

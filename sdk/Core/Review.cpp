@@ -1,46 +1,60 @@
-// The two review steps, their polling workers and the working flag.
+// The two review steps, the polls that wait for them and the working flag.
 #include "sdk/Core/Review.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include "engine/Routine.h"
-#include "engine/World.h"
+#include "engine/Time.h"
 #include "sdk/Core/MainThreadDispatcher.h"
 #include "sdk/Core/SdkState.h"
 #include "sdk/Core/TidewellLogger.h"
+#include "sdk/SdkRuntime.h"
 #include "sdk/services/StoreReviewService.h"
 
 namespace sdk {
 
 namespace {
 
-// A worker thread that logs its message and sleeps until the operation is done. The run it
-// belongs to stops it when it ends, so a worker never outlives its world's SDK state.
+std::atomic<int> liveWorkers{0};
+
+// Waits for one step: until the operation is done, log the message and sleep a poll interval.
+// On the run's own clock the frames drive the polls, so a run logs the same lines however loaded
+// the machine is; on the wall clock a worker thread polls while the frame loop goes on. The run
+// it belongs to stops its worker when it ends, so a worker never outlives its world's SDK state.
 class Poller {
 public:
     template <class Operation>
-    Poller(std::shared_ptr<Operation> op, std::string message) {
-        engine::World* world = &engine::World::Current();
-        // Read here: the run's settings are world-local values, which this thread must not touch
-        // (the run may be tearing them down while it waits to be stopped).
-        const LogLevel level = TidewellLogger::CurrentLevel();
-        thread_ = std::thread([this, op, message, world, level] {
-            engine::World::Scope scope(*world);  // for the log service the line goes to
+    Poller(std::shared_ptr<Operation> op, std::string message, RunClock clock)
+        : done_([op] { return op->IsDone(); }), message_(std::move(message)) {
+        if (clock == RunClock::Frames) {
+            Poll(engine::Time::realtimeSinceStartup, [this] { TidewellLogger::Info(message_); });
+            return;
+        }
+        // Taken here: the run's log and level are world-local, which this thread must not touch.
+        ++liveWorkers;
+        thread_ = std::thread([this, sink = TidewellLogger::CurrentSink()] {
             std::unique_lock lock(mutex_);
-            while (!stop_ && !op->IsDone()) {
-                TidewellLogger::InfoAt(level, message);  // under the lock: a stopping run waits for the line
-                wake_.wait_for(lock, std::chrono::milliseconds(Review::kPollMilliseconds),
-                               [this] { return stop_; });
-            }
+            const auto start = std::chrono::steady_clock::now();
+            auto now = [start] {
+                return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            };
+            // The line under the lock: a stopping run waits until it is written.
+            while (!stop_ && !Poll(now(), [&] { TidewellLogger::Info(sink, message_); }))
+                wake_.wait_for(lock, std::chrono::duration<double>(next_ - now()), [this] { return stop_; });
             finished_ = true;
+            --liveWorkers;
         });
     }
     ~Poller() {
+        if (!thread_.joinable()) return;
         {
             std::lock_guard lock(mutex_);
             stop_ = true;
@@ -48,12 +62,33 @@ public:
         wake_.notify_all();
         thread_.join();
     }
+
+    // The step is over: the operation was found done at a poll.
     bool finished() {
+        if (!thread_.joinable())
+            return Poll(engine::Time::realtimeSinceStartup, [this] { TidewellLogger::Info(message_); });
         std::lock_guard lock(mutex_);
         return finished_;
     }
 
 private:
+    // A poll is due once an interval has passed since the last one (the first at once); it ends
+    // the wait when the operation is done, and otherwise logs. True once done.
+    template <class Log>
+    bool Poll(double now, const Log& log) {
+        // Absorbs float drift of summed frame times, as the simulations' clock does.
+        constexpr double kEpsilon = 1e-6;
+        if (finished_) return true;
+        if (now + kEpsilon < next_) return false;
+        if (done_()) return finished_ = true;
+        log();
+        next_ = now + Review::kPollMilliseconds / 1000.0;
+        return false;
+    }
+
+    std::function<bool()> done_;
+    const std::string message_;
+    double next_ = -std::numeric_limits<double>::infinity();
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stop_ = false, finished_ = false;
@@ -73,10 +108,10 @@ services::StoreReviewService& Manager() {
     return *s._reviewManager;
 }
 
-// Waits, without blocking the frame, for a worker that polls the operation.
+// Waits, without blocking the frame, for the polls of the operation.
 template <class Operation>
 engine::Until WaitFor(std::shared_ptr<Operation> op, const char* message) {
-    state->poller = std::make_unique<Poller>(std::move(op), message);
+    state->poller = std::make_unique<Poller>(std::move(op), message, SdkRuntime::runClock());
     return engine::Until{[] { return !state->poller || state->poller->finished(); }};
 }
 
@@ -108,5 +143,7 @@ void Review::RequestReview() {
 }
 
 bool Review::isWorking() { return state->_isWorking; }
+
+int Review::workers() { return liveWorkers.load(); }
 
 }  // namespace sdk

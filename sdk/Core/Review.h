@@ -1,6 +1,7 @@
-// The store-review prompt: requests a review flow, then launches it, waiting for each step on
-// a worker thread that polls it every 200 ms while the frame loop goes on; logs a failed step's
-// error code by name and refuses a request while one is in progress.
+// The store-review prompt: requests a review flow, then launches it, polling each step every
+// 200 ms while the frame loop goes on (on the run's clock: in step with its frames, or on a worker
+// thread that sleeps on the wall clock); logs a failed step's error code by name and refuses a
+// request while one is in progress.
 #pragma once
 
 namespace sdk {
@@ -12,6 +13,8 @@ public:
     // Starts one review attempt, or warns when one is running (main thread).
     static void RequestReview();
     static bool isWorking();
+    // Polling worker threads alive in the process (a test aid).
+    static int workers();
 };
 
 }  // namespace sdk

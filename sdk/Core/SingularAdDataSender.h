@@ -12,8 +12,8 @@ namespace sdk {
 
 class SingularAdDataSender {
 public:
-    // The mediation service's platform name as the attribution SDK expects it.
-    static constexpr const char* kAdPlatform = "AppLovin";
+    // The platform name the attribution SDK files mediation revenue under.
+    static constexpr const char* kAdPlatform = "MediationPlatform";
     static constexpr const char* kCurrency = "USD";
 
     static inline SdkLocal<int32_t> IS_COUNT{0};

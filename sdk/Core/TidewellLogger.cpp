@@ -2,6 +2,7 @@
 #include "sdk/Core/TidewellLogger.h"
 
 #include "engine/Application.h"
+#include "engine/World.h"
 #include "sdk/Core/TidewellSettings.h"
 
 namespace sdk {
@@ -48,11 +49,13 @@ void TidewellLogger::Info(const std::string& message) {
         Write(engine::LogLevel::Info, std::string(TIDEWELL_TAG) + INFO_TAG + " " + message);
 }
 
-LogLevel TidewellLogger::CurrentLevel() { return TidewellSettings::GetLogLevel(); }
+TidewellLogger::Sink TidewellLogger::CurrentSink() {
+    return {engine::World::Current().services().log, TidewellSettings::GetLogLevel()};
+}
 
-void TidewellLogger::InfoAt(LogLevel level, const std::string& message) {
-    if (static_cast<int32_t>(level) >= static_cast<int32_t>(LogLevel::Info))
-        Write(engine::LogLevel::Info, std::string(TIDEWELL_TAG) + INFO_TAG + " " + message);
+void TidewellLogger::Info(const Sink& sink, const std::string& message) {
+    if (sink.log && static_cast<int32_t>(sink.level) >= static_cast<int32_t>(LogLevel::Info))
+        sink.log->Write(engine::LogLevel::Info, std::string(TIDEWELL_TAG) + INFO_TAG + " " + message);
 }
 
 void TidewellLogger::Debug(const std::string& message) {

@@ -2,9 +2,11 @@
 // settings' log level, which is read afresh on every call.
 #pragma once
 
+#include <memory>
 #include <sstream>
 #include <string>
 
+#include "engine/Services.h"
 #include "sdk/Core/LogLevel.h"
 
 namespace sdk {
@@ -28,10 +30,14 @@ public:
     }
     static void Warn(const std::string& message);
     static void Info(const std::string& message);
-    // The level the run's settings let through now; a worker thread reads it on the main thread
-    // before it starts and logs with InfoAt, so it never reads the run's settings itself.
-    static LogLevel CurrentLevel();
-    static void InfoAt(LogLevel level, const std::string& message);
+    // The run's log and the level its settings let through now, taken on the main thread for a
+    // worker thread, which then logs through it and never touches the run's state itself.
+    struct Sink {
+        std::shared_ptr<engine::ILog> log;
+        LogLevel level = LogLevel::None;
+    };
+    static Sink CurrentSink();
+    static void Info(const Sink& sink, const std::string& message);
     static void Debug(const std::string& message);
 
 private:

@@ -60,6 +60,9 @@ void SimScheduler::Tick() {
         return a.due != b.due ? a.due < b.due : a.order < b.order;
     });
     for (Entry& e : due) e.work();
+    // The callbacks due in this frame are delivered before the frame goes on, so the dispatcher's
+    // drain sees them in this frame whatever the background thread's timing.
+    background_.WaitIdle();
 }
 
 }  // namespace sdk::services

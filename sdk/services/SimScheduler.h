@@ -26,8 +26,9 @@ public:
     // Runs work on the main thread in the first frame that begins at least delay real seconds
     // from now (never inside the current frame).
     void After(float delay, std::function<void()> work);
-    // Calls the callback at once on the main thread, or hands it to the background thread; the
-    // next frame begins only after the background thread has run what it was handed.
+    // Calls the callback at once on the main thread, or hands it to the background thread. What
+    // timed work hands it is run before the rest of that frame (before the dispatcher's drain);
+    // anything else before the next frame begins.
     void Deliver(CallbackThreadKind thread, std::function<void()> callback);
     // Blocks until the background thread has run everything handed to it.
     void WaitIdle() { background_.WaitIdle(); }

@@ -45,15 +45,15 @@ TEST(DesktopAudio, FallsBackToTheDummyDriverWithOneLogLineAndStillPlays) {
         platform::DesktopAudio audio(dir.string(), log, "no-such-driver");
         ASSERT_TRUE(audio.open());
         EXPECT_EQ(audio.driver(), "dummy");
-        ASSERT_EQ(log->lines.size(), 1u);
-        EXPECT_NE(log->lines[0].second.find("dummy"), std::string::npos) << log->lines[0].second;
+        ASSERT_EQ(log->Lines().size(), 1u);
+        EXPECT_NE(log->Lines()[0].second.find("dummy"), std::string::npos) << log->Lines()[0].second;
 
         audio.Play("chime", 0.8f);  // found with its extension added
         EXPECT_GE(audio.Playing(), 1);
         audio.Play("missing", 1);
         audio.Play("missing", 1);  // an unknown clip is reported once
-        EXPECT_EQ(log->lines.size(), 2u);
-        EXPECT_NE(log->lines[1].second.find("\"missing\""), std::string::npos);
+        ASSERT_EQ(log->Lines().size(), 2u);
+        EXPECT_NE(log->Lines()[1].second.find("\"missing\""), std::string::npos);
     }
     // Closed cleanly: a second instance can open again.
     platform::DesktopAudio again(dir.string(), log, "dummy");

@@ -50,6 +50,20 @@ TEST(ReminderToast, ShowsAReminderThatComesDueWhileTheGameRunsOnce) {
     EXPECT_FALSE(toast.showing());
 }
 
+TEST(ReminderToast, ShowsTheLargeIconOfTheReminderBesideItsText) {
+    for (const char* icon : {"icon_0", ""}) {
+        SCOPED_TRACE(*icon ? icon : "no icon");
+        TestWorld w;
+        engine::Notification reminder = kReminder;
+        reminder.largeIcon = icon;
+        w.services.notifications->RegisterChannel({"channel_id", "Default Channel", "Generic notifications"});
+        w.services.notifications->Deliver(w.services.notifications->Schedule(reminder));
+        auto& toast = app::ReminderToast::Create(w.world);
+        ASSERT_TRUE(toast.showing());
+        EXPECT_EQ(toast.shownIcon(), icon);
+    }
+}
+
 TEST(ReminderToast, DrawsWithTheEmojiFontWhenTheSystemHasIt) {
     TestWorld w;
     auto& toast = app::ReminderToast::Create(w.world);
@@ -58,6 +72,6 @@ TEST(ReminderToast, DrawsWithTheEmojiFontWhenTheSystemHasIt) {
     bool installed = std::filesystem::exists(app::ReminderToast::kEmojiFont);
     EXPECT_EQ(text->font, installed ? app::ReminderToast::kEmojiFont : "");
     if (!installed) {
-        EXPECT_FALSE(w.services.log->lines.empty()) << "says why the emoji will not show";
+        EXPECT_FALSE(w.services.log->Lines().empty()) << "says why the emoji will not show";
     }
 }

@@ -141,7 +141,8 @@ TEST(Routines, HidingTheObjectStopsThemForGoodAndDestroyingTheComponentToo) {
     w.world.Destroy(d);
     w.Frames(1);
     EXPECT_EQ(w.world.routines().count(), 0u);
-    // Disabling only the component keeps its routines, as the reference engine does.
+    // Disabling only the component keeps its routines: only hiding its object or destroying it
+    // ends them.
     auto& e = w.Create("C").AddComponent<Waiter>();
     e.StartRoutine(e.Forever());
     e.SetEnabled(false);

@@ -56,10 +56,12 @@ TEST_F(Reminder, TwoStartsWithinAMinuteLeaveOneReminderDueTwelveHoursAfterTheSec
     EXPECT_EQ(n.channel, "channel_id");
     EXPECT_EQ(n.title, "Hey\xF0\x9F\x91\x8B");
     EXPECT_EQ(n.text, "Your honey is waiting for you!\xF0\x9F\x8D\xAF");
+    EXPECT_EQ(n.largeIcon, "icon_0");
     auto channels = Open()->Channels();
     ASSERT_EQ(channels.size(), 1u);
     EXPECT_EQ(channels[0].name, "Default Channel");
     EXPECT_EQ(channels[0].description, "Generic notifications");
+    EXPECT_EQ(channels[0].importance, engine::NotificationImportance::High);
 }
 
 TEST_F(Reminder, AReminderAlreadyShownIsClearedAtTheStart) {

@@ -1,6 +1,7 @@
 // The SQLite notification store: channels, scheduling, cancelling, delivery by time and persistence.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <filesystem>
@@ -44,7 +45,11 @@ TEST_F(NotificationsTest, ScheduledEntriesAndChannelsSurviveReopening) {
         ASSERT_TRUE(store);
         EXPECT_EQ(store->Schedule(Reminder(kStart + 12 * kHour)), -1);  // no channel yet
         store->RegisterChannel({"channel_id", "Default Channel", "Generic notifications"});
-        kept = store->Schedule(Reminder(kStart + 12 * kHour));
+        store->RegisterChannel({"channel_id", "Default Channel", "Generic notifications",
+                                engine::NotificationImportance::High});  // registered again
+        Notification withIcon = Reminder(kStart + 12 * kHour);
+        withIcon.largeIcon = "icon_0";
+        kept = store->Schedule(withIcon);
         cancelled = store->Schedule(Reminder(kStart + 13 * kHour));
         EXPECT_GT(kept, 0);
         EXPECT_NE(kept, cancelled);
@@ -61,12 +66,14 @@ TEST_F(NotificationsTest, ScheduledEntriesAndChannelsSurviveReopening) {
     EXPECT_EQ(n.title, kTitle);
     EXPECT_EQ(n.text, kText);
     EXPECT_EQ(n.fireAtUnixSeconds, kStart + 12 * kHour);
+    EXPECT_EQ(n.largeIcon, "icon_0");
     EXPECT_EQ(store->Status(kept), NotificationStatus::Scheduled);
     EXPECT_EQ(store->Status(cancelled), NotificationStatus::Cancelled);
 
     // The channel was kept, and ids of earlier runs are not handed out again.
     ASSERT_EQ(store->Channels().size(), 1u);
     EXPECT_EQ(store->Channels()[0].description, "Generic notifications");
+    EXPECT_EQ(store->Channels()[0].importance, engine::NotificationImportance::High);
     int later = store->Schedule(Reminder(kStart + 14 * kHour));
     EXPECT_GT(later, cancelled);
     store->CancelAll();
@@ -106,6 +113,77 @@ TEST_F(NotificationsTest, PassedFireTimesReadAsDeliveredAndStayDelivered) {
     store = Open();
     ASSERT_TRUE(store);
     EXPECT_EQ(store->Status(soon), NotificationStatus::Unknown);
+}
+
+// A file written before channels had an importance and notifications a large icon.
+void WriteOldFile(const fs::path& file, const std::string& extraRows) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+    const std::string sql =
+        "CREATE TABLE channels (id TEXT PRIMARY KEY NOT NULL, name TEXT NOT NULL, description TEXT NOT "
+        "NULL) WITHOUT ROWID;"
+        "CREATE TABLE notifications (id INTEGER PRIMARY KEY AUTOINCREMENT, channel TEXT NOT NULL, title TEXT "
+        "NOT NULL, text TEXT NOT NULL, fire_at REAL NOT NULL, cancelled INTEGER NOT NULL);"
+        "INSERT INTO channels VALUES ('channel_id', 'Default Channel', 'Generic notifications');"
+        "INSERT INTO notifications (channel, title, text, fire_at, cancelled) VALUES "
+        "('channel_id', 'Hey', 'Your honey', 1700043200.0, 0), ('channel_id', 'Old', 'Gone', 1700003600.0, "
+        "1);" +
+        extraRows;
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+TEST_F(NotificationsTest, AFileWrittenBeforeImportanceAndLargeIconsOpensWithItsEntries) {
+    struct Case {
+        const char* what;
+        std::string extraRows;
+        const char* message;  // what opening reports, or nothing
+    };
+    const Case cases[] = {
+        {"a clean file", "", nullptr},
+        {"with a row of the wrong kind",
+         "INSERT INTO notifications (channel, title, text, fire_at, cancelled) "
+         "VALUES ('channel_id', 'Bad', 'Row', 'soon', 0);",
+         "left behind: 3 in \"notifications\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(file);
+        messages.clear();
+        WriteOldFile(file, c.extraRows);
+        {
+            auto store = Open();
+            ASSERT_TRUE(store);
+            if (c.message) {
+                ASSERT_EQ(messages.size(), 1u);
+                EXPECT_THAT(messages[0], HasSubstr(c.message));
+            } else {
+                EXPECT_TRUE(messages.empty()) << messages[0];
+            }
+            auto channels = store->Channels();
+            ASSERT_EQ(channels.size(), 1u);
+            EXPECT_EQ(channels[0].importance, engine::NotificationImportance::Default);
+            auto scheduled = store->Scheduled();
+            ASSERT_EQ(scheduled.size(), 1u);
+            EXPECT_EQ(scheduled[0].second.title, "Hey");
+            EXPECT_EQ(scheduled[0].second.largeIcon, "");
+            EXPECT_EQ(store->Status(2), NotificationStatus::Cancelled);
+            // The new columns are written from now on.
+            store->RegisterChannel({"channel_id", "Default Channel", "Generic notifications",
+                                    engine::NotificationImportance::High});
+            Notification n = Reminder(kStart + 20 * kHour);
+            n.largeIcon = "icon_0";
+            EXPECT_GT(store->Schedule(n), 2);
+        }
+        messages.clear();
+        auto store = Open();
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(store->Channels()[0].importance, engine::NotificationImportance::High);
+        ASSERT_EQ(store->Scheduled().size(), 2u);
+        EXPECT_EQ(store->Scheduled()[1].second.largeIcon, "icon_0");
+    }
 }
 
 TEST_F(NotificationsTest, MovesAFileOfAnotherKindAside) {

@@ -1,5 +1,6 @@
 // The ads manager: creation order and timing, guard messages for missing formats, start
 // requests before and after the mediation SDK is ready, and disabling formats.
+#include <functional>
 #include <map>
 
 #include "SdkFixture.h"
@@ -169,6 +170,67 @@ TEST(AdsManager, ShowRewardedWithAnEmptyCallbackShowsNothing) {
     EXPECT_FALSE(AdsManager::ShowRewarded(nullptr));
     EXPECT_TRUE(w.Has(Warn("Rewarding callback is not set properly!")));
     EXPECT_EQ(w.max().calls().Count("ShowRewardedAd"), 0);
+}
+
+TEST(AdsManager, AShowRequestedWhileTheSameFormatShowsIsRefusedWithAWarning) {
+    struct Format {
+        const char* name;
+        std::function<bool()> ready, show;
+        SdkEvent<>& before;
+        SdkEvent<>& after;
+        const char* networkShow;
+        std::string warning;
+        float readyAt;  // an interstitial waits for the interval from start
+    };
+    std::string paid;
+    const Format formats[] = {
+        {"interstitial", [] { return AdsManager::IsInterstitialReady(); },
+         [] { return AdsManager::ShowInterstitial(); }, AdsManager::OnBeforeInterstitial,
+         AdsManager::OnAfterInterstitial, "ShowInterstitial",
+         Warn("ShowInterstitial is called while an interstitial ad is showing"), 30},
+        {"rewarded", [] { return AdsManager::IsRewardedReady(); },
+         [&paid] { return AdsManager::ShowRewarded([&paid] { paid += "r"; }); }, AdsManager::OnBeforeRewarded,
+         AdsManager::OnAfterRewarded, "ShowRewardedAd",
+         Warn("ShowRewarded is called while a rewarded ad is showing"), 0},
+    };
+    for (const Format& f : formats) {
+        for (bool fromBeforeShow : {true, false}) {
+            SCOPED_TRACE(std::string(f.name) +
+                         (fromBeforeShow ? ", from its before-show handler" : ", on screen"));
+            World w;
+            auto k = w.max().knobs();
+            k.adDuration = 5;
+            w.max().SetKnobs(k);
+            ASSERT_TRUE(w.StartAndCreateFormats());
+            w.AdvanceTo(f.readyAt);
+            ASSERT_TRUE(w.RunUntil(f.ready));
+            paid.clear();
+            int before = 0, after = 0;
+            std::vector<bool> again;
+            EventToken b = f.before.Add([&] {
+                if (++before == 1 && fromBeforeShow) again.push_back(f.show());
+            });
+            EventToken a = f.after.Add([&] { ++after; });
+            EXPECT_TRUE(f.show());
+            w.Frames(2);
+            if (!fromBeforeShow) again.push_back(f.show());
+            EXPECT_EQ(again, std::vector<bool>{false});
+            EXPECT_EQ(w.Count(f.warning), 1);
+            EXPECT_EQ(w.max().calls().Count(f.networkShow), 1);
+            w.Advance(6);
+            EXPECT_EQ(before, 1);
+            EXPECT_EQ(after, 1) << "one after-show event for one ad";
+            EXPECT_EQ(paid, std::string(f.name) == "rewarded" ? "r" : "");
+            // Closed: the format may show again.
+            ASSERT_TRUE(w.RunUntil(f.ready));
+            if (f.readyAt == 0) {
+                EXPECT_TRUE(f.show());
+            }
+            EXPECT_EQ(w.Count(f.warning), 1);
+            f.before.Remove(b);
+            f.after.Remove(a);
+        }
+    }
 }
 
 TEST(AdsManager, BannerRequestsBeforeCreationDecideWhetherItShowsWhenCreated) {

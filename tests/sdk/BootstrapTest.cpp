@@ -186,7 +186,7 @@ TEST(SingularAdDataSender, EveryReportIsRecordedAndTheFifthAndTenthOfAFormatSend
     EXPECT_EQ(AttributionSdk::Events(), (std::vector<std::string>{"RV_5", "IS_5", "RV_10"}));
     auto revenues = AttributionSdk::Revenues();
     ASSERT_EQ(revenues.size(), 27u);
-    EXPECT_EQ(revenues[0].adPlatform, "AppLovin");
+    EXPECT_EQ(revenues[0].adPlatform, "MediationPlatform");
     EXPECT_EQ(revenues[0].currency, "USD");
     EXPECT_EQ(revenues[0].revenue, 0.25);
     EXPECT_EQ(revenues[0].networkName, "Net");

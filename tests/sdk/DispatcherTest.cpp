@@ -42,8 +42,8 @@ TEST(MainThreadDispatcher, AFailingActionEndsTheDrainAndTheRestRunNextFrame) {
     d.Enqueue([&] { ran.push_back("b"); });
     w.Frames(1);
     EXPECT_EQ(ran, std::vector<std::string>{"a"});
-    ASSERT_EQ(w.services.log->lines.size(), 1u);
-    EXPECT_EQ(w.services.log->lines[0], (std::pair{engine::LogLevel::Error, std::string("boom")}));
+    ASSERT_EQ(w.services.log->Lines().size(), 1u);
+    EXPECT_EQ(w.services.log->Lines()[0], (std::pair{engine::LogLevel::Error, std::string("boom")}));
     w.Frames(1);
     EXPECT_EQ(ran, (std::vector<std::string>{"a", "b"}));
 }

@@ -21,7 +21,7 @@ TEST(HyBidWorkaround, SetsBothSkipOffsetsAndSaysSo) {
     HyBidWorkaround::SetOffset();
     EXPECT_EQ(MediatedNetworkSdk::Get().htmlSkipOffset(), 5);
     EXPECT_EQ(MediatedNetworkSdk::Get().videoSkipOffset(), 5);
-    EXPECT_EQ(w.services.log->lines,
+    EXPECT_EQ(w.services.log->Lines(),
               (std::vector<std::pair<engine::LogLevel, std::string>>{
                   {engine::LogLevel::Info, "[FIX] Setting HyBid skip offset set to 5s"}}));
 }

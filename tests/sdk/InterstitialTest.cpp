@@ -191,6 +191,7 @@ TEST(Interstitial, TheFirstLoadGoesThroughHeaderBiddingWithTheBidOrItsError) {
         auto aps = services::HeaderBiddingSdk::Get().calls().All();
         ASSERT_GE(aps.size(), 4u);
         EXPECT_EQ(aps[1].name, "SetMediationNetwork");
+        EXPECT_EQ(aps[1].args, std::vector<std::string>{"Mediation"});
         EXPECT_EQ(aps[2].args, std::vector<std::string>{"true"});
         EXPECT_EQ(aps[3].args, (std::vector<std::string>{"Video", "320x480", "TEST-APS-IS-SLOT"}));
         auto extras = w.max().LocalExtraParameters(kInterId);

@@ -33,7 +33,7 @@ TEST(TidewellLogger, WritesOnlyMessagesAtOrAboveTheLevelWithTheirPrefixesAndChan
         if (c.warn) expected.push_back({engine::LogLevel::Warning, "[TIDEWELL][WARN] w"});
         if (c.info) expected.push_back({engine::LogLevel::Info, "[TIDEWELL][INFO] i"});
         if (c.debug) expected.push_back({engine::LogLevel::Info, "[TIDEWELL][DEBUG] d"});
-        EXPECT_EQ(w.services.log->lines, expected) << "level " << LogLevelName(c.level);
+        EXPECT_EQ(w.services.log->Lines(), expected) << "level " << LogLevelName(c.level);
     }
 }
 

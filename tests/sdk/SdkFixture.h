@@ -54,7 +54,7 @@ struct World {
 
     std::vector<std::string> Lines() const {
         std::vector<std::string> out;
-        for (auto& [level, line] : services.log->lines) out.push_back(line);
+        for (auto& [level, line] : services.log->Lines()) out.push_back(line);
         return out;
     }
     int Count(const std::string& line) const {
@@ -68,7 +68,7 @@ struct World {
         auto it = std::find(lines.begin(), lines.end(), line);
         return it == lines.end() ? -1 : static_cast<int>(it - lines.begin());
     }
-    void ClearLog() { services.log->lines.clear(); }
+    void ClearLog() { services.log->Clear(); }
 
     sdk::AdSettings& ads() { return *sdk::TidewellSettings::AdSettings(); }
     sdk::services::MediationSdk& max() { return sdk::services::MediationSdk::Get(); }

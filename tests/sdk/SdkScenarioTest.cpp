@@ -69,3 +69,9 @@ TEST(SdkScenario, TheAudioAdFollowsEveryOtherClosedInterstitialAndKeepsAMissedTu
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("sdk-audio.json: passed"), std::string::npos) << run.output;
 }
+
+TEST(SdkScenario, TheReviewPromptPollsItsStepsInStepWithTheFrames) {
+    HeadlessRun run = Headless("--scenario " + Scenario("sdk-review.json"));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("sdk-review.json: passed"), std::string::npos) << run.output;
+}

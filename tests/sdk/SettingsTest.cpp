@@ -58,7 +58,7 @@ TEST(TidewellSettings, NoneOrTwoAssetsIsAnErrorAndNoSettings) {
         EXPECT_EQ(TidewellSettings::Instance(), nullptr);
         EXPECT_EQ(TidewellSettings::AdSettings(), nullptr);
         EXPECT_EQ(w.Count(kNotFound), 1) << assets << " assets";
-        EXPECT_EQ(w.services.log->lines.back().first, engine::LogLevel::Error);
+        EXPECT_EQ(w.services.log->Lines().back().first, engine::LogLevel::Error);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "sdk/Ads/AdTypes/AdTypeBase.h"
+#include "sdk/Core/TidewellLogger.h"
 #include "sdk/services/HeaderBiddingSdk.h"
 #include "sdk/services/MediationSdk.h"
 
@@ -19,6 +20,10 @@ public:
     static constexpr float RetryInterval = 25;  // seconds
 
     int32_t retryAttempt() const { return _retryAttempt; }
+    // From just before its before-show event until it closes or fails to display. A show of the
+    // same format meanwhile is refused: a before-show handler that shows again would otherwise
+    // hand the network a second show, and raise a second after-show event, for one ad.
+    bool showing() const { return showing_; }
 
 protected:
     using SetExtraParameter = void (services::MediationSdk::*)(const std::string& adUnitId,
@@ -49,7 +54,15 @@ protected:
         request.LoadAd();
     }
 
+    // True, after logging the warning, while this format shows.
+    bool RefusedWhileShowing(const char* warning) const {
+        if (!showing_) return false;
+        TidewellLogger::Warn(warning);
+        return true;
+    }
+
     int32_t _retryAttempt = 0;
+    bool showing_ = false;
     // Set by Dispose. A game handler may disable the format while the format is raising its
     // event; the format then does nothing more.
     bool disposed_ = false;

@@ -68,6 +68,7 @@ void Interstitial::LoadAPSInterstitial() {
 }
 
 bool Interstitial::Show() {
+    if (RefusedWhileShowing("ShowInterstitial is called while an interstitial ad is showing")) return false;
     if (!IsReady()) {
         TidewellLogger::Info("Interstitial ad is not loaded yet");
         LoadInterstitialAd();
@@ -77,6 +78,7 @@ bool Interstitial::Show() {
     if (now >= _lastInterstitialTimestamp + _interval()) {
         // A handler may disable this format ("remove ads"): stay alive for the call, show nothing.
         auto keepAlive = shared_from_this();
+        showing_ = true;
         GameHandler::Raise(OnBeforeShow, "OnBeforeInterstitial");
         if (disposed_) return false;
         TidewellLogger::Info("Show Interstitial");
@@ -115,11 +117,13 @@ engine::Routine Interstitial::LoadAfterDelay(std::weak_ptr<Interstitial> self, f
 
 void Interstitial::OnAdDisplayFailedEvent(const std::string&, const services::ErrorInfo&,
                                           const services::AdInfo&) {
+    showing_ = false;
     GameHandler::Raise(OnAfterShow, "OnAfterInterstitial");
     if (!disposed_) LoadInterstitialAd();
 }
 
 void Interstitial::OnAdHiddenEvent(const std::string&, const services::AdInfo&) {
+    showing_ = false;
     GameHandler::Raise(OnAfterShow, "OnAfterInterstitial");
     if (!disposed_) LoadInterstitialAd();
 }

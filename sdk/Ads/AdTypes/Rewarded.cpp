@@ -55,10 +55,12 @@ void Rewarded::LoadAPSRewarded() {
 }
 
 bool Rewarded::Show() {
+    if (RefusedWhileShowing("ShowRewarded is called while a rewarded ad is showing")) return false;
     bool ready = IsReady();
     if (ready) {
         // A handler may disable this format ("remove ads"): stay alive for the call, show nothing.
         auto keepAlive = shared_from_this();
+        showing_ = true;
         GameHandler::Raise(OnBeforeShow, "OnBeforeRewarded");
         if (disposed_) return false;
         TidewellLogger::Info("Show Rewarded");
@@ -85,6 +87,7 @@ engine::Routine Rewarded::LoadAfterDelay(std::weak_ptr<Rewarded> self, float del
 
 void Rewarded::OnAdDisplayFailedEvent(const std::string&, const services::ErrorInfo&,
                                       const services::AdInfo&) {
+    showing_ = false;
     GameHandler::Raise(OnAfterShow, "OnAfterRewarded");
     if (!disposed_) LoadRewardedAd();
 }
@@ -92,6 +95,7 @@ void Rewarded::OnAdDisplayFailedEvent(const std::string&, const services::ErrorI
 void Rewarded::OnAdDisplayedEvent(const std::string&, const services::AdInfo&) {}
 
 void Rewarded::OnAdHiddenEvent(const std::string&, const services::AdInfo&) {
+    showing_ = false;
     GameHandler::Raise(OnAfterShow, "OnAfterRewarded");
     if (!disposed_) LoadRewardedAd();
 }

@@ -87,7 +87,7 @@ engine::Routine AdsManager::InitializeAdTypes() {
         TidewellLogger::Info("Initializing APS");
         auto& aps = services::HeaderBiddingSdk::Get();
         aps.Initialize(settings->AOS_APS_AppID);
-        aps.SetMediationNetwork("MAX");
+        aps.SetMediationNetwork(AdsManager::kMediationNetwork);
         aps.SetUseGeoLocation(true);
     }
     const float delay = settings->adInitializationDelay;

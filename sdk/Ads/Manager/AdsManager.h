@@ -25,6 +25,9 @@ namespace sdk {
 
 class AdsManager {
 public:
+    // The ad network in use, as the header-bidding SDK is told it: the mediation service.
+    static constexpr const char* kMediationNetwork = "Mediation";
+
     // Raised once, on the main thread, when format creation has finished; then cleared.
     static inline SdkEvent<> OnInitialized;
     // Raised every time a rewarded advertisement has loaded (main thread).

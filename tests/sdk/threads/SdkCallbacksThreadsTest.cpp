@@ -1,6 +1,7 @@
 // The SDK with outside SDKs that call back on a background thread: start-up, reward and
 // after-show events reach the game on the main thread, once each; the logger from threads.
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -61,6 +62,27 @@ TEST(SdkCallbackThreads, EverythingTheGameSeesRunsOnTheMainThread) {
     EXPECT_EQ(afterInterstitial, 1);
     EXPECT_GE(loaded, 2);
     EXPECT_EQ(offMain, 0);
+}
+
+TEST(SdkCallbackThreads, AFrameRunsTheCallbacksDueInItWhateverTheBackgroundThreadsTiming) {
+    World w;
+    // A dispatcher made before the frames, as the SDK's start makes it.
+    MainThreadDispatcher::Instance();
+    auto& scheduler = services::SimScheduler::Instance();
+    std::vector<std::pair<int, int>> ran;  // frame due, frame run
+    for (int k = 1; k <= 4; ++k) {
+        scheduler.After(k * 0.1f, [&scheduler, &ran, main = MainThreadDispatcher::Main()] {
+            const int due = engine::Time::frameCount;
+            scheduler.Deliver(services::CallbackThreadKind::Background, [&ran, main, due] {
+                // A slow outside SDK: the frame goes on only once its callback has been handed over.
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                main.Post([&ran, due] { ran.emplace_back(due, engine::Time::frameCount.value()); });
+            });
+        });
+    }
+    w.Advance(0.5f);
+    ASSERT_EQ(ran.size(), 4u);
+    for (auto [due, run] : ran) EXPECT_EQ(run, due) << "a callback due in a frame ran in a later one";
 }
 
 // A log back end that may be written from several threads.
