@@ -134,7 +134,7 @@ TEST(DismisserOnTheIsland, GameTimePassesThroughTheHintCardAndEveryAdBreak) {
     EXPECT_FALSE(w.world.FindPath("HUD/Tutorial")->activeInHierarchy());
     EXPECT_FALSE(w.world.FindPath("HUD/AdBreak")->activeInHierarchy());
     int interstitials = 0;
-    for (auto& [level, line] : w.services.log->lines)
+    for (auto& [level, line] : w.services.log->Lines())
         interstitials += line.find("[TIDEWELL][INFO] Show Interstitial") != std::string::npos;
     EXPECT_EQ(interstitials, 2) << "each break closed with Continue asks for an interstitial";
 }
