@@ -340,6 +340,8 @@ void GamePlay::CreateEnergy2(Vector3 pos) {
 
 void GamePlay::UpgradeWorkers(int price, const std::string& key, std::function<void()> effect) {
     if (UIManager::moneyAmount >= price) {
+        // The price and the level are stored together: a kill keeps both or neither.
+        PlayerPrefs::Batch together;
         effect();
         UIManager::DecreaseEnergy(price);
         AfterWorkerUpgrade(key);

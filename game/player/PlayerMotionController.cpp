@@ -701,6 +701,8 @@ engine::Routine PlayerMotionController::EndBoost(engine::Ref<PlayerMotionControl
 
 void PlayerMotionController::Upgrade(int price, const std::string& key, std::function<void()> effect) {
     if (UIManager::moneyAmount >= price) {
+        // The price and the level are stored together: a kill keeps both or neither.
+        PlayerPrefs::Batch together;
         effect();
         UIManager::DecreaseEnergy(price);
         AfterUpgrade(key);
