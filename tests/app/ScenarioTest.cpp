@@ -9,6 +9,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/Scenario.h"
 #include "engine/ui/Button.h"
+#include "platform/store/SqlitePreferenceStore.h"
 #include "support/TempPath.h"
 
 namespace {
@@ -251,4 +252,31 @@ TEST(HeadlessRunner, StateDumpHoldsPreferencesLedgerAndChosenObjects) {
     EXPECT_EQ(state["ledger"]["coins"], 10);  // a fresh player
     EXPECT_EQ(state["prefs"]["Queen0"], 1);
     EXPECT_EQ(state["objects"]["Player"]["active"], true);
+}
+
+TEST(HeadlessRunner, AStoredKeyThatIsNotUtf8IsDumpedWithItsStrayBytesEscaped) {
+    const testing_support::TempPath dir = testing_support::TempPath::Folder("dump-bytes");
+    app::Options o;
+    o.headless = true;
+    o.prefs = (dir / "prefs.sqlite3").string();
+    o.dumpState = (dir / "state.json").string();
+    o.dumpObjects = "none";
+    {
+        auto store = platform::SqlitePreferenceStore::Open(o.prefs, {});
+        store->SetInt("Money\xff", 1);
+        store->SetInt(
+            "\xed\xa0\x80"
+            "Bee0",
+            2);  // an encoded surrogate is no UTF-8 either
+        store->SetInt("Wood\xc3\xa9", 3);
+    }
+    testing::internal::CaptureStderr();
+    int code = app::RunHeadless(o);
+    std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(code, 0) << err;
+    std::ifstream in(o.dumpState);
+    nlohmann::json prefs = nlohmann::json::parse(in)["prefs"];
+    EXPECT_EQ(prefs["Money\\xFF"], 1);
+    EXPECT_EQ(prefs["\\xED\\xA0\\x80Bee0"], 2);
+    EXPECT_EQ(prefs["Wood\xc3\xa9"], 3);
 }
