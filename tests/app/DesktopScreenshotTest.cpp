@@ -76,17 +76,24 @@ std::string GlUnavailable() {
     return platform::DesktopWindow::Open(o, error) ? std::string() : error;
 }
 
-// An environment variable unset until the end of the scope, then set back as it was.
-class UnsetForScope {
+// An environment variable unset (or set to value) until the end of the scope, then set back as it
+// was.
+class EnvironmentForScope {
 public:
-    explicit UnsetForScope(const char* name) : name_(name) {
-        const char* value = std::getenv(name);
-        if (value) saved_ = value;
-        had_ = value != nullptr;
-        ::unsetenv(name);
+    explicit EnvironmentForScope(const char* name, const char* value = nullptr) : name_(name) {
+        const char* was = std::getenv(name);
+        if (was) saved_ = was;
+        had_ = was != nullptr;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
     }
-    ~UnsetForScope() {
-        if (had_) ::setenv(name_, saved_.c_str(), 1);
+    ~EnvironmentForScope() {
+        if (had_)
+            ::setenv(name_, saved_.c_str(), 1);
+        else
+            ::unsetenv(name_);
     }
 
 private:
@@ -143,16 +150,19 @@ TEST_F(DesktopScreenshot, WritesAPngOfTheAskedSizeWithTheSceneAndTheWidgetInPlac
     EXPECT_GT(corner[2], corner[0]);
 }
 
-TEST_F(DesktopScreenshot, WithNoDisplayRunsTheDemoOffscreenAndNamesItsScreenshot) {
+TEST_F(DesktopScreenshot, WithNoDisplayRunsTheDemoOffscreenOnAScratchStoreAndNamesItsScreenshot) {
     app::Options o = Options();
+    o.prefs.clear();  // the player's own store, in the data folder
     o.scene = "fixture";
     o.width = 160;
     o.height = 96;
+    const fs::path data = dir_ / "data";
+    fs::create_directory(data);
     int code;
     std::string out;
     {
-        // Both displays and the working folder come back for the tests after this one.
-        UnsetForScope x("DISPLAY"), wayland("WAYLAND_DISPLAY");
+        // Both displays, the data folder and the working folder come back for the tests after this one.
+        EnvironmentForScope x("DISPLAY"), wayland("WAYLAND_DISPLAY"), home("XDG_DATA_HOME", data.c_str());
         fs::path cwd = fs::current_path();
         fs::current_path(dir_);
         testing::internal::CaptureStdout();
@@ -168,6 +178,8 @@ TEST_F(DesktopScreenshot, WithNoDisplayRunsTheDemoOffscreenAndNamesItsScreenshot
     Png png = Read(shot);
     EXPECT_EQ(png.width, 160);
     EXPECT_EQ(png.height, 96);
+    // The demo played on a store of its own and took it away: the player's data folder holds nothing.
+    for (const auto& entry : fs::recursive_directory_iterator(data)) ADD_FAILURE() << entry.path();
 }
 
 TEST_F(DesktopScreenshot, AScenarioRunsFirstThenItsFinalStateIsPictured) {
