@@ -17,7 +17,6 @@
 #include "app/ReminderToast.h"
 #include "app/SaveNotice.h"
 #include "app/ServicesSetup.h"
-#include "app/desktop/Showcase.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -38,17 +37,8 @@ namespace app {
 
 namespace {
 
-// Loads the scene, or builds the showcase when the scene has no file yet; false on a bad file.
-bool LoadScene(engine::World& world, engine::SceneLoader& loader, const std::string& contentDir,
-               const std::string& name) {
-    std::filesystem::path file = std::filesystem::path(contentDir) / "scenes" / (name + ".json");
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
-        std::fprintf(stderr, "hive-island: no scene file %s yet; showing the built-in showcase\n",
-                     file.string().c_str());
-        BuildShowcase(world);
-        return true;
-    }
+// Loads the scene; false, with the message a headless run gives, on a missing or bad file.
+bool LoadScene(engine::SceneLoader& loader, const std::string& name) {
     try {
         loader.LoadScene(name);
     } catch (const engine::SceneError& e) {
@@ -319,7 +309,7 @@ int RunDesktop(const Options& options) {
         if (!knobsApplied) {
             std::fprintf(stderr, "hive-island: cannot apply SDK knobs \"%s\"\n", o.sdkKnobs.c_str());
             code = Code(ExitCode::BadInput);
-        } else if (!LoadScene(world, loader, f.services.contentDir, FirstScene(o, offscreen))) {
+        } else if (!LoadScene(loader, FirstScene(o, offscreen))) {
             code = Code(ExitCode::BadInput);
         } else {
             sdk::SdkRuntime::AfterFirstScene();

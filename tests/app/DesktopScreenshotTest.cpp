@@ -10,6 +10,7 @@
 #include <set>
 
 #include "app/CommandLine.h"
+#include "app/HeadlessRunner.h"
 #include "app/Options.h"
 #include "app/desktop/DesktopApp.h"
 #include "platform/desktop/DesktopWindow.h"
@@ -223,4 +224,42 @@ TEST_F(DesktopScreenshot, AScenarioRunsFirstThenItsFinalStateIsPictured) {
     err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, 3) << err;
     EXPECT_NE(err.find("cannot write"), std::string::npos) << err;
+}
+
+TEST_F(DesktopScreenshot, AMissingSceneIsRefusedAsAHeadlessRunRefusesItAndNothingIsPictured) {
+    auto refusal = [](const std::string& err) {
+        std::string line;
+        for (size_t at = 0; (at = err.find("hive-island:", at)) != std::string::npos; ++at)
+            if (line.empty()) line = err.substr(at, err.find('\n', at) - at);
+        return line;
+    };
+    const app::Options base = Options();
+    app::Options headless = base;
+    headless.headless = true;
+    headless.scene = "nowhere";
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(app::RunHeadless(headless), 2);
+    const std::string expected = refusal(testing::internal::GetCapturedStderr());
+    ASSERT_NE(expected.find("no such scene file"), std::string::npos) << expected;
+
+    for (bool demo : {false, true}) {
+        SCOPED_TRACE(demo ? "the no-display demo" : "--screenshot");
+        app::Options o = base;
+        o.scene = "nowhere";
+        o.frames = 2;
+        if (!demo) o.screenshot = (dir_ / "shot.png").string();
+        EnvironmentForScope x("DISPLAY"), wayland("WAYLAND_DISPLAY");
+        fs::path cwd = fs::current_path();
+        fs::current_path(dir_);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        int code = app::RunDesktop(o);
+        std::string err = testing::internal::GetCapturedStderr();
+        testing::internal::GetCapturedStdout();
+        fs::current_path(cwd);
+        EXPECT_EQ(code, 2);
+        EXPECT_EQ(refusal(err), expected) << err;
+        EXPECT_FALSE(fs::exists(dir_ / "shot.png"));
+        EXPECT_FALSE(fs::exists(dir_ / app::kDemoScreenshot));
+    }
 }

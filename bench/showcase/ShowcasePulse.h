@@ -5,7 +5,7 @@
 #include "engine/Fields.h"
 #include "engine/Math.h"
 
-namespace app {
+namespace showcase {
 
 // Every `interval` seconds: plays the object's ParticleSystem, sets the Animator trigger "Hit"
 // and flips its "Stun", as the game's effects will.
@@ -22,4 +22,4 @@ private:
     float clock_ = 0;
 };
 
-}  // namespace app
+}  // namespace showcase
