@@ -90,9 +90,10 @@ def upgrade_ledger(prefs):
 
 
 # kind: (budget, stored before the run, steps, coins accounted for, keys shown when they do not add up,
-#        how the kill is aimed: "time" or "write")
+#        how the kill is aimed: "time" or "write"). The first hints are marked shown: a hint card stops
+# time, and the payments with it.
 PLANS = {
-    "payment": (BUDGET, {"Money": BUDGET}, PAYMENT_STEPS, ledger, ("Money", "Bee0", "Ground0", "PayedCoins"),
+    "payment": (BUDGET, {"Money": BUDGET, "FlowerTutorial": 1, "HoneyTutorial": 1}, PAYMENT_STEPS, ledger, ("Money", "Bee0", "Ground0", "PayedCoins"),
                 "time"),
     "upgrade": (UPGRADE_BUDGET, UPGRADE_PREFS, UPGRADE_STEPS, upgrade_ledger, ("Money", "Player"), "write"),
 }
