@@ -95,8 +95,8 @@ def main():
     faults, filled = [], 0
     for i in range(args.sessions):
         # The 32 KiB index SQLite keeps beside the file must fit, then the log fills after some commits
-        # (a session's log stays under about 50 KiB), or never.
-        limit = rng.randrange(33 * 1024, 64 * 1024)
+        # (a session's log grows to about 150 KiB), or never.
+        limit = rng.randrange(33 * 1024, 192 * 1024)
         with tempfile.TemporaryDirectory(prefix="hive-full-") as folder:
             problems, full = session(args.binary, folder, limit)
         filled += full
