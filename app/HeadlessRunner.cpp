@@ -5,6 +5,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "app/ExitCode.h"
 #include "app/FrameCount.h"
@@ -24,17 +25,59 @@ using nlohmann::json;
 
 namespace {
 
+// Length of the well-formed UTF-8 sequence at the start of s (the Unicode standard's table 3-7:
+// no overlong forms, no surrogates, nothing past U+10FFFF), or 0.
+size_t Utf8Sequence(std::string_view s) {
+    auto byte = [&](size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0u; };
+    auto tail = [&](size_t i, unsigned lo = 0x80, unsigned hi = 0xBF) {
+        return byte(i) >= lo && byte(i) <= hi;
+    };
+    unsigned b = byte(0);
+    if (s.empty()) return 0;
+    if (b <= 0x7F) return 1;
+    if (b >= 0xC2 && b <= 0xDF) return tail(1) ? 2 : 0;
+    if (b >= 0xE0 && b <= 0xEF) {
+        bool second = b == 0xE0 ? tail(1, 0xA0) : b == 0xED ? tail(1, 0x80, 0x9F) : tail(1);
+        return second && tail(2) ? 3 : 0;
+    }
+    if (b >= 0xF0 && b <= 0xF4) {
+        bool second = b == 0xF0 ? tail(1, 0x90) : b == 0xF4 ? tail(1, 0x80, 0x8F) : tail(1);
+        return second && tail(2) && tail(3) ? 4 : 0;
+    }
+    return 0;
+}
+
+// A stored key as the dump can write it: a key that is not UTF-8 keeps its well-formed parts, and
+// each other byte is written as \xHH.
+std::string Printable(const std::string& key) {
+    std::string out;
+    for (size_t i = 0; i < key.size();) {
+        if (size_t n = Utf8Sequence(std::string_view(key).substr(i))) {
+            out.append(key, i, n);
+            i += n;
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(key[i]));
+            out += escaped;
+            ++i;
+        }
+    }
+    return out;
+}
+
 json StateOf(engine::World& world, const std::vector<std::string>& paths) {
     json state;
     state["frame"] = engine::Time::frameCount.value();
     state["time"] = engine::Time::time.value();
     json prefs = json::object();
     if (auto& store = world.services().prefs)
-        for (auto& [key, value] : store->All()) prefs[key] = value;
+        for (auto& [key, value] : store->All()) prefs[Printable(key)] = value;
     state["prefs"] = prefs;
     // Values that read back above but that a failed write left out of the file.
-    state["unsavedPrefs"] =
-        world.services().prefs ? world.services().prefs->Unsaved() : std::vector<std::string>{};
+    json unsaved = json::array();
+    if (auto& store = world.services().prefs)
+        for (const std::string& key : store->Unsaved()) unsaved.push_back(Printable(key));
+    state["unsavedPrefs"] = unsaved;
     state["ledger"] = {{"coins", game::UIManager::moneyAmount.value()},
                        {"bees", game::UIManager::beeAmount.value()},
                        {"wood", game::UIManager::woodAmount.value()},

@@ -30,11 +30,9 @@ RuntimeServices MakeServices(const Options& options, bool echoLog) {
     std::string prefsPath = options.prefs.empty() ? platform::DataPaths::DefaultPrefsPath() : options.prefs;
     std::shared_ptr<platform::SqlitePreferenceStore> prefs =
         platform::SqlitePreferenceStore::Open(prefsPath, report);
-    if (!prefs) {
-        // Playing on without the store would lose every coin earned; refuse instead.
-        report("cannot start without the preference store \"" + prefsPath + "\"");
-        return s;
-    }
+    // Playing on without the store would lose every coin earned; refuse instead (the store has said
+    // why, in one message).
+    if (!prefs) return s;
     s.engine.prefs = prefs;
     std::string notificationsPath = options.prefs.empty() ? platform::DataPaths::DefaultNotificationsPath()
                                                           : options.prefs + ".notifications";

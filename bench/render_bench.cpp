@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/desktop/Showcase.h"
+#include "bench/showcase/Showcase.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/render/Screen.h"
@@ -88,7 +88,7 @@ void Frames(benchmark::State& state, bool stepWorld, int samples = 1, Scene scen
             return;
         }
     } else {
-        app::BuildShowcase(world);
+        showcase::BuildShowcase(world);
     }
     std::unique_ptr<platform::RenderTarget> msaa;
     if (samples > 1) msaa = platform::RenderTarget::Create(kWidth, kHeight, s.error, samples);

@@ -3,9 +3,12 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <stdlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -15,7 +18,6 @@
 #include "app/ReminderToast.h"
 #include "app/SaveNotice.h"
 #include "app/ServicesSetup.h"
-#include "app/desktop/Showcase.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -36,17 +38,8 @@ namespace app {
 
 namespace {
 
-// Loads the scene, or builds the showcase when the scene has no file yet; false on a bad file.
-bool LoadScene(engine::World& world, engine::SceneLoader& loader, const std::string& contentDir,
-               const std::string& name) {
-    std::filesystem::path file = std::filesystem::path(contentDir) / "scenes" / (name + ".json");
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
-        std::fprintf(stderr, "hive-island: no scene file %s yet; showing the built-in showcase\n",
-                     file.string().c_str());
-        BuildShowcase(world);
-        return true;
-    }
+// Loads the scene; false, with the message a headless run gives, on a missing or bad file.
+bool LoadScene(engine::SceneLoader& loader, const std::string& name) {
     try {
         loader.LoadScene(name);
     } catch (const engine::SceneError& e) {
@@ -61,6 +54,33 @@ bool LoadScene(engine::World& world, engine::SceneLoader& loader, const std::str
 std::string FirstScene(const Options& o, bool offscreen) {
     return o.sceneGiven || offscreen ? o.scene : std::string(kSplashScene);
 }
+
+// A folder made for one run and removed, with everything in it, when the run is over.
+class ScratchFolder {
+public:
+    ScratchFolder() = default;
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ~ScratchFolder() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    // Makes the folder in the system's temporary folder; false, with error set, when it cannot.
+    bool Make(const std::string& prefix, std::string& error) {
+        std::error_code ec;
+        std::string pattern = (std::filesystem::temp_directory_path(ec) / (prefix + "XXXXXX")).string();
+        if (ec || !mkdtemp(pattern.data())) {
+            error = ec ? ec.message() : std::strerror(errno);
+            return false;
+        }
+        path_ = pattern;
+        return true;
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
 
 struct Frontend {
     RuntimeServices services;
@@ -223,25 +243,33 @@ int ScreenshotWorld(engine::World& world, RuntimeServices& services, const Optio
 }
 
 int RunDesktop(const Options& options) {
-    const Options& o = options;
+    Options o = options;
     std::string shot = o.screenshot;
     int frames = o.frames;
 
-    Frontend f;
-    f.services = MakeServices(o, /*echoLog=*/true);
-    if (!f.services.ok) return Code(f.services.failure);
     platform::WindowOptions wo;
     wo.width = o.width;
     wo.height = o.height;
     wo.hidden = !shot.empty() || !platform::DesktopWindow::HasDisplay();
     std::string error;
-    f.window = platform::DesktopWindow::Open(wo, error);
-    if (!f.window) {
+    auto window = platform::DesktopWindow::Open(wo, error);
+    if (!window) {
         std::fprintf(stderr, "hive-island: cannot open a window with OpenGL 3.3: %s\n", error.c_str());
         return Code(ExitCode::OutputFailed);
     }
-    if (shot.empty() && f.window->offscreen()) {
-        // Nothing can be seen: play a short demo offscreen and leave a picture of it.
+    // Removed after the services that write into it (declared first, so destroyed last).
+    ScratchFolder scratch;
+    if (shot.empty() && window->offscreen()) {
+        // Nothing can be seen: play a short demo offscreen and leave a picture of it. The demo
+        // plays on a store of its own, so that the player's progress and hints are untouched.
+        if (!scratch.Make("hive-island-demo-", error)) {
+            std::fprintf(stderr, "hive-island: cannot make a folder for the demo's store: %s\n",
+                         error.c_str());
+            window.reset();
+            SDL_Quit();
+            return Code(ExitCode::OutputFailed);
+        }
+        o.prefs = (scratch.path() / "prefs.sqlite3").string();
         shot = kDemoScreenshot;
         frames = kDemoFrames;
         std::printf("hive-island: %s; running a %d-frame demo offscreen and writing %s\n",
@@ -250,6 +278,15 @@ int RunDesktop(const Options& options) {
                         : "no display (DISPLAY and WAYLAND_DISPLAY are unset)",
                     frames, std::filesystem::absolute(shot).string().c_str());
         std::fflush(stdout);
+    }
+
+    Frontend f;
+    f.window = std::move(window);
+    f.services = MakeServices(o, /*echoLog=*/true);
+    if (!f.services.ok) {
+        f.window.reset();
+        SDL_Quit();
+        return Code(f.services.failure);
     }
     bool offscreen = !shot.empty();
     auto log = f.services.engine.log;
@@ -281,7 +318,7 @@ int RunDesktop(const Options& options) {
         if (!knobsApplied) {
             std::fprintf(stderr, "hive-island: cannot apply SDK knobs \"%s\"\n", o.sdkKnobs.c_str());
             code = Code(ExitCode::BadInput);
-        } else if (!LoadScene(world, loader, f.services.contentDir, FirstScene(o, offscreen))) {
+        } else if (!LoadScene(loader, FirstScene(o, offscreen))) {
             code = Code(ExitCode::BadInput);
         } else {
             sdk::SdkRuntime::AfterFirstScene();

@@ -12,10 +12,10 @@ namespace app {
 
 // Runs the game in a window until it is closed. With --screenshot it renders options.frames
 // frames at a fixed 1/60 s offscreen and writes the last as a PNG. With no display it says so
-// in one line, runs a short demo offscreen and writes a screenshot it names. A scene with no
-// file yet shows the built-in showcase. Returns the exit code (app/ExitCode.h): 0 success, 2 a
-// bad scene or settings file, 3 no store, window, renderer or screenshot could be made (the
-// reason is printed).
+// in one line, runs a short demo offscreen on a scratch store (removed afterwards) and writes a
+// screenshot it names. Returns the exit code (app/ExitCode.h): 0 success, 2 a missing or bad
+// scene or settings file, 3 no store, window, renderer or screenshot could be made (the reason is
+// printed).
 int RunDesktop(const Options& options);
 
 // Renders the world as it stands, with the advertisement overlay, offscreen at the options'

@@ -149,14 +149,31 @@ std::optional<std::string> JsonDocument::ReadFile(const std::string& path, std::
         error = path + ": no such file";
         return std::nullopt;
     }
+    // A pipe or a device may never end (or block the opening): only a file's bytes are read.
+    if (!std::filesystem::is_regular_file(status)) {
+        error = path + ": is not a regular file";
+        return std::nullopt;
+    }
+    const std::string tooLarge = path + ": is larger than " + std::to_string(kMaxBytes >> 20) + " MB";
+    std::error_code sizeError;
+    auto size = std::filesystem::file_size(path, sizeError);
+    if (!sizeError && size > kMaxBytes) {
+        error = tooLarge;
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     // Straight into one string of the file's size: a scene is megabytes.
     std::string text;
-    std::error_code sizeError;
-    if (auto size = std::filesystem::file_size(path, sizeError); !sizeError) text.reserve(size);
+    if (!sizeError) text.reserve(size);
     char buffer[1 << 16];
-    for (std::streamsize n; in && (n = in.rdbuf()->sgetn(buffer, sizeof buffer)) > 0;)
+    for (std::streamsize n; in && (n = in.rdbuf()->sgetn(buffer, sizeof buffer)) > 0;) {
         text.append(buffer, static_cast<size_t>(n));
+        // A file that grows while it is read stops at the limit all the same.
+        if (text.size() > kMaxBytes) {
+            error = tooLarge;
+            return std::nullopt;
+        }
+    }
     if (!in || in.bad()) {
         error = path + ": cannot be read";
         return std::nullopt;

@@ -1,8 +1,9 @@
 // Reading JSON content files whole, refusing what would not fit before anything is built from
-// them: a directory, a syntax error, a number outside the double range, nesting deeper than any
-// real content reaches.
+// them: a directory, a pipe or device, a file past 64 MB, a syntax error, a number outside the
+// double range, nesting deeper than any real content reaches.
 #pragma once
 
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -14,7 +15,11 @@ public:
     // Arrays and objects nested deeper than this are refused (the loaders recurse over them).
     static constexpr int kMaxDepth = 256;
 
-    // The bytes of a regular file; otherwise nothing, and error says why (naming path).
+    // The largest file read: content, scenarios and knobs are far smaller.
+    static constexpr size_t kMaxBytes = size_t{64} << 20;
+
+    // The bytes of a regular file of at most kMaxBytes; otherwise nothing, and error says why
+    // (naming path).
     static std::optional<std::string> ReadFile(const std::string& path, std::string& error);
     // The document of text; otherwise nothing, and error names file, line, column and, for a
     // value that does not fit, where it sits (e.g. objects[2].position[0]).

@@ -15,6 +15,7 @@
 #include "game/arena/FingerTutorial.h"
 #include "game/arena/RandomOrder.h"
 #include "game/arena/Timer.h"
+#include "game/core/Progress.h"
 #include "game/core/PublisherSdk.h"
 #include "game/monetised/EnergyController.h"
 #include "game/player/PlayerMotionController.h"
@@ -65,8 +66,8 @@ void ArenaEnemiesController::Start() {
     if (_enemyPositionsParent)
         for (engine::Transform& point : _enemyPositionsParent->children())
             _enemyPositions.emplace_back(point);
-    _level = PlayerPrefs::GetInt("IOLevel", kMinRivals);
-    if (PlayerPrefs::GetInt("FirstIO") == 0) {
+    _level = Progress::Get("IOLevel");
+    if (Progress::Get("FirstIO") == 0) {
         // The button stays as the scene has it until its first reveal.
         DisableRewardedUI();
         return;
@@ -82,7 +83,7 @@ PlayerMotionController* ArenaEnemiesController::Player() const {
 
 void ArenaEnemiesController::ShowIOTutorial() {
     // Every chop asks; the button is revealed at the first one of a run that has never had a match.
-    if (PlayerPrefs::GetInt("FirstIO") != 0 || revealed_) return;
+    if (Progress::Get("FirstIO") != 0 || revealed_) return;
     revealed_ = true;
     StartRoutine(Reveal(0));
     if (Timer* timer = Timer::Instance) timer->SetTime(0);
@@ -92,7 +93,7 @@ engine::Routine ArenaEnemiesController::Reveal(float delay) {
     co_await engine::Seconds{delay};
     Show(_IOButton, true);
     EnableRewardedUI();
-    if (PlayerPrefs::GetInt("FirstIO") == 0) DisableRewardedUI();
+    if (Progress::Get("FirstIO") == 0) DisableRewardedUI();
     if (_IOButton)
         if (auto* image = _IOButton->GetComponent<engine::Image>()) {
             image->color = {1, 1, 1, 0};

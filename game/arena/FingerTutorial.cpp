@@ -8,6 +8,7 @@
 #include "engine/Time.h"
 #include "engine/Tweens.h"
 #include "engine/ui/Image.h"
+#include "game/core/Progress.h"
 
 namespace game {
 
@@ -35,7 +36,7 @@ void FingerTutorial::OnClickBattle() { Close(_BattleUI.get()); }
 void FingerTutorial::OnClickUpgrade() { Close(_UpgradeUI.get()); }
 
 void FingerTutorial::Activate(const std::string& key, engine::RectTransform* highlighted) {
-    if (PlayerPrefs::GetInt(key) == 1) return;
+    if (Progress::Get(key) == 1) return;
     PlayerPrefs::SetInt(key, 1);
     if (!highlighted) return;
     SetFinger(*highlighted);

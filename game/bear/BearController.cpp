@@ -12,6 +12,7 @@
 #include "engine/Tweens.h"
 #include "engine/physics/Collider.h"
 #include "game/core/FlatDirection.h"
+#include "game/core/Progress.h"
 #include "game/player/PlayerMotionController.h"
 #include "game/ui/UIManager.h"
 
@@ -32,9 +33,7 @@ Vector3 RandomAngles() {
 
 // The wood of a visit is owed from the moment its coin is paid until its log reaches the
 // player; the store keeps the count so a quit in between loses nothing.
-void AddOwedWood(int change) {
-    PlayerPrefs::SetInt(UIManager::kOwedWoodKey, PlayerPrefs::GetInt(UIManager::kOwedWoodKey) + change);
-}
+void AddOwedWood(int change) { Progress::Add(UIManager::kOwedWoodKey, change); }
 
 }  // namespace
 

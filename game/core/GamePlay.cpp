@@ -13,6 +13,7 @@
 #include "engine/Tweens.h"
 #include "engine/World.h"
 #include "game/core/FlatDirection.h"
+#include "game/core/Progress.h"
 #include "game/core/PublisherSdk.h"
 #include "game/core/SoundController.h"
 #include "game/enemies/EnemyController.h"
@@ -119,14 +120,14 @@ void GamePlay::Awake() {
     if (engine::Transform* parent = beeParent.get())
         for (engine::Transform& b : parent->children()) bees.emplace_back(b.gameObject());
 
-    speedLevel = PlayerPrefs::GetInt("PlayerSpeed1", 1);
-    powerLevel = PlayerPrefs::GetInt("PlayerPower1", 1);
-    capacityLevel = PlayerPrefs::GetInt("PlayerCapacity1", 1);
+    speedLevel = Progress::Get("PlayerSpeed1");
+    powerLevel = Progress::Get("PlayerPower1");
+    capacityLevel = Progress::Get("PlayerCapacity1");
     SetNewPrices();
     if (UIManager* ui = UIManager::instance) {
         ui->SetWorkerLevel(capacityLevel, powerLevel, speedLevel);
         ui->SetWorkerPrice(capacityPrice, powerPrice, speedPrice);
-        if (PlayerPrefs::GetInt("OpenedGrounds") > 1 && ui->upgradeButton) ui->upgradeButton->SetActive(true);
+        if (Progress::Get("OpenedGrounds") > 1 && ui->upgradeButton) ui->upgradeButton->SetActive(true);
     }
     CheckGrass(false);
 }
@@ -169,9 +170,9 @@ void GamePlay::SetLevel(int i) {
     ShowChild(grounds, i);
 }
 
-void GamePlay::AddBee(int index) {
+bool GamePlay::AddBee(int index) {
     engine::Transform* holder = ChildOf(ChildOf(ChildOf(queensParent.get(), index), 2), 0);
-    if (!holder || !bee) return;
+    if (!holder || !bee) return false;
     beeParent = holder;
     engine::GameObject& made = gameObject().world().Instantiate(*bee, holder);
     if (auto* controller = made.GetComponent<BeeController>()) controller->beeID = index;
@@ -181,6 +182,7 @@ void GamePlay::AddBee(int index) {
     made.transform().localPosition = {0, 0, 0};
     made.transform().localScale = {0.06f, 0.06f, 0.06f};
     UIManager::SetBee(index);
+    return true;
 }
 
 void GamePlay::AwakeBees() {
@@ -194,7 +196,7 @@ void GamePlay::AwakeBees() {
 }
 
 void GamePlay::CheckGrass(bool withAnim) {
-    if (PlayerPrefs::GetInt("Ground4") != 1 || !grassOfLotus) return;
+    if (Progress::Get("Ground4") != 1 || !grassOfLotus) return;
     grassOfLotus->gameObject().SetActive(true);
     if (!withAnim) return;
     for (engine::Transform& leaf : grassOfLotus->children()) {
@@ -222,7 +224,7 @@ Vector3 GamePlay::SlotPosition(int pile, int n) const {
 }
 
 void GamePlay::CreateEnergy(Vector3 pos, engine::GameObject& currentHome) {
-    int collected = PlayerPrefs::GetInt("CollectedMoneys");
+    int collected = Progress::Get("CollectedMoneys");
     if (collected <= 4) PlayerPrefs::SetInt("CollectedMoneys", collected + 1);
     int index = currentHome.transform().GetSiblingIndex();
     if (!honey || index < 0 || index >= kPiles) return;
@@ -261,7 +263,7 @@ void GamePlay::AddHoneys(int indexOfPile) {
     getHoneyInterval += engine::Time::deltaTime;
     if (getHoneyInterval > receiveIntegral) {
         if (receiveIntegral > 0.005f) receiveIntegral -= 0.0015f;
-        if (PlayerPrefs::GetInt("MoneyCollected") == 0) PlayerPrefs::SetInt("MoneyCollected", 1);
+        if (Progress::Get("MoneyCollected") == 0) PlayerPrefs::SetInt("MoneyCollected", 1);
         if (engine::GameObject* top = pile.back().get())
             if (auto* jar = top->GetComponent<HoneyScript>()) jar->Jump();
         pile.pop_back();
@@ -338,6 +340,8 @@ void GamePlay::CreateEnergy2(Vector3 pos) {
 
 void GamePlay::UpgradeWorkers(int price, const std::string& key, std::function<void()> effect) {
     if (UIManager::moneyAmount >= price) {
+        // The price and the level are stored together: a kill keeps both or neither.
+        PlayerPrefs::Batch together;
         effect();
         UIManager::DecreaseEnergy(price);
         AfterWorkerUpgrade(key);
@@ -353,7 +357,7 @@ void GamePlay::UpgradeWorkers(int price, const std::string& key, std::function<v
 }
 
 void GamePlay::AfterWorkerUpgrade(const std::string& key) {
-    PlayerPrefs::SetInt(key, PlayerPrefs::GetInt(key, 1) + 1);
+    Progress::Add(key, 1);
     SetNewPrices();
     if (UIManager* ui = UIManager::instance) {
         ui->SetWorkerLevel(capacityLevel, powerLevel, speedLevel);

@@ -20,6 +20,10 @@ class GamePlay : public engine::Component {
 public:
     static constexpr int kPiles = 7;
     static constexpr int kSlotsPerLayer = 25;
+    // The most worker bees a queen keeps; her plot takes no payment once she has them.
+    static constexpr int kMostBeesPerQueen = 1000;
+    // The highest worker upgrade levels the shop sells.
+    static constexpr int kMaxWorkerSpeedLevel = 5, kMaxWorkerCapacityLevel = 10, kMaxWorkerPowerLevel = 10;
 
     static inline engine::WorldLocal<GamePlay*> instance{nullptr};
     // Next free price label under textParent.
@@ -68,7 +72,8 @@ public:
     void OnDestroy() override;
 
     void SetLevel(int i);
-    void AddBee(int index);
+    // One worker bee at queen index, counted by the ledger; false when the scene has no place for it.
+    bool AddBee(int index);
     void AwakeBees();
     void CheckGrass(bool withAnim);
     void SetNewPrices();

@@ -9,6 +9,7 @@
 #include "engine/Tweens.h"
 #include "game/core/GamePlay.h"
 #include "game/core/NearestChoice.h"
+#include "game/core/Progress.h"
 #include "game/core/Steering.h"
 #include "game/enemies/EnemyController.h"
 #include "game/hive/BeeController.h"
@@ -63,7 +64,7 @@ void EnemyBee::Update() {
 
     PlayerMotionController* motion = PlayerMotionController::instance;
     if (player && motion && glm::distance(transform().position(), player->position()) < kPlayerReach)
-        motion->AttackToEnemies(gameObject(), PlayerPrefs::GetInt("PlayerAttack", 1));
+        motion->AttackToEnemies(gameObject(), Progress::Get("PlayerAttack"));
 }
 
 engine::Routine EnemyBee::Attack() {
@@ -138,7 +139,7 @@ void EnemyBee::OnDisable() { respawnPending = false; }
 
 void EnemyBee::Reincarnate() {
     respawnPending = false;
-    if (PlayerPrefs::GetInt("EnemyTutorial") == 0) {
+    if (Progress::Get("EnemyTutorial") == 0) {
         CheckCameraAnim();
         return;
     }

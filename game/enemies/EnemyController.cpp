@@ -5,6 +5,7 @@
 #include "engine/ComponentTypes.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
+#include "game/core/Progress.h"
 #include "game/enemies/EnemyBee.h"
 
 namespace game {
@@ -31,7 +32,7 @@ void EnemyController::SetAttack() {
 
 void EnemyController::SetAttack2() {
     // "World" counts the worlds opened beyond the first: one more wasp per opened world.
-    int world = engine::PlayerPrefs::GetInt("World", 0);
+    int world = Progress::Get("World");
     for (int i = 0; i <= world && i < static_cast<int>(enemies.size()); ++i)
         if (auto* wasp = enemies[static_cast<size_t>(i)]
                              ? enemies[static_cast<size_t>(i)]->GetComponent<EnemyBee>()

@@ -14,6 +14,7 @@
 #include "game/core/GamePlay.h"
 #include "game/core/Haptic.h"
 #include "game/core/NearestChoice.h"
+#include "game/core/Progress.h"
 #include "game/hive/FlowerPiece.h"
 #include "game/hive/FlowerScript.h"
 
@@ -52,9 +53,9 @@ void BeeController::Awake() {
 }
 
 void BeeController::Start() {
-    speed = 0.6f + 0.1f * static_cast<float>(engine::PlayerPrefs::GetInt("PlayerSpeed1", 1));
-    capacity = engine::PlayerPrefs::GetInt("PlayerCapacity1", 1);
-    collectSpeed = 0.6f + 0.1f * static_cast<float>(engine::PlayerPrefs::GetInt("PlayerPower1", 1));
+    speed = 0.6f + 0.1f * static_cast<float>(Progress::Get("PlayerSpeed1"));
+    capacity = Progress::Get("PlayerCapacity1");
+    collectSpeed = 0.6f + 0.1f * static_cast<float>(Progress::Get("PlayerPower1"));
     if (engine::Transform* model = Child(0)) anim = model->gameObject().GetComponent<engine::Animator>();
     if (engine::Transform* heal = Child(kHeal))
         healParticle = heal->gameObject().GetComponent<engine::ParticleSystem>();

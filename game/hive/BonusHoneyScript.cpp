@@ -6,6 +6,7 @@
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "game/core/GamePlay.h"
+#include "game/core/Progress.h"
 #include "game/core/SoundController.h"
 #include "game/player/PlayerMotionController.h"
 
@@ -15,7 +16,7 @@ void BonusHoneyScript::Reflect(engine::Fields& f) { f("used", used); }
 
 void BonusHoneyScript::Start() {
     used = false;
-    if (engine::PlayerPrefs::GetInt(gameObject().name) == 1) gameObject().SetActive(false);
+    if (Progress::Get(gameObject().name) == 1) gameObject().SetActive(false);
 }
 
 void BonusHoneyScript::Update() {

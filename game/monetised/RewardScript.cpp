@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Tweens.h"
 #include "engine/ui/Image.h"
+#include "game/core/Progress.h"
 #include "game/core/PublisherSdk.h"
 #include "game/monetised/EnergyController.h"
 #include "game/player/PlayerMotionController.h"
@@ -40,7 +41,7 @@ void RewardScript::Start() {
     bind(woodButton.get(), &RewardScript::AddWoodReward);
     bind(addLotusButton.get(), &RewardScript::AddLotusReward);
 
-    int grounds = engine::PlayerPrefs::GetInt("OpenedGrounds", 0);
+    int grounds = Progress::Get("OpenedGrounds");
     if (grounds > 0 && addMoneyButton) addMoneyButton->gameObject().SetActive(true);
     if (grounds > 2 && boostButton) boostButton->gameObject().SetActive(true);
 }

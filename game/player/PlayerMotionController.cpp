@@ -25,6 +25,7 @@
 #include "game/core/GamePlay.h"
 #include "game/core/Haptic.h"
 #include "game/core/NearestChoice.h"
+#include "game/core/Progress.h"
 #include "game/core/PublisherSdk.h"
 #include "game/core/SoundController.h"
 #include "game/enemies/EnemyBee.h"
@@ -123,13 +124,13 @@ void PlayerMotionController::OnDestroy() {
 void PlayerMotionController::Start() {
     _canFight = true;
 
-    speedLevel = PlayerPrefs::GetInt("PlayerSpeed", 1);
-    capacityLevel = PlayerPrefs::GetInt("PlayerCapacity", 1);
-    powerLevel = PlayerPrefs::GetInt("PlayerPower", 1);
-    attackLevel = PlayerPrefs::GetInt("PlayerAttack", 1);
-    playerSpeed = static_cast<float>(PlayerPrefs::GetInt("PlayerSpeed", 1)) * 0.1f + 0.7f;
-    capacity = PlayerPrefs::GetInt("PlayerCapacity", 1) + 2;
-    power = static_cast<float>(PlayerPrefs::GetInt("PlayerPower", 1)) * 0.2f + 0.8f;
+    speedLevel = Progress::Get("PlayerSpeed");
+    capacityLevel = Progress::Get("PlayerCapacity");
+    powerLevel = Progress::Get("PlayerPower");
+    attackLevel = Progress::Get("PlayerAttack");
+    playerSpeed = static_cast<float>(Progress::Get("PlayerSpeed")) * 0.1f + 0.7f;
+    capacity = Progress::Get("PlayerCapacity") + 2;
+    power = static_cast<float>(Progress::Get("PlayerPower")) * 0.2f + 0.8f;
 
     SetNewPrices();
     if (UIManager* ui = UIManager::instance) {
@@ -251,10 +252,10 @@ void PlayerMotionController::SetPlayerDirection() {
 
 void PlayerMotionController::SetArrow() {
     if (UIManager::beeAmount > 0) return;
-    if (PlayerPrefs::GetInt("Start1") == 0) {
+    if (Progress::Get("Start1") == 0) {
         aim = flower;
         Show(arrow, true);
-    } else if (PlayerPrefs::GetInt("Start1") == 1 && PlayerPrefs::GetInt("Start2") == 1) {
+    } else if (Progress::Get("Start1") == 1 && Progress::Get("Start2") == 1) {
         // Once aimed at the queen, the aim stays there.
         if (aim != queenBee) {
             if (UIManager::moneyAmount >= 5)
@@ -263,7 +264,7 @@ void PlayerMotionController::SetArrow() {
                 aim = Shown(maxText) ? beeHive : flower;
         }
     }
-    if (PlayerPrefs::GetInt("CollectedMoneys") >= 5 && PlayerPrefs::GetInt("MoneyCollected") == 0) {
+    if (Progress::Get("CollectedMoneys") >= 5 && Progress::Get("MoneyCollected") == 0) {
         aim = collectPlace;
         Show(arrow, true);
     }
@@ -709,6 +710,8 @@ engine::Routine PlayerMotionController::EndBoost(engine::Ref<PlayerMotionControl
 
 void PlayerMotionController::Upgrade(int price, const std::string& key, std::function<void()> effect) {
     if (UIManager::moneyAmount >= price) {
+        // The price and the level are stored together: a kill keeps both or neither.
+        PlayerPrefs::Batch together;
         effect();
         UIManager::DecreaseEnergy(price);
         AfterUpgrade(key);
@@ -723,7 +726,7 @@ void PlayerMotionController::Upgrade(int price, const std::string& key, std::fun
 }
 
 void PlayerMotionController::AfterUpgrade(const std::string& key) {
-    PlayerPrefs::SetInt(key, PlayerPrefs::GetInt(key, 1) + 1);
+    Progress::Add(key, 1);
     SetNewPrices();
     if (UIManager* ui = UIManager::instance) {
         ui->SetPlayerLevel(capacityLevel, powerLevel, speedLevel, attackLevel);

@@ -13,6 +13,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/core/GamePlay.h"
+#include "game/core/Progress.h"
+#include "game/core/Saturating.h"
 #include "game/core/SoundController.h"
 #include "game/player/PlayerMotionController.h"
 
@@ -125,23 +127,23 @@ void UIManager::LoadLedger() {
         PlayerPrefs::Batch replay;
         for (int i = 0; i < kQueens; ++i) {
             std::string key = "Bee" + std::to_string(i);
-            int stored = PlayerPrefs::GetInt(key, 0);
-            beeAmount += stored;
-            for (int k = 0; k < stored && GamePlay::instance; ++k) {
-                int before = PlayerPrefs::GetInt(key);
-                GamePlay::instance->AddBee(i);
+            // A count out of range replays as clamped, and the store keeps what it had.
+            const int stored = PlayerPrefs::GetInt(key, 0);
+            const int count = Progress::Get(key);
+            beeAmount = AddSaturating(beeAmount, count);
+            for (int k = 0; k < count && GamePlay::instance; ++k) {
                 // A bee the scene cannot hold is not counted, so its stored unit must not be taken back.
-                if (PlayerPrefs::GetInt(key) == before) break;
+                if (!GamePlay::instance->AddBee(i)) break;
                 beeAmount -= 1;
-                PlayerPrefs::SetInt(key, PlayerPrefs::GetInt(key) - 1);
+                PlayerPrefs::SetInt(key, stored);
             }
         }
     }
 
-    moneyAmount = PlayerPrefs::GetInt("Money", 10);
-    woodAmount = PlayerPrefs::GetInt("Wood", 0);
+    moneyAmount = Progress::Get("Money");
+    woodAmount = Progress::Get("Wood");
     CreditOwedWood();
-    lotusLeafAmount = PlayerPrefs::GetInt("LotusLeaf", 0);
+    lotusLeafAmount = Progress::Get("LotusLeaf");
 
     SetText(energyText, moneyAmount);
     SetText(woodText, woodAmount);
@@ -149,7 +151,7 @@ void UIManager::LoadLedger() {
     SetText(lotusLeafText, lotusLeafAmount);
 
     // A stored 1 means switched off.
-    if (PlayerPrefs::GetInt("SoundActive") != 0) {
+    if (Progress::Get("SoundActive") != 0) {
         soundActive = false;
         SoundController::isSoundActive = false;
         ShowSwitch(soundToggle, off);
@@ -157,7 +159,7 @@ void UIManager::LoadLedger() {
         soundActive = true;
         SoundController::isSoundActive = true;
     }
-    if (PlayerPrefs::GetInt("HapticActive") != 0) {
+    if (Progress::Get("HapticActive") != 0) {
         hapticActive = false;
         ShowSwitch(hapticToggle, off);
     } else {
@@ -166,10 +168,10 @@ void UIManager::LoadLedger() {
 }
 
 void UIManager::CreditOwedWood() {
-    int owed = PlayerPrefs::GetInt(kOwedWoodKey);
+    int owed = Progress::Get(kOwedWoodKey);
     if (owed <= 0) return;
     PlayerPrefs::Batch together;
-    woodAmount += owed;
+    woodAmount = AddSaturating(woodAmount, owed);
     PlayerPrefs::SetInt("Wood", woodAmount);
     PlayerPrefs::SetInt(kOwedWoodKey, 0);
 }
@@ -187,14 +189,14 @@ void UIManager::Punch(engine::Text* text, float scale, float seconds) {
 }
 
 void UIManager::DecreaseEnergy(int amount) {
-    moneyAmount -= amount;
+    moneyAmount = SubtractSaturating(moneyAmount, amount);
     if (amount == -1) Punch(energyText.value().get(), 1.2f, 0.1f);
     SetText(energyText, moneyAmount);
     PlayerPrefs::SetInt("Money", moneyAmount);
 }
 
 void UIManager::DecreaseWood(int amount) {
-    woodAmount -= amount;
+    woodAmount = SubtractSaturating(woodAmount, amount);
     if (amount == -1) {
         SoundController::Play(1);
         Punch(woodText.value().get(), 1.2f, 0.1f);
@@ -204,7 +206,7 @@ void UIManager::DecreaseWood(int amount) {
 }
 
 void UIManager::DecreaseLotusLeaf(int amount) {
-    lotusLeafAmount -= amount;
+    lotusLeafAmount = SubtractSaturating(lotusLeafAmount, amount);
     if (amount == -1) {
         SoundController::Play(1);
         Punch(lotusLeafText.value().get(), 1.2f, 0.1f);
@@ -214,9 +216,8 @@ void UIManager::DecreaseLotusLeaf(int amount) {
 }
 
 void UIManager::SetBee(int index) {
-    beeAmount += 1;
-    std::string key = "Bee" + std::to_string(index);
-    PlayerPrefs::SetInt(key, PlayerPrefs::GetInt(key, 0) + 1);
+    beeAmount = AddSaturating(beeAmount, 1);
+    Progress::Add("Bee" + std::to_string(index), 1);
     SetText(beeText, beeAmount);
     Punch(beeText.value().get(), 1.3f, 0.3f);
 }
@@ -414,9 +415,9 @@ void UIManager::ChechMaxLevel() {
         if (engine::Transform* button = ChildOf(buttons, index)) DisableButton(*button);
     };
     if (GamePlay* director = GamePlay::instance) {
-        disableAt(workerUpgrades.get(), 0, director->capacityLevel, 10);
-        disableAt(workerUpgrades.get(), 1, director->powerLevel, 10);
-        disableAt(workerUpgrades.get(), 2, director->speedLevel, 5);
+        disableAt(workerUpgrades.get(), 0, director->capacityLevel, GamePlay::kMaxWorkerCapacityLevel);
+        disableAt(workerUpgrades.get(), 1, director->powerLevel, GamePlay::kMaxWorkerPowerLevel);
+        disableAt(workerUpgrades.get(), 2, director->speedLevel, GamePlay::kMaxWorkerSpeedLevel);
     }
     if (PlayerMotionController* player = PlayerMotionController::instance) {
         disableAt(playerUpgrades.get(), 0, player->capacityLevel, PlayerMotionController::kMaxCapacityLevel);
@@ -494,11 +495,7 @@ void UIManager::DisableTutorial() {
     engine::Time::timeScale = 1;
 }
 
-bool UIManager::IsTotalBeeCountZeroModThree() {
-    int count = PlayerPrefs::GetInt("TotalBee") + 1;
-    PlayerPrefs::SetInt("TotalBee", count);
-    return count % 3 == 0;
-}
+bool UIManager::IsTotalBeeCountZeroModThree() { return Progress::Add("TotalBee", 1) % 3 == 0; }
 
 HIVE_COMPONENT(UIManager)
 

@@ -16,7 +16,9 @@
 #include "game/arena/FingerTutorial.h"
 #include "game/core/GamePlay.h"
 #include "game/core/Haptic.h"
+#include "game/core/Progress.h"
 #include "game/core/PublisherSdk.h"
+#include "game/core/Saturating.h"
 #include "game/core/SoundController.h"
 #include "game/enemies/FighterBee.h"
 #include "game/hive/FlowerScript.h"
@@ -168,23 +170,21 @@ bool ShopPlane::Bought() const {
         case Boost:
             return false;
         case WorldGate:
-            return PlayerPrefs::GetInt(Key("Wall", GateIndex())) == 1;
+            return Progress::Get(Key("Wall", GateIndex())) == 1;
         default:
-            return PlayerPrefs::GetInt(Key(BoughtPrefix(id), Index())) == 1;
+            return Progress::Get(Key(BoughtPrefix(id), Index())) == 1;
     }
 }
 
 void ShopPlane::AddInFlight(int units) {
-    if (units != 0) PlayerPrefs::SetInt(InFlightKey(), PlayerPrefs::GetInt(InFlightKey()) + units);
+    if (units != 0) Progress::Add(InFlightKey(), units);
 }
 
 void ShopPlane::Opened() {
-    if (PlayerPrefs::GetInt(OpeningKey()) != 0) PlayerPrefs::SetInt(OpeningKey(), 0);
+    if (Progress::Get(OpeningKey()) != 0) PlayerPrefs::SetInt(OpeningKey(), 0);
 }
 
-int ShopPlane::WorkerBeePrice(int queen) {
-    return 5 + 25 * queen + 5 * PlayerPrefs::GetInt(Key("Bee", queen));
-}
+int ShopPlane::WorkerBeePrice(int queen) { return 5 + 25 * queen + 5 * Progress::Get(Key("Bee", queen)); }
 
 // ---- Label ----
 
@@ -243,9 +243,9 @@ void ShopPlane::Start() {
     // counted them. A purchase paid in full before the kill opens now; so does a plot paid up to
     // or past its price (the price may have been lowered), without taking another unit. A free
     // boost, at price 0, stays free.
-    payedCoins = receivedCoins = PlayerPrefs::GetInt(PaidKey()) + PlayerPrefs::GetInt(InFlightKey());
+    payedCoins = receivedCoins = AddSaturating(Progress::Get(PaidKey()), Progress::Get(InFlightKey()));
     if (!Bought()) {
-        if (PlayerPrefs::GetInt(OpeningKey()) == 1) {
+        if (Progress::Get(OpeningKey()) == 1) {
             StartOpening(true);
         } else if (price > 0 && payedCoins >= price) {
             receivedCoins = price;
@@ -292,7 +292,7 @@ void ShopPlane::RestoreWorld() {
     GamePlay* director = GamePlay::instance;
     int i = transform().GetSiblingIndex();
     // The second plot of a pair never restores the world; it goes with its parent.
-    if (!director || PlayerPrefs::GetInt(Key("Wall", i)) != 1 || gameObject().CompareTag("3")) return;
+    if (!director || Progress::Get(Key("Wall", i)) != 1 || gameObject().CompareTag("3")) return;
     SetShown(ChildOf(director->newWorldsParent, i), false);
     director->SetLevel(i + 1);
     SetShown(ChildOf(director->openBeehive, i), true);
@@ -311,7 +311,7 @@ void ShopPlane::RestoreWorld() {
 void ShopPlane::RestoreHive() {
     GamePlay* director = GamePlay::instance;
     int n = Index();
-    if (!director || PlayerPrefs::GetInt(Key("Beehive", n)) != 1) return;
+    if (!director || Progress::Get(Key("Beehive", n)) != 1) return;
     if (engine::Transform* hive = ChildOf(director->beeHiveParent, n)) {
         hive->gameObject().SetActive(true);
         director->homes.emplace_back(hive->gameObject());
@@ -324,7 +324,7 @@ void ShopPlane::RestoreHive() {
 void ShopPlane::RestoreGround() {
     GamePlay* director = GamePlay::instance;
     int n = Index();
-    if (!director || PlayerPrefs::GetInt(Key("Ground", n)) != 1) return;
+    if (!director || Progress::Get(Key("Ground", n)) != 1) return;
     if (engine::GameObject* ground = FlowerGround(*director, n)) {
         ground->SetActive(true);
         MakeAvailable(*director, n);
@@ -335,8 +335,8 @@ void ShopPlane::RestoreGround() {
 }
 
 void ShopPlane::RestoreBoost() {
-    int trail = PlayerPrefs::GetInt("BoostTrail");
-    int free = PlayerPrefs::GetInt("FreeBoost");
+    int trail = Progress::Get("BoostTrail");
+    int free = Progress::Get("FreeBoost");
     if (trail == 1) {
         price = 50;
     } else if (trail == 0 && free == 1) {
@@ -355,7 +355,7 @@ void ShopPlane::RestoreBoost() {
 void ShopPlane::RestoreQueen() {
     GamePlay* director = GamePlay::instance;
     int n = Index();
-    if (!director || PlayerPrefs::GetInt(Key("Queen", n)) != 1) return;
+    if (!director || Progress::Get(Key("Queen", n)) != 1) return;
     SetShown(ChildOf(director->queensParent, n), true);
     SetShown(ChildOf(director->openGeneralsParent, n), true);
     gameObject().SetActive(false);
@@ -365,7 +365,7 @@ void ShopPlane::RestoreQueen() {
 void ShopPlane::RestoreGeneral() {
     GamePlay* director = GamePlay::instance;
     int n = Index();
-    if (!director || PlayerPrefs::GetInt(Key("General", n)) != 1) return;
+    if (!director || Progress::Get(Key("General", n)) != 1) return;
     gameObject().SetActive(false);
     // General n is also the slot of fighter n. Once the fighter plot has restored its bee the
     // general stays replaced; before that it is shown so that the fighter plot sets itself up.
@@ -377,7 +377,7 @@ void ShopPlane::RestoreFighter() {
     GamePlay* director = GamePlay::instance;
     engine::Transform* slot = transform().parent();
     int n = Index();
-    if (!director || !slot || PlayerPrefs::GetInt(Key("Fighter", n)) != 1) return;
+    if (!director || !slot || Progress::Get(Key("Fighter", n)) != 1) return;
     if (director->generalBeePrefab) {
         engine::GameObject& fighter =
             gameObject().world().Instantiate(*director->generalBeePrefab, director->generalBeesParent.get());
@@ -423,10 +423,11 @@ void ShopPlane::SetWoodOrHoney() {
     }
     if (isWood ? UIManager::woodAmount <= 0 : UIManager::moneyAmount <= 0) return;
     // Until the first ground is bought only the plot tagged "1" takes payment.
-    if ((PlayerPrefs::GetInt("Start1") != 1 || PlayerPrefs::GetInt("Start2") != 1) &&
-        !gameObject().CompareTag("1"))
+    if ((Progress::Get("Start1") != 1 || Progress::Get("Start2") != 1) && !gameObject().CompareTag("1"))
         return;
-    if (id == Fighter && PlayerPrefs::GetInt("EnemyTutorial") != 1) return;
+    if (id == Fighter && Progress::Get("EnemyTutorial") != 1) return;
+    // A queen with the most worker bees she keeps sells no more.
+    if (id == WorkerBee && Progress::Get(Key("Bee", Index())) >= GamePlay::kMostBeesPerQueen) return;
     payInterval += engine::Time::deltaTime;
     if (payInterval <= kPayStep) return;
 
@@ -541,10 +542,10 @@ engine::Routine ShopPlane::Wait(int) {
     else
         receivedCoins += 1;
     RefreshLabel();
-    int stored = PlayerPrefs::GetInt(PaidKey());
+    int stored = Progress::Get(PaidKey());
     PlayerPrefs::Batch batch;
     PlayerPrefs::SetInt(PaidKey(), receivedCoins);
-    AddInFlight(stored - receivedCoins);
+    AddInFlight(SubtractSaturating(stored, receivedCoins));
 }
 
 // ---- Opening sequences ----
@@ -564,7 +565,7 @@ engine::Routine ShopPlane::AddBee(int index, bool counted) {
 engine::Routine ShopPlane::OpenBeehive() {
     co_await engine::Seconds{0.5f};
     PlayerPrefs::Batch batch;
-    if (PlayerPrefs::GetInt("Start2") != 1) PlayerPrefs::SetInt("Start2", 1);
+    if (Progress::Get("Start2") != 1) PlayerPrefs::SetInt("Start2", 1);
     GamePlay* director = GamePlay::instance;
     int n = Index();
     if (director) {
@@ -631,7 +632,7 @@ engine::Routine ShopPlane::OpenWorld() {
         other->ShowLabel(false);
     }
     ShowLabel(false);
-    PlayerPrefs::SetInt("World", PlayerPrefs::GetInt("World") + 1);
+    Progress::Add("World", 1);
     Opened();
 }
 
@@ -656,8 +657,8 @@ engine::Routine ShopPlane::StartBoost() {
 engine::Routine ShopPlane::OpenNewPlane() {
     co_await engine::Seconds{0.5f};
     PlayerPrefs::Batch batch;
-    if (PlayerPrefs::GetInt("Start1") != 1) PlayerPrefs::SetInt("Start1", 1);
-    int g = PlayerPrefs::GetInt("OpenedGrounds");
+    if (Progress::Get("Start1") != 1) PlayerPrefs::SetInt("Start1", 1);
+    int g = Progress::Get("OpenedGrounds");
     PlayerPrefs::SetInt("OpenedGrounds", g + 1);
     PublisherSdk::ClearStage(g + 2, "Stage");
     GamePlay* director = GamePlay::instance;
@@ -697,7 +698,7 @@ engine::Routine ShopPlane::OpenQueen() {
     int n = Index();
     {
         PlayerPrefs::Batch batch;
-        if (PlayerPrefs::GetInt(Key("Queen", n)) != 1) PlayerPrefs::SetInt(Key("Queen", n), 1);
+        if (Progress::Get(Key("Queen", n)) != 1) PlayerPrefs::SetInt(Key("Queen", n), 1);
         Opened();
     }
     if (GamePlay* director = GamePlay::instance) {
@@ -724,7 +725,7 @@ engine::Routine ShopPlane::OpenGeneral() {
     co_await engine::Seconds{0.5f};
     {
         PlayerPrefs::Batch batch;
-        if (PlayerPrefs::GetInt(Key("General", n)) != 1) PlayerPrefs::SetInt(Key("General", n), 1);
+        if (Progress::Get(Key("General", n)) != 1) PlayerPrefs::SetInt(Key("General", n), 1);
         Opened();
     }
     if (general) {

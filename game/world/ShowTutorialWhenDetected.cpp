@@ -6,6 +6,7 @@
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "game/core/Progress.h"
 #include "game/world/WorldController.h"
 
 namespace game {
@@ -16,7 +17,7 @@ void ShowTutorialWhenDetected::OnTriggerEnter(engine::Collider& other) {
     WorldController* hints = WorldController::instance;
     if (!hints || !other.gameObject().CompareTag("Player")) return;
     // "World" counts the extra worlds opened.
-    int world = engine::PlayerPrefs::GetInt("World");
+    int world = Progress::Get("World");
     if (index == 1 && world == 2) hints->CheckWood();
     if (index == 0 && world == 1) hints->CheckBear();
 }

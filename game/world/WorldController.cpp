@@ -9,6 +9,7 @@
 #include "engine/Tweens.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
+#include "game/core/Progress.h"
 #include "game/player/CameraController.h"
 #include "game/ui/UIManager.h"
 #include "game/world/ShopPlane.h"
@@ -47,7 +48,7 @@ void WorldController::CheckActivity(bool b) {
     engine::GameObject* label = nullptr;
     if (old)
         if (auto* plot = old->GetComponent<ShopPlane>()) label = plot->LabelGroup();
-    if (PlayerPrefs::GetInt("EnemyTutorial") == 1) {
+    if (Progress::Get("EnemyTutorial") == 1) {
         if (openNewWorldText) openNewWorldText->SetActive(false);
         WarriorTurorial();
         if (b && label) label->SetActive(true);
@@ -57,7 +58,7 @@ void WorldController::CheckActivity(bool b) {
 }
 
 bool WorldController::FirstTime(const std::string& key) {
-    if (PlayerPrefs::GetInt(key) == 1) return false;
+    if (Progress::Get(key) == 1) return false;
     PlayerPrefs::SetInt(key, 1);
     return true;
 }

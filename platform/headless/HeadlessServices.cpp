@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "engine/scene/JsonDocument.h"
 
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -139,11 +139,9 @@ bool SafeRelative(const std::string& p) {
 
 std::optional<std::string> FolderResources::Load(const std::string& type, const std::string& path) {
     if (!SafeRelative(type) || !SafeRelative(path)) return std::nullopt;
-    std::ifstream in(std::filesystem::path(root_) / type / path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    // As a missing file: a pipe or a device (which may never end) or a file past the limit.
+    std::string error;
+    return engine::JsonDocument::ReadFile((std::filesystem::path(root_) / type / path).string(), error);
 }
 
 std::vector<std::string> FolderResources::List(const std::string& type) {

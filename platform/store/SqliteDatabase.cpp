@@ -320,6 +320,11 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::Open(const std::string& path, co
         }
     }
 
+    if (fs::is_directory(path, ec)) {
+        Say(report, named + " could not be opened (it is a folder, not a file).");
+        return nullptr;
+    }
+
     sqlite3* db = nullptr;
     std::string damage;
     Salvage salvage;

@@ -33,6 +33,7 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::st
     int rc = all.ok() ? SQLITE_ROW : SQLITE_ERROR;
     while (all.ok() && (rc = all.Step()) == SQLITE_ROW)
         store->values_.emplace(all.Text(0), static_cast<int>(all.Int(1)));
+    store->filed_ = store->values_;
     if (rc != SQLITE_DONE || !store->upsert_.ok()) {
         if (store->report_)
             store->report_("Preference store \"" + path + "\" could not be opened (" + store->db_->Error() +
@@ -57,14 +58,13 @@ int SqlitePreferenceStore::GetInt(const std::string& key, int defaultValue) {
 
 void SqlitePreferenceStore::SetInt(const std::string& key, int value) {
     std::lock_guard lock(mutex_);
-    auto [it, added] = values_.try_emplace(key, value);
-    if (!added) {
-        // The file already holds an unchanged value, unless an earlier commit failed.
-        if (it->second == value && unsaved_.empty()) return;
-        it->second = value;
-    }
-    unsaved_.insert(key);
-    if (batchDepth_ == 0) Save();
+    values_.insert_or_assign(key, value);
+    // A value the file already holds needs no write; a write still retries what failed before.
+    if (auto filed = filed_.find(key); filed != filed_.end() && filed->second == value)
+        unsaved_.erase(key);
+    else
+        unsaved_.insert(key);
+    if (batchDepth_ == 0 && !unsaved_.empty()) Save();
 }
 
 void SqlitePreferenceStore::BeginBatch() {
@@ -79,39 +79,55 @@ void SqlitePreferenceStore::EndBatch() {
         Save();
         return;
     }
-    // One transaction, so that a crash keeps every write of the batch or none. When it fails, all
-    // its keys stay unsaved and go with the next write.
+    // One transaction, so that a crash keeps every write of the batch or none. Its writes succeed
+    // inside the transaction and reach the file only with COMMIT: when that fails, all its keys
+    // stay unsaved and go with the next write.
     const auto keys = unsaved_;
-    const bool wasFailing = failing_;
+    std::vector<std::pair<std::string, int>> written;
     sqlite3* db = db_->handle();
-    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
-        Save();
-        if (unsaved_.empty() && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK && Write(&written) &&
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        for (auto& [key, value] : written) filed_.insert_or_assign(key, value);
+        Saved();
+        return;
     }
     if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     unsaved_.insert(keys.begin(), keys.end());
-    if (failing_) return;  // Save has reported it
-    if (!wasFailing && report_)
+    if (!failing_ && report_)
         report_("Preference store \"" + path() + "\" could not save (" + db_->Error() +
                 "); it will try again with the next write.");
     failing_ = true;
 }
 
 void SqlitePreferenceStore::Save() {
+    if (Write(nullptr)) Saved();
+}
+
+bool SqlitePreferenceStore::Write(std::vector<std::pair<std::string, int>>* inTransaction) {
     while (!unsaved_.empty()) {
         auto key = unsaved_.begin();
+        const int value = values_.at(*key);
         upsert_.BindText(1, *key);
-        upsert_.BindInt(2, values_.at(*key));
+        upsert_.BindInt(2, value);
         if (upsert_.Run() != SQLITE_DONE) {
             if (!failing_ && report_)
                 report_("Preference store \"" + path() + "\" could not save \"" + *key + "\" (" +
                         db_->Error() +
                         "); progress is not saved until it can write again (it tries with each write).");
             failing_ = true;
-            return;
+            return false;
         }
+        // Outside a transaction each write is a commit of its own, in the file once it returns.
+        if (inTransaction)
+            inTransaction->emplace_back(*key, value);
+        else
+            filed_.insert_or_assign(*key, value);
         unsaved_.erase(key);
     }
+    return true;
+}
+
+void SqlitePreferenceStore::Saved() {
     if (failing_ && report_) report_("Preference store \"" + path() + "\" is saving again.");
     failing_ = false;
 }

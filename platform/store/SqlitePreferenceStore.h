@@ -44,14 +44,21 @@ public:
 
 private:
     SqlitePreferenceStore(std::unique_ptr<SqliteDatabase> db, Report report);
-    // Commits every unsaved key; reports only the first failure of a run of failures.
+    // Commits every unsaved key, each on its own; reports only the first failure of a run of failures.
     void Save();
+    // Writes every unsaved key, stopping at the first failure (reported as Save says). Outside a
+    // transaction (inTransaction null) each write is a commit; inside one, the values written are
+    // added to inTransaction, to be counted as in the file once the transaction commits.
+    bool Write(std::vector<std::pair<std::string, int>>* inTransaction);
+    // A commit reached the file: after failures, says that the store is saving again.
+    void Saved();
 
     std::mutex mutex_;
     std::unique_ptr<SqliteDatabase> db_;
     SqliteStatement upsert_;  // declared after db_ so that it is finalised before the connection closes
-    std::map<std::string, int, std::less<>> values_;
-    std::set<std::string, std::less<>> unsaved_;
+    std::map<std::string, int, std::less<>> values_;  // what reads see
+    std::map<std::string, int, std::less<>> filed_;   // what the file holds
+    std::set<std::string, std::less<>> unsaved_;      // the keys whose value the file does not hold
     bool failing_ = false;
     int batchDepth_ = 0;
     Report report_;

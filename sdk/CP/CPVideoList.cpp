@@ -35,7 +35,12 @@ void CPVideoList::Provide(const std::string& name, std::shared_ptr<CPVideoList> 
 
 std::shared_ptr<CPVideoList> CPVideoList::Parse(const std::string& text, const std::string& source) {
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || j.value("$type", "") != kAssetType) return nullptr;
+    if (j.is_discarded() || !j.is_object()) return nullptr;
+    if (auto type = j.find("$type"); type != j.end() && !type->is_string()) {
+        Report(source + ": field \"$type\" must be text; the list is refused");
+        return nullptr;
+    }
+    if (j.value("$type", "") != kAssetType) return nullptr;
     JsonReader root(j, source, Report);
     auto out = std::make_shared<CPVideoList>();
     if (const nlohmann::json* entries = root.Raw("list"); entries && entries->is_array()) {

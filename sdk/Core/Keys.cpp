@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
 
 #include "engine/World.h"
+#include "engine/scene/JsonDocument.h"
 #include "sdk/Core/SdkState.h"
 #include "sdk/Core/TidewellLogger.h"
 #include "sdk/Core/TidewellSettings.h"
@@ -72,17 +72,16 @@ void Parse(Values& out, const std::string& text, const std::string& source) {
 
 void LoadDefault(Values& out) {
     if (const char* file = std::getenv(Keys::kFileVariable); file && *file) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
+        std::string error;
+        std::optional<std::string> text = engine::JsonDocument::ReadFile(file, error);
+        if (!text) {
             out = Values{};
             out.loaded = true;
             TidewellLogger::Error(std::string("The keys file named by ") + Keys::kFileVariable +
                                   " cannot be read");
             return;
         }
-        std::ostringstream s;
-        s << in.rdbuf();
-        Parse(out, s.str(), Keys::kFileVariable);
+        Parse(out, *text, Keys::kFileVariable);
         return;
     }
     std::optional<std::string> text;

@@ -1,12 +1,12 @@
 // Knob files of the simulated outside SDKs.
 #include "sdk/services/SimulatedServices.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
 
 #include "engine/Application.h"
 #include "engine/World.h"
+#include "engine/scene/JsonDocument.h"
 #include "sdk/services/AudioAdSdk.h"
 #include "sdk/services/HeaderBiddingSdk.h"
 #include "sdk/services/MediatedNetworkSdk.h"
@@ -47,14 +47,13 @@ bool SimulatedServices::ApplyJson(const std::string& text, const std::string& so
 }
 
 bool SimulatedServices::ApplyFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Report("Simulation settings file " + path + " cannot be read");
+    std::string error;
+    std::optional<std::string> text = engine::JsonDocument::ReadFile(path, error);
+    if (!text) {
+        Report("Simulation settings file " + error);
         return false;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    return ApplyJson(s.str(), path);
+    return ApplyJson(*text, path);
 }
 
 bool SimulatedServices::ApplyPackaged() {

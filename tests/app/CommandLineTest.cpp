@@ -140,7 +140,7 @@ TEST_F(CommandLine, AnOutputThatCannotBeWrittenOrAStoreThatCannotBeOpenedExitsTh
     args.back() = (dir_ / "file" / "prefs.sqlite3").string();  // under a file: no store can be made
     Result store = RunArgs(args);
     EXPECT_EQ(store.code, 3) << store.err;
-    EXPECT_NE(store.err.find("preference store"), std::string::npos) << store.err;
+    EXPECT_NE(store.err.find("Preference store"), std::string::npos) << store.err;
 }
 
 // Each fenced block of the README's "Command line" section is a run of lines --help prints (its

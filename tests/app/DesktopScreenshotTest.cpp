@@ -10,6 +10,7 @@
 #include <set>
 
 #include "app/CommandLine.h"
+#include "app/HeadlessRunner.h"
 #include "app/Options.h"
 #include "app/desktop/DesktopApp.h"
 #include "platform/desktop/DesktopWindow.h"
@@ -76,17 +77,24 @@ std::string GlUnavailable() {
     return platform::DesktopWindow::Open(o, error) ? std::string() : error;
 }
 
-// An environment variable unset until the end of the scope, then set back as it was.
-class UnsetForScope {
+// An environment variable unset (or set to value) until the end of the scope, then set back as it
+// was.
+class EnvironmentForScope {
 public:
-    explicit UnsetForScope(const char* name) : name_(name) {
-        const char* value = std::getenv(name);
-        if (value) saved_ = value;
-        had_ = value != nullptr;
-        ::unsetenv(name);
+    explicit EnvironmentForScope(const char* name, const char* value = nullptr) : name_(name) {
+        const char* was = std::getenv(name);
+        if (was) saved_ = was;
+        had_ = was != nullptr;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
     }
-    ~UnsetForScope() {
-        if (had_) ::setenv(name_, saved_.c_str(), 1);
+    ~EnvironmentForScope() {
+        if (had_)
+            ::setenv(name_, saved_.c_str(), 1);
+        else
+            ::unsetenv(name_);
     }
 
 private:
@@ -143,16 +151,19 @@ TEST_F(DesktopScreenshot, WritesAPngOfTheAskedSizeWithTheSceneAndTheWidgetInPlac
     EXPECT_GT(corner[2], corner[0]);
 }
 
-TEST_F(DesktopScreenshot, WithNoDisplayRunsTheDemoOffscreenAndNamesItsScreenshot) {
+TEST_F(DesktopScreenshot, WithNoDisplayRunsTheDemoOffscreenOnAScratchStoreAndNamesItsScreenshot) {
     app::Options o = Options();
+    o.prefs.clear();  // the player's own store, in the data folder
     o.scene = "fixture";
     o.width = 160;
     o.height = 96;
+    const fs::path data = dir_ / "data";
+    fs::create_directory(data);
     int code;
     std::string out;
     {
-        // Both displays and the working folder come back for the tests after this one.
-        UnsetForScope x("DISPLAY"), wayland("WAYLAND_DISPLAY");
+        // Both displays, the data folder and the working folder come back for the tests after this one.
+        EnvironmentForScope x("DISPLAY"), wayland("WAYLAND_DISPLAY"), home("XDG_DATA_HOME", data.c_str());
         fs::path cwd = fs::current_path();
         fs::current_path(dir_);
         testing::internal::CaptureStdout();
@@ -168,6 +179,8 @@ TEST_F(DesktopScreenshot, WithNoDisplayRunsTheDemoOffscreenAndNamesItsScreenshot
     Png png = Read(shot);
     EXPECT_EQ(png.width, 160);
     EXPECT_EQ(png.height, 96);
+    // The demo played on a store of its own and took it away: the player's data folder holds nothing.
+    for (const auto& entry : fs::recursive_directory_iterator(data)) ADD_FAILURE() << entry.path();
 }
 
 TEST_F(DesktopScreenshot, AScenarioRunsFirstThenItsFinalStateIsPictured) {
@@ -211,4 +224,42 @@ TEST_F(DesktopScreenshot, AScenarioRunsFirstThenItsFinalStateIsPictured) {
     err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, 3) << err;
     EXPECT_NE(err.find("cannot write"), std::string::npos) << err;
+}
+
+TEST_F(DesktopScreenshot, AMissingSceneIsRefusedAsAHeadlessRunRefusesItAndNothingIsPictured) {
+    auto refusal = [](const std::string& err) {
+        std::string line;
+        for (size_t at = 0; (at = err.find("hive-island:", at)) != std::string::npos; ++at)
+            if (line.empty()) line = err.substr(at, err.find('\n', at) - at);
+        return line;
+    };
+    const app::Options base = Options();
+    app::Options headless = base;
+    headless.headless = true;
+    headless.scene = "nowhere";
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(app::RunHeadless(headless), 2);
+    const std::string expected = refusal(testing::internal::GetCapturedStderr());
+    ASSERT_NE(expected.find("no such scene file"), std::string::npos) << expected;
+
+    for (bool demo : {false, true}) {
+        SCOPED_TRACE(demo ? "the no-display demo" : "--screenshot");
+        app::Options o = base;
+        o.scene = "nowhere";
+        o.frames = 2;
+        if (!demo) o.screenshot = (dir_ / "shot.png").string();
+        EnvironmentForScope x("DISPLAY"), wayland("WAYLAND_DISPLAY");
+        fs::path cwd = fs::current_path();
+        fs::current_path(dir_);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        int code = app::RunDesktop(o);
+        std::string err = testing::internal::GetCapturedStderr();
+        testing::internal::GetCapturedStdout();
+        fs::current_path(cwd);
+        EXPECT_EQ(code, 2);
+        EXPECT_EQ(refusal(err), expected) << err;
+        EXPECT_FALSE(fs::exists(dir_ / "shot.png"));
+        EXPECT_FALSE(fs::exists(dir_ / app::kDemoScreenshot));
+    }
 }

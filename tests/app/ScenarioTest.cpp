@@ -1,5 +1,6 @@
 // Headless runner and scenarios: steps act on the game, the first failed check stops the run.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,7 +9,9 @@
 
 #include "app/HeadlessRunner.h"
 #include "app/Scenario.h"
+#include "engine/scene/JsonDocument.h"
 #include "engine/ui/Button.h"
+#include "platform/store/SqlitePreferenceStore.h"
 #include "support/TempPath.h"
 
 namespace {
@@ -170,6 +173,49 @@ TEST(Scenario, AFileThatDoesNotParseOrFitIsRefusedNamingThePlace) {
     EXPECT_NE(err.find(dir.string() + ": is a directory, not a file"), std::string::npos) << err;
 }
 
+TEST(HeadlessRunner, AnInputThatIsNoFileOrTooLargeIsRefusedWithOneMessage) {
+    const testing_support::TempPath dir = testing_support::TempPath::Folder("not-a-file");
+    const std::string fifo = (dir / "fifo").string(), large = (dir / "large.json").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // One byte past the limit, and no space taken: the file is sparse.
+    std::ofstream(large).close();
+    std::filesystem::resize_file(large, engine::JsonDocument::kMaxBytes + 1);
+    struct Case {
+        const char* option;
+        std::string path;
+        int code;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"--scenario", fifo, 2, "is not a regular file"},
+        {"--scenario", "/dev/zero", 2, "is not a regular file"},
+        {"--scenario", large, 2, "is larger than 64 MB"},
+        {"--sdk-knobs", fifo, 2, "is not a regular file"},
+        {"--sdk-knobs", large, 2, "is larger than 64 MB"},
+        {"--sdk-knobs", dir.string(), 2, "is a directory"},
+        {"--prefs", dir.string(), 3, "is a folder, not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " " + c.path);
+        app::Options o;
+        o.headless = true;
+        o.contentDir = kContent;
+        o.scene = "clock";
+        o.prefs = (dir / "prefs.sqlite3").string();
+        if (std::string(c.option) == "--scenario") o.scenario = c.path;
+        if (std::string(c.option) == "--sdk-knobs") o.sdkKnobs = c.path;
+        if (std::string(c.option) == "--prefs") o.prefs = c.path;
+        testing::internal::CaptureStderr();
+        int code = app::RunHeadless(o);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, c.code) << err;
+        EXPECT_NE(err.find(c.why), std::string::npos) << err;
+        int messages = 0;
+        for (size_t at = 0; (at = err.find("hive-island:", at)) != std::string::npos; ++at) ++messages;
+        EXPECT_EQ(messages, 1) << err;
+    }
+}
+
 TEST(Scenario, AHugeTimeScaleRunsItsFramesAndReturns) {
     RunResult r = RunScenarioText(R"({"steps": [{"timeScale": 1e30}, {"frames": 120},
         {"check": {"object": "Marker", "exists": true}}]})");
@@ -251,4 +297,31 @@ TEST(HeadlessRunner, StateDumpHoldsPreferencesLedgerAndChosenObjects) {
     EXPECT_EQ(state["ledger"]["coins"], 10);  // a fresh player
     EXPECT_EQ(state["prefs"]["Queen0"], 1);
     EXPECT_EQ(state["objects"]["Player"]["active"], true);
+}
+
+TEST(HeadlessRunner, AStoredKeyThatIsNotUtf8IsDumpedWithItsStrayBytesEscaped) {
+    const testing_support::TempPath dir = testing_support::TempPath::Folder("dump-bytes");
+    app::Options o;
+    o.headless = true;
+    o.prefs = (dir / "prefs.sqlite3").string();
+    o.dumpState = (dir / "state.json").string();
+    o.dumpObjects = "none";
+    {
+        auto store = platform::SqlitePreferenceStore::Open(o.prefs, {});
+        store->SetInt("Money\xff", 1);
+        store->SetInt(
+            "\xed\xa0\x80"
+            "Bee0",
+            2);  // an encoded surrogate is no UTF-8 either
+        store->SetInt("Wood\xc3\xa9", 3);
+    }
+    testing::internal::CaptureStderr();
+    int code = app::RunHeadless(o);
+    std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(code, 0) << err;
+    std::ifstream in(o.dumpState);
+    nlohmann::json prefs = nlohmann::json::parse(in)["prefs"];
+    EXPECT_EQ(prefs["Money\\xFF"], 1);
+    EXPECT_EQ(prefs["\\xED\\xA0\\x80Bee0"], 2);
+    EXPECT_EQ(prefs["Wood\xc3\xa9"], 3);
 }

@@ -14,6 +14,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "game/bear/BearController.h"
 #include "game/core/GamePlay.h"
+#include "game/core/Progress.h"
 #include "game/enemies/EnemyBee.h"
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/EnemyDetector.h"
@@ -393,5 +394,44 @@ TEST(IslandScene, EveryBearWalksOffAndBackOverOpenGround) {
             EXPECT_GT(length, 1.5f) << walker.gameObject().path() << " hardly leaves";
         }
         EXPECT_EQ(bears, kWorlds - 1);
+    }
+}
+
+namespace {
+
+// Forwards to the world's store and keeps every key read.
+class ReadKeys final : public engine::IPreferenceStore {
+public:
+    explicit ReadKeys(std::shared_ptr<engine::IPreferenceStore> store) : store_(std::move(store)) {}
+    using engine::IPreferenceStore::GetInt;
+    int GetInt(const std::string& key, int defaultValue) override {
+        read.insert(key);
+        return store_->GetInt(key, defaultValue);
+    }
+    void SetInt(const std::string& key, int value) override { store_->SetInt(key, value); }
+    bool HasKey(const std::string& key) override { return store_->HasKey(key); }
+    std::vector<std::pair<std::string, int>> All() override { return store_->All(); }
+    void BeginBatch() override { store_->BeginBatch(); }
+    void EndBatch() override { store_->EndBatch(); }
+    std::set<std::string> read;
+
+private:
+    std::shared_ptr<engine::IPreferenceStore> store_;
+};
+
+}  // namespace
+
+// The table of stored keys is what the clamped reads and the fuzz trial's stores go by.
+TEST(IslandScene, EveryKeyTheGameReadsOnAFreshAndALateIslandHasItsRowInTheTableOfStoredKeys) {
+    for (bool late : {false, true}) {
+        SCOPED_TRACE(late ? "late game" : "fresh");
+        testing_support::TestWorld w;
+        if (late) testing_support::LateGameStore::Write(*w.services.prefs, 7);
+        auto keys = std::make_shared<ReadKeys>(w.world.services().prefs);
+        w.world.services().prefs = keys;
+        engine::SceneLoader(w.world, HIVE_CONTENT_DIR).LoadScene("game");
+        w.Advance(3);
+        EXPECT_GT(keys->read.size(), 20u);
+        for (const std::string& key : keys->read) EXPECT_NE(game::Progress::Find(key), nullptr) << key;
     }
 }

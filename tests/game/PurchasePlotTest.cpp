@@ -321,6 +321,25 @@ TEST(PurchasePlot, WorkerBeePriceGrowsWithTheQueenAndHerBees) {
     }
 }
 
+TEST(PurchasePlot, AQueenWithTheMostWorkerBeesSheKeepsTakesNoMorePayment) {
+    for (int bees : {game::GamePlay::kMostBeesPerQueen - 1, game::GamePlay::kMostBeesPerQueen}) {
+        SCOPED_TRACE(bees);
+        IslandWorld w;
+        ShopPlane& plot =
+            w.AddPlot(w.queens->transform().GetChild(1).gameObject(), ShopPlane::WorkerBee, 999, kPlotAt);
+        w.services.prefs->SetInt("Bee1", bees);
+        w.services.prefs->SetInt("Start1", 1);
+        w.services.prefs->SetInt("Money", 500);
+        w.Begin();
+        w.Frames(1);
+        w.StandOn(plot);
+        w.Advance(1);
+        bool full = bees == game::GamePlay::kMostBeesPerQueen;
+        EXPECT_EQ(plot.payedCoins > 0, !full);
+        EXPECT_EQ(UIManager::moneyAmount == 500, full);
+    }
+}
+
 // ---- Pairs and gates ----
 
 namespace {

@@ -91,10 +91,16 @@ TEST(Upgrades, EachUpgradeHasItsEffectAndStoredLevel) {
         s.w.game->AddBee(0);
         s.w.Frames(1);
         EXPECT_NEAR(c.value(s), c.before, 1e-5f);
+        s.w.RecordCommits();
         c.buy(s);
         EXPECT_NEAR(c.value(s), c.after, 1e-5f);
         EXPECT_EQ(PlayerPrefs::GetInt(c.key), 2);
         EXPECT_EQ(UIManager::moneyAmount, 0);
+        // The coins and the level are stored together: a kill at any moment keeps both or neither.
+        for (const auto& stored : s.w.CrashStates()) {
+            int level = stored.count(c.key) ? stored.at(c.key) : 1;
+            EXPECT_EQ(level, stored.at("Money") == 0 ? 2 : 1) << "Money " << stored.at("Money");
+        }
         // Without coins and without an ad nothing happens.
         c.buy(s);
         EXPECT_NEAR(c.value(s), c.after, 1e-5f);

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Plays headless sessions on a disk that fills at a random moment (a file-size limit on the process).
 
-Each session must say so (a warning line), list in its state dump exactly the values the store file
+Each session must say so (a warning line), say that the store is saving again only after a failure
+and only when a commit reached the file, list in its state dump exactly the values the store file
 lacks, end with exit 4 when some are unsaved (0 when none are), and keep every value it did not list.
 A session run again with room must save everything and exit 0. Exits 1 on any fault.
 """
@@ -16,12 +17,13 @@ import subprocess
 import sys
 import tempfile
 
-STEPS = [
-    {"frames": 1},
+# Single writes first, then payments into plots, whose steps each store the purse and the units in
+# flight as one batch: a disk that fills early sees batches fail too.
+STEPS = [{"frames": 1}] + [{"setPrefs": {"Trial%d" % i: i}} for i in range(40)] + [
     {"place": "Player", "position": [1.4, 0, -0.2]}, {"wait": 1.5},
     {"place": "Player", "position": [-0.95, 0, 1.15]}, {"wait": 1.2},
     {"place": "Player", "position": [0, 0, 3.0]}, {"wait": 4.0},
-] + [{"setPrefs": {"Trial%d" % i: i}} for i in range(40)]
+]
 
 
 def limited(bytes_):
@@ -44,7 +46,8 @@ def session(binary, folder, limit):
     prefs = os.path.join(folder, "prefs.sqlite3")
     scenario = os.path.join(folder, "s.json")
     with open(scenario, "w") as f:
-        json.dump({"scene": "game", "prefs": {"Money": 60}, "steps": STEPS}, f)
+        # The first hints marked shown: a hint card stops time, and the payments with it.
+        json.dump({"scene": "game", "prefs": {"Money": 60, "FlowerTutorial": 1, "HoneyTutorial": 1}, "steps": STEPS}, f)
     args = [binary, "--headless", "--prefs", prefs, "--scenario", scenario, "--dump-state", "-", "--dump-objects", "none"]
     r = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=120,
                        preexec_fn=limited(limit))
@@ -58,6 +61,18 @@ def session(binary, folder, limit):
         problems.append("exit %d with %d unsaved values" % (r.returncode, len(unsaved)))
     if unsaved and ("could not save" not in r.stderr or "progress not saved" not in r.stderr):
         problems.append("no warning or no exit message")
+    # The store's reports alternate: a failure, then (when a commit reaches the file again) the recovery.
+    reports = [line for line in r.stderr.splitlines() if "Preference store" in line and
+               ("could not save" in line or "is saving again" in line)]
+    kinds = ["again" if "is saving again" in line else "failed" for line in reports]
+    for i, kind in enumerate(kinds):
+        if kind != ("failed" if i % 2 == 0 else "again"):
+            problems.append("report %d of %d says %s after %s" % (
+                i + 1, len(kinds), "it is saving again" if kind == "again" else "it could not save",
+                "another such report" if i else "nothing"))
+            break
+    if unsaved and kinds and kinds[-1] == "again":
+        problems.append("said it is saving again, yet %d values are unsaved at the end" % len(unsaved))
     for key, value in dump["prefs"].items():
         if key not in unsaved and in_file.get(key) != value:
             problems.append("%s=%s reported stored, file has %s" % (key, value, in_file.get(key)))
@@ -79,8 +94,9 @@ def main():
     rng = random.Random(args.seed)
     faults, filled = [], 0
     for i in range(args.sessions):
-        # The 32 KiB index SQLite keeps beside the file must fit, then the log fills after some commits, or never.
-        limit = rng.randrange(33 * 1024, 400 * 1024)
+        # The 32 KiB index SQLite keeps beside the file must fit, then the log fills after some commits
+        # (a session's log grows to about 150 KiB), or never.
+        limit = rng.randrange(33 * 1024, 192 * 1024)
         with tempfile.TemporaryDirectory(prefix="hive-full-") as folder:
             problems, full = session(args.binary, folder, limit)
         filled += full

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Mutation fuzzer over the files the game reads: scenes, scenarios, SDK knobs, SDK settings and keys.
+"""Mutation fuzzer over the files the game reads: scenes, scenarios, SDK knobs, SDK settings, keys and stores.
 
 Each mutant is one small change to a real file (a value out of range or of the wrong type, a field
-removed, deep nesting, a long string, a cut or a flipped byte). It runs through the address-sanitizer
+removed, deep nesting, a long string, a cut or a flipped byte), or a preference store of random rows
+for the keys the game reads (values out of range and of the wrong type, keys that are not UTF-8). It runs through the address-sanitizer
 build of hive-island and must end with exit 0, 1 or 2, with exactly one "hive-island:" message when it is
 refused (exit 2), and with no sanitizer report and no hang. Failing mutants are kept for reproducing.
 
@@ -16,6 +17,7 @@ import os
 import random
 import re
 import shutil
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -35,6 +37,7 @@ FAMILIES = {
     "sdk knobs": (2, [os.path.join(CONTENT, "sdk", "simulation.json")]),
     "settings": (2, [os.path.join(CONTENT, "sdk", "TidewellSettings", "TidewellSettings.json")]),
     "keys": (2, [os.path.join(CONTENT, "sdk", "keys.json")]),
+    "store": (3, [os.path.join(ROOT, "game", "core", "Progress.cpp")]),
 }
 
 RAW_VALUES = ["1e400", "-1e400", "1e30", "-1e30", "1e10", "-1", "0", "2147483648", "9223372036854775808",
@@ -115,6 +118,64 @@ def mutate(text, rng):
     return mutant, "set %s to %s" % ("/".join(map(str, path)) or "(root)", shown)
 
 
+def stored_keys(source):
+    """(key, match) of every row of the table of stored keys in game/core/Progress.cpp; a key named by a
+    constant is looked up where the game defines it."""
+    with open(source) as f:
+        text = f.read()
+    rows = re.findall(r'(?:\{|Flag\()\s*("[^"]+"|[A-Za-z_:]+)\s*,\s*M::(Whole|Indexed|Prefix)', text)
+    keys = []
+    for name, match in rows:
+        if not name.startswith('"'):
+            constant = name.split("::")[-1]
+            found = None
+            for folder, _, files in os.walk(os.path.join(ROOT, "game")):
+                for file in files:
+                    with open(os.path.join(folder, file)) as f:
+                        m = re.search(r'\b%s = "([^"]+)"' % constant, f.read())
+                    found = found or (m and m.group(1))
+            if not found:
+                raise SystemExit("fuzz trial: cannot find the key %s names" % name)
+            name = '"%s"' % found
+        keys.append((name[1:-1], match))
+    if not keys:
+        raise SystemExit("fuzz trial: no stored keys found in " + source)
+    return keys
+
+
+STORE_VALUES = [0, 1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 99, 1000, 1001, 65536, -1, -2, 2147483647, -2147483648,
+                2147483646, 2 ** 31, -2 ** 31 - 1, 2 ** 63 - 1, 1.5, -0.0, 1e300, "soon", "", "7", b"\xff\x00",
+                "A" * 100000]
+STORE_SUFFIXES = ["Ground5", "Bee2", "BoostTrail", "24", "0", "6", "2147483648", "\u00e9", ""]
+
+
+def store_mutant(path, keys, rng):
+    """A preference store of random rows for the stored keys; returns what it holds."""
+    rows = {}
+    for _ in range(rng.randint(1, 40)):
+        key, match = rng.choice(keys)
+        if match == "Indexed":
+            key += str(rng.choice([0, 0, 1, 2, 3, 4, 5, 6, 7, 27, 99999]))
+        elif match == "Prefix":
+            key += rng.choice(STORE_SUFFIXES)
+        rows[key.encode()] = rng.choice(STORE_VALUES)
+    if rng.random() < 0.3:
+        # A key that is not valid UTF-8, stored as text.
+        rows[rng.choice([b"Money\xff", b"\xc3(", b"\xed\xa0\x80Bee0", b"\x80"])] = rng.choice(STORE_VALUES)
+    db = sqlite3.connect(path)
+    try:
+        db.execute("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID")
+        for key, value in rows.items():
+            db.execute("INSERT OR REPLACE INTO prefs VALUES (CAST(? AS TEXT), ?)", (key, value))
+        db.commit()
+    finally:
+        db.close()
+    shown = ", ".join("%s=%s" % (k.decode("utf-8", "backslashreplace"),
+                                 v if not isinstance(v, str) or len(v) < 20 else "(%d chars)" % len(v))
+                      for k, v in list(rows.items())[:12])
+    return "a store of %d rows: %s%s" % (len(rows), shown, " ..." if len(rows) > 12 else "")
+
+
 def content_copy(folder):
     """A content folder of links to the real one, with the sdk and scenes folders copied to be changed."""
     content = os.path.join(folder, "content")
@@ -132,7 +193,9 @@ def run_mutant(binary, index, family, source, seed, timeout, keep):
     rng = random.Random("%d/%d" % (seed, index))
     with open(source) as f:
         original = f.read()
-    if family == "scenario" and rng.random() < 0.2:
+    if family == "store":
+        mutant, what = None, None
+    elif family == "scenario" and rng.random() < 0.2:
         mutant, what = insert_step(original, rng)
     else:
         mutant, what = mutate(original, rng)
@@ -165,8 +228,14 @@ def run_mutant(binary, index, family, source, seed, timeout, keep):
         elif family == "keys":
             env["TIDEWELL_KEYS_FILE"] = target
             args += ["--seconds", "1"]
-        with open(target, "w") as f:
-            f.write(mutant)
+        elif family == "store":
+            target = os.path.join(folder, "prefs.sqlite3")
+            what = store_mutant(target, stored_keys(source), rng)
+            shutil.copy(target, target + ".mutant")  # the run writes to the store
+            args += ["--seconds", "2", "--dump-state", "-", "--dump-objects", "Director"]
+        if mutant is not None:
+            with open(target, "w") as f:
+                f.write(mutant)
         try:
             r = subprocess.run(args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=timeout, env=env)
             code, err = r.returncode, r.stderr.decode("utf-8", "replace")
@@ -175,9 +244,12 @@ def run_mutant(binary, index, family, source, seed, timeout, keep):
         outcome = classify(code, err)
         if outcome.startswith("FAULT") and keep:
             os.makedirs(keep, exist_ok=True)
-            name = "%04d-%s.json" % (index, family.replace(" ", "-"))
-            with open(os.path.join(keep, name), "w") as f:
-                f.write(mutant)
+            name = "%04d-%s.%s" % (index, family.replace(" ", "-"), "sqlite3" if mutant is None else "json")
+            if mutant is None:
+                shutil.copy(target + ".mutant", os.path.join(keep, name))
+            else:
+                with open(os.path.join(keep, name), "w") as f:
+                    f.write(mutant)
             with open(os.path.join(keep, name + ".txt"), "w") as f:
                 f.write("%s\n%s\n%s\n%s\n" % (what, " ".join(args), outcome, err[-4000:]))
         return index, family, os.path.basename(source), what, outcome
@@ -208,6 +280,8 @@ def main():
     parser.add_argument("--binary", default=os.path.join(ROOT, "build", "asan", "app", "hive-island"))
     parser.add_argument("--seed", type=int, default=20261224)
     parser.add_argument("--count", type=int, default=600)
+    parser.add_argument("--families", default=",".join(FAMILIES),
+                        help="comma-separated families to draw from (default: all)")
     parser.add_argument("--jobs", type=int, default=4)
     parser.add_argument("--timeout", type=float, default=30, help="seconds before a mutant counts as hung")
     parser.add_argument("--keep", default=os.path.join(ROOT, "build", "fuzz-faults"),
@@ -216,7 +290,9 @@ def main():
     shutil.rmtree(args.keep, ignore_errors=True)
 
     rng = random.Random(args.seed)
-    names = list(FAMILIES)
+    names = [n for n in FAMILIES if n in args.families.split(",")]
+    if not names:
+        parser.error("--families names none of: " + ", ".join(FAMILIES))
     weights = [FAMILIES[n][0] for n in names]
     plan = []
     for index in range(args.count):

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Kills headless play with SIGKILL at random moments and checks that nothing is lost.
 
-Two kinds of rounds, each on its own store:
+Three kinds of rounds, each on its own store:
   launch   a store that owns 99 worker bees at queen 0; the game is killed a few milliseconds after
            its first write (the launch replay of the bees). After a clean relaunch, Bee0 must still
            be 99 and the coins untouched.
@@ -9,6 +9,12 @@ Two kinds of rounds, each on its own store:
            killed at a random moment of the stretch in which an unkilled run writes to its store. After a clean relaunch (which may credit what was
            in flight), the coins in the purse, the coins paid so far and the price of everything
            bought must add up to the budget.
+  upgrade  a budget of coins spent on player and worker upgrades through the upgrade panel. Each
+           upgrade's commits follow one another within microseconds, too close for a kill timed by
+           the clock, so the kill is aimed at a write: strace's fault injection SIGKILLs the game
+           at its k-th write to the store's log, k drawn over the writes of an unkilled run. After
+           a clean relaunch, the coins in the purse and the prices of the levels stored must add
+           up to the budget.
 
 Exits 1 when any round lost or gained anything, or a relaunch failed.
 """
@@ -26,6 +32,20 @@ BUDGET = 60
 OWNED_BEES = 99
 GROUND_PRICE = {"Ground0": 10}
 BEE_PRICES = [5, 10]  # the first and second worker bee at a queen
+
+UPGRADE_BUDGET = 400
+UPGRADE_PREFS = {"Money": UPGRADE_BUDGET, "OpenedGrounds": 2, "FlowerTutorial": 1, "HoneyTutorial": 1,
+                 "FingerUpgrade": 1}
+UPGRADE_KEYS = ["PlayerSpeed", "PlayerCapacity", "PlayerPower", "PlayerAttack", "PlayerSpeed1",
+                "PlayerCapacity1", "PlayerPower1"]
+PLAYER_BUTTONS = "HUD/UpgradePanel/Playerupgrades/Buttons/"
+WORKER_BUTTONS = "HUD/UpgradePanel/Workerupgrades/Buttons/"
+UPGRADE_STEPS = [{"frames": 1}, {"click": "HUD/UpgradeButton"}] + [
+    {"click": PLAYER_BUTTONS + b} for b in ("SpeedButton", "CapacityButton", "PowerButton", "AttackButton",
+                                            "SpeedButton")
+] + [{"click": "HUD/UpgradePanel/Playerupgrades/Switch"}] + [
+    {"click": WORKER_BUTTONS + b} for b in ("SpeedButton", "CapacityButton", "PowerButton", "CapacityButton")
+] + [{"wait": 0.5}]
 
 PAYMENT_STEPS = [
     {"frames": 1},
@@ -59,6 +79,33 @@ def ledger(prefs):
     bees = prefs.get("Bee0", 0)
     total += sum(BEE_PRICES[:bees]) + (10**6 if bees > len(BEE_PRICES) else 0)
     return total
+
+
+def upgrade_ledger(prefs):
+    """Coins accounted for: purse + the price of every level above 1 (25, 50, 100, ... per level)."""
+    total = prefs.get("Money", 0)
+    for key in UPGRADE_KEYS:
+        total += 25 * (2 ** (prefs.get(key, 1) - 1) - 1)
+    return total
+
+
+# kind: (budget, stored before the run, steps, coins accounted for, keys shown when they do not add up,
+#        how the kill is aimed: "time" or "write"). The first hints are marked shown: a hint card stops
+# time, and the payments with it.
+PLANS = {
+    "payment": (BUDGET, {"Money": BUDGET, "FlowerTutorial": 1, "HoneyTutorial": 1}, PAYMENT_STEPS, ledger, ("Money", "Bee0", "Ground0", "PayedCoins"),
+                "time"),
+    "upgrade": (UPGRADE_BUDGET, UPGRADE_PREFS, UPGRADE_STEPS, upgrade_ledger, ("Money", "Player"), "write"),
+}
+
+
+def traced(args, wal, trace, kill_at=None):
+    """args run under strace, which logs the writes to the store's log in trace and, given kill_at,
+    SIGKILLs the game at the kill_at-th of them (before it is made)."""
+    command = ["strace", "-f", "-qq", "-P", wal, "-e", "trace=pwrite64,write", "-o", trace]
+    if kill_at is not None:
+        command += ["-e", "inject=pwrite64,write:signal=KILL:when=%d" % kill_at]
+    return subprocess.Popen(command + args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
 def kill_after(proc, delay):
@@ -114,43 +161,59 @@ def launch_round(binary, folder, rng):
     return "; ".join(problems), killed
 
 
-def payment_round(binary, folder, rng, window):
-    """window: (first, last) write times of an unkilled run, in seconds from its start; the kill lands
-    that long after the first write at most. None runs to the end unkilled and returns those times in
-    place of whether the kill landed."""
+def scripted_round(binary, folder, rng, kind, reference):
+    """A round of PLANS[kind]. reference: what an unkilled run gave, (first, last) write times in seconds
+    from its start for a kill aimed in time (it lands that long after the first write at most), or the
+    number of writes to the store's log for one aimed at a write. None runs to the end unkilled and
+    returns that in place of whether the kill landed."""
+    budget, stored, steps, account, shown, aim = PLANS[kind]
     prefs = os.path.join(folder, "prefs.sqlite3")
-    scenario = os.path.join(folder, "pay.json")
+    wal = prefs + "-wal"
+    trace = os.path.join(folder, "writes.txt")
+    scenario = os.path.join(folder, "play.json")
     with open(scenario, "w") as f:
-        json.dump({"scene": "game", "prefs": {"Money": BUDGET}, "steps": PAYMENT_STEPS}, f)
+        json.dump({"scene": "game", "prefs": stored, "steps": steps}, f)
+    args = [binary, "--headless", "--prefs", prefs, "--scenario", scenario]
     start = time.monotonic()
-    proc = subprocess.Popen([binary, "--headless", "--prefs", prefs, "--scenario", scenario],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    if window is None:
-        writes, size = [], 0
-        while proc.poll() is None:
-            try:
-                now = os.path.getsize(prefs + "-wal")
-            except OSError:
-                now = 0
-            if now != size:
-                writes.append(time.monotonic() - start)
-                size = now
-            time.sleep(0.0002)
-        killed = (writes[0], writes[-1]) if writes else None
+    if aim == "write":
+        proc = traced(args, wal, trace, None if reference is None else rng.randint(1, reference))
+        proc.wait()
+        if reference is None:
+            with open(trace) as f:
+                writes = sum(1 for line in f if "write" in line)
+            killed = writes or None
+        else:
+            killed = proc.returncode == -signal.SIGKILL
     else:
-        # Timed from the run's first write, which takes out the variable start-up (loading, parsing).
-        wait_first_write(proc, prefs + "-wal", 0)
-        killed = kill_after(proc, rng.uniform(0, window[1] - window[0]))
+        proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if reference is None:
+            times, size = [], 0
+            while proc.poll() is None:
+                try:
+                    now = os.path.getsize(wal)
+                except OSError:
+                    now = 0
+                if now != size:
+                    times.append(time.monotonic() - start)
+                    size = now
+                time.sleep(0.0002)
+            killed = (times[0], times[-1]) if times else None
+        else:
+            # Timed from the run's first write, which takes out the variable start-up (loading, parsing).
+            wait_first_write(proc, wal, 0)
+            killed = kill_after(proc, rng.uniform(0, reference[1] - reference[0]))
+    if reference is None and proc.returncode != 0:
+        return "the scenario exited %d" % proc.returncode, None
     after, err = relaunch(binary, prefs, folder)
     if after is None:
         return err, killed
     if "Money" not in after:
         return "", killed  # killed before the budget was stored: nothing to account for
     problems = []
-    if ledger(after) != BUDGET:
+    if account(after) != budget:
         problems.append("%d of %d coins accounted for (%s)" % (
-            ledger(after), BUDGET, ", ".join("%s=%s" % kv for kv in sorted(after.items())
-                                             if kv[0] in ("Money", "Bee0", "Ground0") or kv[0].startswith("PayedCoins"))))
+            account(after), budget, ", ".join("%s=%s" % kv for kv in sorted(after.items())
+                                              if kv[0].startswith(shown))))
     if "could not be read" in err:
         problems.append("the store was damaged")
     return "; ".join(problems), killed
@@ -162,24 +225,28 @@ def main():
     parser.add_argument("--seed", type=int, default=20261224)
     parser.add_argument("--launch-kills", type=int, default=80)
     parser.add_argument("--payment-kills", type=int, default=140)
+    parser.add_argument("--upgrade-kills", type=int, default=60)
     args = parser.parse_args()
     rng = random.Random(args.seed)
 
-    # When an unkilled payment run writes to its store: kills land in that stretch, from the first write
-    # (the budget) through the launch, the payments and the purchases.
+    # When an unkilled run of each plan writes to its store: kills land in that stretch, from the first
+    # write (the budget) through the launch, the payments, the purchases and the upgrades.
     # The shortest of three runs, so that kills land in most rounds.
-    window = None
-    for _ in range(3):
-        with tempfile.TemporaryDirectory(prefix="hive-kill-") as folder:
-            problem, writes = payment_round(args.binary, folder, rng, None)
-        if problem or not writes:
-            print("kill trial: the unkilled reference run fails: " + (problem or "it wrote nothing"))
-            return 1
-        if window is None or writes[1] - writes[0] < window[1] - window[0]:
-            window = writes
+    references = {}
+    for kind, plan in PLANS.items():
+        for _ in range(3):
+            with tempfile.TemporaryDirectory(prefix="hive-kill-") as folder:
+                problem, writes = scripted_round(args.binary, folder, rng, kind, None)
+            if problem or not writes:
+                print("kill trial: the unkilled %s run fails: %s" % (kind, problem or "it wrote nothing"))
+                return 1
+            span = (lambda w: w) if plan[5] == "write" else (lambda w: w[1] - w[0])
+            if kind not in references or span(writes) < span(references[kind]):
+                references[kind] = writes
 
     rows = []
-    for kind, count in (("launch", args.launch_kills), ("payment", args.payment_kills)):
+    for kind, count in (("launch", args.launch_kills), ("payment", args.payment_kills),
+                        ("upgrade", args.upgrade_kills)):
         kills = landed = 0
         faults = []
         for i in range(count):
@@ -187,7 +254,7 @@ def main():
                 if kind == "launch":
                     problem, killed = launch_round(args.binary, folder, rng)
                 else:
-                    problem, killed = payment_round(args.binary, folder, rng, window)
+                    problem, killed = scripted_round(args.binary, folder, rng, kind, references[kind])
             kills += 1
             landed += bool(killed)
             if problem:

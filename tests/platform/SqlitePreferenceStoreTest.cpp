@@ -191,6 +191,39 @@ TEST_F(PrefsTest, ListsTheUnsavedValuesAndFlushesThemWhenSpaceReturns) {
     EXPECT_EQ(store->GetInt("Money"), 1);
 }
 
+// On a full disk a batch's writes succeed inside its transaction and its COMMIT fails: the store says
+// it is saving again only once a commit reaches the file, and lists as unsaved only values the file
+// does not hold.
+TEST_F(PrefsTest, SaysItIsSavingAgainOnlyWhenACommitReachesTheFileAndListsOnlyWhatTheFileLacks) {
+    auto store = Open();
+    ASSERT_TRUE(store);
+    store->SetInt("Money", 1);
+    {
+        FileSizeLimit full(0);
+        store->SetInt("Wood", 1);
+        for (int i = 0; i < 3; ++i) {
+            store->BeginBatch();
+            store->SetInt("Money", 2);
+            store->SetInt("LotusLeaf", i);
+            store->EndBatch();
+        }
+        store->SetInt("Money", 1);  // what the file holds
+        EXPECT_EQ(store->Unsaved(), (std::vector<std::string>{"LotusLeaf", "Wood"}));
+        ASSERT_EQ(messages.size(), 1u) << messages.back();
+        EXPECT_THAT(messages[0], HasSubstr("could not save \"Wood\""));
+    }
+    store->BeginBatch();
+    store->SetInt("LotusLeaf", 7);
+    store->EndBatch();
+    EXPECT_TRUE(store->Unsaved().empty());
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_THAT(messages[1], HasSubstr("is saving again"));
+    store.reset();
+    store = Open();
+    EXPECT_EQ(store->All(),
+              (std::vector<std::pair<std::string, int>>{{"LotusLeaf", 7}, {"Money", 1}, {"Wood", 1}}));
+}
+
 // A second copy of the game cannot open the store while the first has it, and takes that for a busy file,
 // not a damaged one.
 TEST_F(PrefsTest, ASecondCopyIsRefusedAndTheFileLeftAlone) {

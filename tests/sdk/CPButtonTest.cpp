@@ -120,3 +120,15 @@ TEST(CPButton, WithNothingLeftToPromoteTheButtonGoesWithoutPlaying) {
 }
 
 }  // namespace
+
+TEST(CPVideoList, AListWhoseTypeIsNotTextIsRefusedWithOneMessageNamingItsPlace) {
+    World w;
+    for (const char* type : {"5", "null", "[\"CPVideoList\"]", "{}"}) {
+        SCOPED_TRACE(type);
+        w.ClearLog();
+        std::string text = std::string(R"({"$type": )") + type + R"(, "list": []})";
+        EXPECT_EQ(CPVideoList::Parse(text, "sdk/VideoList.json"), nullptr);
+        EXPECT_EQ(w.Lines(), std::vector<std::string>{
+                                 "sdk/VideoList.json: field \"$type\" must be text; the list is refused"});
+    }
+}

@@ -7,7 +7,7 @@
 #include "engine/Object.h"
 #include "engine/Transform.h"
 
-namespace app {
+namespace showcase {
 
 // The player's bee of the showcase, steered by the primary pointer as a floating joystick:
 // a press away from the interface sets the joystick's centre, the drag sets direction and
@@ -30,4 +30,4 @@ private:
     engine::Vector2 origin_{0, 0};
 };
 
-}  // namespace app
+}  // namespace showcase

@@ -1,5 +1,5 @@
 // A showcase counter: a Text counting up and fills sweeping round.
-#include "app/desktop/ShowcaseCounter.h"
+#include "bench/showcase/ShowcaseCounter.h"
 
 #include <cmath>
 #include <string>
@@ -9,7 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
-namespace app {
+namespace showcase {
 
 HIVE_COMPONENT(ShowcaseCounter)
 
@@ -39,4 +39,4 @@ void ShowcaseCounter::Update() {
                 image->fillAmount = std::fmod(clock_ / fillPeriod, 1.0f);
 }
 
-}  // namespace app
+}  // namespace showcase

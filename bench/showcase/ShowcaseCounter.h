@@ -5,7 +5,7 @@
 #include "engine/Fields.h"
 #include "engine/Math.h"
 
-namespace app {
+namespace showcase {
 
 // Counts a Text up and sweeps an Image's fill, so the interface shows live values.
 class ShowcaseCounter : public engine::Component {
@@ -21,4 +21,4 @@ private:
     float clock_ = 0;
 };
 
-}  // namespace app
+}  // namespace showcase

@@ -1,5 +1,5 @@
 // A showcase bee that flies an ellipse.
-#include "app/desktop/ShowcaseFlight.h"
+#include "bench/showcase/ShowcaseFlight.h"
 
 #include <cmath>
 
@@ -7,7 +7,7 @@
 #include "engine/Time.h"
 #include "engine/render/Animator.h"
 
-namespace app {
+namespace showcase {
 
 HIVE_COMPONENT(ShowcaseFlight)
 
@@ -32,4 +32,4 @@ void ShowcaseFlight::Update() {
     if (auto* animator = gameObject().GetComponent<engine::Animator>()) animator->SetBool("Fly", true);
 }
 
-}  // namespace app
+}  // namespace showcase

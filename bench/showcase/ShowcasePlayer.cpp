@@ -1,5 +1,5 @@
 // The showcase's player bee, steered by the pointer as a floating joystick.
-#include "app/desktop/ShowcasePlayer.h"
+#include "bench/showcase/ShowcasePlayer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
-namespace app {
+namespace showcase {
 
 HIVE_COMPONENT(ShowcasePlayer)
 
@@ -65,4 +65,4 @@ void ShowcasePlayer::Update() {
         if (auto* rt = knob->GetComponent<engine::RectTransform>()) rt->SetScreenPosition(origin_ + offset);
 }
 
-}  // namespace app
+}  // namespace showcase

@@ -1,15 +1,15 @@
 // The showcase island, built from the runtime's components.
-#include "app/desktop/Showcase.h"
+#include "bench/showcase/Showcase.h"
 
 #include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
 
-#include "app/desktop/ShowcaseCounter.h"
-#include "app/desktop/ShowcaseFlight.h"
-#include "app/desktop/ShowcasePlayer.h"
-#include "app/desktop/ShowcasePulse.h"
+#include "bench/showcase/ShowcaseCounter.h"
+#include "bench/showcase/ShowcaseFlight.h"
+#include "bench/showcase/ShowcasePlayer.h"
+#include "bench/showcase/ShowcasePulse.h"
 #include "engine/ComponentTypes.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
@@ -27,7 +27,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
-namespace app {
+namespace showcase {
 
 using engine::Color;
 using engine::GameObject;
@@ -338,4 +338,4 @@ void BuildShowcase(engine::World& world) {
     Interface(world);
 }
 
-}  // namespace app
+}  // namespace showcase

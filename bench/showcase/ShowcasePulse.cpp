@@ -1,12 +1,12 @@
 // A showcase effect timer: particles, "Hit" and "Stun" on an interval.
-#include "app/desktop/ShowcasePulse.h"
+#include "bench/showcase/ShowcasePulse.h"
 
 #include "engine/ComponentTypes.h"
 #include "engine/Time.h"
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
 
-namespace app {
+namespace showcase {
 
 HIVE_COMPONENT(ShowcasePulse)
 
@@ -33,4 +33,4 @@ void ShowcasePulse::Update() {
     }
 }
 
-}  // namespace app
+}  // namespace showcase

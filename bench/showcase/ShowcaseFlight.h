@@ -5,7 +5,7 @@
 #include "engine/Fields.h"
 #include "engine/Math.h"
 
-namespace app {
+namespace showcase {
 
 // Flies its object round an ellipse, facing along the path, with the Animator's "Fly" set.
 class ShowcaseFlight : public engine::Component {
@@ -19,4 +19,4 @@ public:
     void Update() override;
 };
 
-}  // namespace app
+}  // namespace showcase

@@ -5,7 +5,7 @@
 #include "engine/Fields.h"
 #include "engine/Math.h"
 
-namespace app {
+namespace showcase {
 
 // Every `interval` seconds: plays the object's ParticleSystem, turns the Animator's bool "Hit" on
 // for 0.3 s and flips its "Stun", as the game's effects do.
@@ -24,4 +24,4 @@ private:
     float clock_ = 0;
 };
 
-}  // namespace app
+}  // namespace showcase
