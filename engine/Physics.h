@@ -55,7 +55,6 @@ public:
     std::vector<Collider*> Overlapping(const Shape& shape, int layerMask) const;
 
     size_t colliderCount() const { return colliders_.size(); }
-    size_t rigidbodyCount() const { return bodies_.size(); }
     // Pairs that overlapped at the last step.
     size_t pairCount() const { return pairs_.size(); }
 
