@@ -47,17 +47,14 @@ AnimatorMotion::Pose AnimatorMotion::Evaluate(bool fly, bool stun, float sinceHi
 
 AnimatorMotion::Pose AnimatorMotion::Update(engine::Animator& a, float t) {
     State& s = states_[Key(a.handle())];
+    s.animator = a.handle();
     if (a.ConsumeTrigger("Hit")) s.hitAt = t;
     return Evaluate(a.GetBool("Fly"), a.GetBool("Stun"), t - s.hitAt < 0 ? -1 : t - s.hitAt, t * a.speed,
                     PhaseOf(a.handle()));
 }
 
 void AnimatorMotion::Prune() {
-    std::erase_if(states_, [](const auto& kv) {
-        engine::Handle h{static_cast<uint32_t>(kv.first & 0xffffffffu),
-                         static_cast<uint32_t>(kv.first >> 32)};
-        return engine::Registry::Get(h) == nullptr;
-    });
+    std::erase_if(states_, [](const auto& kv) { return engine::Registry::Get(kv.second.animator) == nullptr; });
 }
 
 }  // namespace platform

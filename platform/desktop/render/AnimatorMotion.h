@@ -37,6 +37,7 @@ public:
 
 private:
     struct State {
+        engine::Handle animator;
         float hitAt = -1e9f;
     };
     std::unordered_map<uint64_t, State> states_;
