@@ -54,7 +54,8 @@ AnimatorMotion::Pose AnimatorMotion::Update(engine::Animator& a, float t) {
 }
 
 void AnimatorMotion::Prune() {
-    std::erase_if(states_, [](const auto& kv) { return engine::Registry::Get(kv.second.animator) == nullptr; });
+    std::erase_if(states_,
+                  [](const auto& kv) { return engine::Registry::Get(kv.second.animator) == nullptr; });
 }
 
 }  // namespace platform
