@@ -16,6 +16,7 @@
 #include "engine/Time.h"
 #include "engine/Tweens.h"
 #include "engine/World.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/scene/StateDump.h"
 #include "support/TestWorld.h"
 
@@ -118,13 +119,13 @@ void StepFrame(TestWorld& w, int frame, int pressEvery) {
     w.world.Step(TestWorld::kFrame);
 }
 
-// Every root with its fields, and the clocks; read from the world itself.
+// Every root with its fields, whichever world is current, and the world's clocks.
 std::string Dump(TestWorld& w) {
-    World::Scope scope(w.world);
     nlohmann::json out;
+    for (GameObject* root : w.world.roots()) out[root->name] = DumpObject(*root);
+    World::Scope scope(w.world);
     out["frame"] = Time::frameCount.value();
     out["time"] = Time::time.value();
-    for (GameObject* root : w.world.roots()) out[root->name] = DumpObject(*root);
     return out.dump(1);
 }
 
@@ -204,8 +205,24 @@ TEST(WorldsOnOneThread, AWorldsMethodsActOnItWhileAnotherIsCurrent) {
     first.world.Flush();
     EXPECT_EQ(first.world.roots().size(), 0u);
     EXPECT_EQ(first.world.components().size(), 0u);
+    {
+        World::Scope scope(first.world);
+        EXPECT_FALSE(ref) << "destroyed from its own world, it is gone";
+    }
+
+    // Loading and copying: fields and references are set in the world loaded into.
+    SceneLoader loader(first.world, "");
+    loader.LoadText(R"({"objects": [{"name": "Tpl", "children": [{"name": "Inner"}], "components": [
+                        {"type": "Roamer", "fields": {"wakes": 3, "partner": "Tpl/Inner"}}]}]})",
+                    "inline.json");
+    GameObject& copy = first.world.Instantiate(*first.world.FindPath("Tpl"));
+    EXPECT_EQ(second.world.roots().size(), 0u);
     World::Scope scope(first.world);
-    EXPECT_FALSE(ref) << "destroyed from its own world, it is gone";
+    for (GameObject* g : {first.world.FindPath("Tpl"), &copy}) {
+        auto* roamer = g->GetComponent<Roamer>();
+        EXPECT_EQ(roamer->wakes, 3);
+        EXPECT_EQ(roamer->partner.get(), &g->transform().GetChild(0).gameObject());
+    }
 }
 
 TEST(WorldsOnOneThread, ARefReadsEmptyFromAnyWorldButItsOwnAndOnceItsWorldIsGone) {
