@@ -76,7 +76,6 @@ public:
     }
     // The registry Get uses on this thread; World sets it while it is current.
     static void SetCurrent(Registry* registry) { current_ = registry; }
-    static Registry* current() { return current_; }
 
 private:
     struct Entry {
