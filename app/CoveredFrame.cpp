@@ -21,8 +21,7 @@ void CoveredFrame::Step(engine::World& world, AdOverlay* overlay, float dt) {
     sdk::services::SimScheduler::Instance().Tick();
     // The overlay first, so a press lands on the ad drawn over everything.
     if (overlay) overlay->Update();
-    engine::Input::Apply(world.input());
-    world.ui().RoutePointer();
+    world.ui().RoutePointer(engine::Input::Apply(world.locals(), world.input()));
     if (sdk::MainThreadDispatcher::HasInstance()) sdk::MainThreadDispatcher::Instance().Update();
 }
 

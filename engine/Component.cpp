@@ -14,6 +14,7 @@ void Component::SetEnabled(bool enabled) {
     enabled_ = enabled;
     if (owner_) owner_->world().Relist(*this);
     if (!owner_ || owner_->world().lifecycleSuspended() || !awoken_ || !owner_->activeInHierarchy()) return;
+    World::Scope scope(owner_->world());
     if (enabled && !enabledCalled_) {
         enabledCalled_ = true;
         OnEnable();
@@ -29,6 +30,7 @@ void Component::StartRoutine(Routine routine) {
                      "\" is inactive or being destroyed");
         return;
     }
+    World::Scope scope(owner_->world());
     owner_->world().routines().Start(*this, std::move(routine));
 }
 

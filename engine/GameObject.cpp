@@ -9,7 +9,8 @@
 
 namespace engine {
 
-GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_(&world), transform_(*this) {}
+GameObject::GameObject(World& world, std::string n)
+    : Object(world.registry()), name(std::move(n)), world_(&world), transform_(*this) {}
 
 GameObject::~GameObject() = default;
 
@@ -24,6 +25,7 @@ void GameObject::RefreshActive() {
 
 void GameObject::SetActive(bool active) {
     if (active == activeSelf_) return;
+    World::Scope scope(*world_);
     bool was = activeInHierarchy_;
     activeSelf_ = active;
     RefreshActive();
@@ -87,6 +89,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, uint8_t frameCallbacks) {
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
+    World::Scope scope(*world_);
     Component& ref = *c;
     ref.owner_ = this;
     components_.push_back(std::move(c));

@@ -46,16 +46,20 @@ public:
         return !s.keys[Index(k)] && s.previousKeys[Index(k)];
     }
 
-    // Turns the reported state into this frame's pressed/held/released edges.
-    static void Apply(const InputFrame& f) {
-        InputState& s = state_;
+    // Turns the reported state into this frame's pressed/held/released edges, in one world's
+    // input; returns that input.
+    static const InputState& Apply(WorldLocals& world, const InputFrame& f) {
+        InputState& s = state_.in(world);
         s.down = f.pointerHeld && !s.held;
         s.up = !f.pointerHeld && s.held;
         s.held = f.pointerHeld;
         s.position = f.pointer;
         s.previousKeys = s.keys;
         s.keys = f.keys;
+        return s;
     }
+    // The same in the current world's input.
+    static void Apply(const InputFrame& f) { Apply(CurrentWorldLocals(), f); }
 
 private:
     static size_t Index(Key k) { return static_cast<size_t>(k); }

@@ -1,6 +1,7 @@
 // Weak handles to runtime objects: each world's slot registry and the typed Ref<T> on top of it.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <type_traits>
 #include <typeinfo>
@@ -8,7 +9,17 @@
 
 namespace engine {
 
+// Names a world while it lives: an index in the process's table of worlds and that index's
+// generation, so the id of a destroyed world never names a later one.
+struct WorldId {
+    uint16_t index = 0;  // 0 never names a world
+    uint16_t generation = 0;
+    bool operator==(const WorldId&) const = default;
+};
+
+// An object of one world: its world, its slot in that world's registry and the slot's generation.
 struct Handle {
+    WorldId world;
     uint32_t slot = 0;
     uint32_t generation = 0;  // 0 never names a live object
     bool operator==(const Handle&) const = default;
@@ -17,42 +28,61 @@ struct Handle {
 
 class Registry;
 
-// Base of everything a Ref can point at: game objects and components.
+// Base of everything a Ref can point at: game objects and components. An object gets its handle
+// when it joins a world (a game object when it is made, a component when it is attached).
 class Object {
 public:
-    Object();
+    Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object();
     Handle handle() const { return handle_; }
 
+protected:
+    explicit Object(Registry& registry) { Join(registry); }
+
 private:
+    friend class World;
+    void Join(Registry& registry);
+
     Handle handle_;
-    Registry* registry_;  // the registry of the world that was current at creation
+    Registry* registry_ = nullptr;  // the registry of the world it joined
 };
 
-// Slot table from handles to live objects; slots are reused with a new generation. Each world
-// owns one; the static calls act on the current world's.
+// Slot table from handles to the live objects of one world; slots are reused with a new
+// generation. Each world owns one, and a handle resolves only in the registry of its own world.
 class Registry {
 public:
-    static Registry& Current();
+    // Takes a world id of its own, which it gives back when destroyed.
+    Registry();
+    ~Registry();
+    Registry(const Registry&) = delete;
+    Registry& operator=(const Registry&) = delete;
+
+    WorldId world() const { return world_; }
     Handle Add(Object* object);
     void Remove(Handle handle);
-    static Object* Get(Handle h) {
-        const Registry* r = current_;
-        if (!r || h.slot == 0 || h.slot >= r->entries_.size()) return nullptr;
-        const Entry& e = r->entries_[h.slot];
+    // The live object h names; null when it is gone or belongs to another world.
+    Object* Find(Handle h) const {
+        if (!(h.world == world_) || h.slot >= entries_.size()) return nullptr;
+        const Entry& e = entries_[h.slot];
         return e.generation == h.generation ? e.object : nullptr;
     }
-    // The registry the static calls use on this thread; World sets it while it is current.
+    // Find in the registry of the world current on this thread: a handle reads as empty from
+    // any world but its own, and where no world is current.
+    static Object* Get(Handle h) {
+        const Registry* r = current_;
+        return r ? r->Find(h) : nullptr;
+    }
+    // The registry Get uses on this thread; World sets it while it is current.
     static void SetCurrent(Registry* registry) { current_ = registry; }
-    static Registry* current() { return current_; }
 
 private:
     struct Entry {
         Object* object;
         uint32_t generation;
     };
+    WorldId world_;
     std::vector<Entry> entries_ = std::vector<Entry>(1);  // slot 0 is never used
     std::vector<uint32_t> freeSlots_;
     static inline thread_local Registry* current_ = nullptr;
@@ -104,9 +134,12 @@ public:
         return *this;
     }
 
+    // The target, when it lives and this ref's world is the one current on this thread.
     T* get() const {
         Object* o = Registry::Get(handle_);
-        return o ? RefTraits<T>::FromObject(o) : nullptr;
+        if (!o) return nullptr;
+        assert(RefTraits<T>::Accepts(o) && "a Ref names an object of another type");
+        return RefTraits<T>::FromObject(o);
     }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }

@@ -71,10 +71,10 @@ void Physics::Remove(Rigidbody& b) {
 // ---- Stepping ----
 
 void Physics::Step(float scaledDt) {
-    const float fixed = Time::fixedDeltaTime;
+    const float fixed = Time::fixedDeltaTime.in(world_.locals());
     // A frame owes at most the maximum frame time, whatever the time scale: the rest is dropped,
     // so a huge scale runs a bounded number of steps instead of never catching up.
-    scaledDt = std::min(scaledDt, Time::maximumDeltaTime.value());
+    scaledDt = std::min(scaledDt, Time::maximumDeltaTime.in(world_.locals()));
     if (!(scaledDt > 0) || !(fixed > 0)) return;
     owed_ += scaledDt;
     // Frame times that add up to a whole step in float arithmetic still take it.
@@ -177,10 +177,11 @@ void Physics::FindPairs() {
     current_.swap(merged_);
 }
 
-bool Physics::StillPaired(const Event& e) {
+bool Physics::StillPaired(const Event& e) const {
     // Handles first: a collider destroyed by an earlier report must not be touched.
-    if (Registry::Get(e.firstHandle) != static_cast<Object*>(e.first) ||
-        Registry::Get(e.secondHandle) != static_cast<Object*>(e.second))
+    const Registry& registry = world_.registry();
+    if (registry.Find(e.firstHandle) != static_cast<Object*>(e.first) ||
+        registry.Find(e.secondHandle) != static_cast<Object*>(e.second))
         return false;
     return e.first->serial_ == e.firstSerial && e.second->serial_ == e.secondSerial && !Gone(*e.first) &&
            !Gone(*e.second);
@@ -200,7 +201,7 @@ void Physics::Send(Report report, Component& to, Collider& other) {
     }
 }
 
-bool Physics::DeliverSide(const Event& e, int side) {
+bool Physics::DeliverSide(const Event& e, int side) const {
     for (size_t c = 0;; ++c) {
         if (!StillPaired(e)) return false;
         Collider& self = side == 0 ? *e.first : *e.second;
@@ -213,13 +214,14 @@ bool Physics::DeliverSide(const Event& e, int side) {
 
 void Physics::Deliver() {
     if (events_.empty()) return;
-    // Code run by a physics step (trigger reports) sees the fixed step as its frame time.
-    const float frameDelta = Time::deltaTime;
-    Time::deltaTime = Time::fixedDeltaTime;
+    // Code run by a physics step sees the fixed step as its frame time.
+    float& deltaTime = Time::deltaTime.in(world_.locals());
+    const float frameDelta = deltaTime;
+    deltaTime = Time::fixedDeltaTime.in(world_.locals());
     // Reports may hide, destroy or move objects: each one is checked again just before it goes out.
     for (size_t k = 0; k < events_.size(); ++k)
         if (DeliverSide(events_[k], 0)) DeliverSide(events_[k], 1);
-    Time::deltaTime = frameDelta;
+    deltaTime = frameDelta;
 }
 
 // ---- Queries ----

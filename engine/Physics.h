@@ -18,6 +18,8 @@
 
 namespace engine {
 
+class World;
+
 // One per world (World::physics()). Each fixed step moves the rigid bodies by their velocity,
 // then finds the overlapping pairs of colliders on different objects where at least one is a
 // trigger, and reports OnTriggerEnter on the first step a pair overlaps, OnTriggerStay on every
@@ -31,7 +33,8 @@ class Physics {
 public:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-    Physics() = default;
+    // Steps with the clocks of world and finds colliders in its registry.
+    explicit Physics(World& world) : world_(world) {}
     Physics(const Physics&) = delete;
     Physics& operator=(const Physics&) = delete;
 
@@ -55,7 +58,6 @@ public:
     std::vector<Collider*> Overlapping(const Shape& shape, int layerMask) const;
 
     size_t colliderCount() const { return colliders_.size(); }
-    size_t rigidbodyCount() const { return bodies_.size(); }
     // Pairs that overlapped at the last step.
     size_t pairCount() const { return pairs_.size(); }
 
@@ -85,8 +87,8 @@ private:
     void FindPairs();
     void Deliver();
     // Reports e to every component of one side's object; false once the pair is gone.
-    static bool DeliverSide(const Event& e, int side);
-    static bool StillPaired(const Event& e);
+    bool DeliverSide(const Event& e, int side) const;
+    bool StillPaired(const Event& e) const;
     static void Send(Report report, Component& to, Collider& other);
 
     // Per collider slot, kept from step to step: the shape and facts of the last step, so that
@@ -104,6 +106,7 @@ private:
         bool changed = true;
     };
 
+    World& world_;
     std::vector<Collider*> colliders_;  // registered, indexed by Collider::slot_
     std::vector<SlotState> slots_;      // parallel to colliders_
     std::vector<Rigidbody*> bodies_;

@@ -9,6 +9,8 @@ namespace engine {
 
 enum class WaitKind { None, Seconds, RealSeconds, NextFrame, Until, Child };
 
+class Routines;
+
 class Routine {
 public:
     struct promise_type {
@@ -17,6 +19,7 @@ public:
         long frame = 0;     // NextFrame: frame the wait began in
         std::function<bool()> until;
         std::coroutine_handle<promise_type> child;  // Child: the routine awaited
+        Routines* scheduler = nullptr;              // whose clocks its waits read; set at each resume
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

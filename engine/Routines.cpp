@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "engine/Application.h"
-#include "engine/World.h"
 
 namespace engine {
 
@@ -15,16 +14,16 @@ constexpr double kEpsilon = 1e-6;  // absorbs float drift of summed frame times
 void Routine::promise_type::unhandled_exception() { Log::Error("A routine ended with an exception"); }
 
 void Seconds::await_suspend(Routine::Handle h) const {
-    auto& r = World::Current().routines();
     auto& p = h.promise();
+    auto& r = *p.scheduler;
     p.wait = WaitKind::Seconds;
     p.wakeAt = r.scaledClock() + seconds;
     p.frame = r.frame();
 }
 
 void RealSeconds::await_suspend(Routine::Handle h) const {
-    auto& r = World::Current().routines();
     auto& p = h.promise();
+    auto& r = *p.scheduler;
     p.wait = WaitKind::RealSeconds;
     p.wakeAt = r.realClock() + seconds;
     p.frame = r.frame();
@@ -33,14 +32,14 @@ void RealSeconds::await_suspend(Routine::Handle h) const {
 void NextFrame::await_suspend(Routine::Handle h) const {
     auto& p = h.promise();
     p.wait = WaitKind::NextFrame;
-    p.frame = World::Current().routines().frame();
+    p.frame = p.scheduler->frame();
 }
 
 void Until::await_suspend(Routine::Handle h) const {
     auto& p = h.promise();
     p.wait = WaitKind::Until;
     p.until = condition;
-    p.frame = World::Current().routines().frame();
+    p.frame = p.scheduler->frame();
 }
 
 Routines::~Routines() {
@@ -90,6 +89,7 @@ void Routines::Drive(Entry& e) {
     while (!e.stack.empty()) {
         Routine::Handle top = e.stack.back();
         top.promise().wait = WaitKind::None;
+        top.promise().scheduler = this;
         e.running = true;
         top.resume();
         e.running = false;

@@ -59,8 +59,6 @@ public:
     Transform& GetChild(int index) const { return *children_.at(static_cast<size_t>(index)); }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
-    void SetAsFirstSibling() { SetSiblingIndex(0); }
-    void SetAsLastSibling();
     // Finds a descendant by a path of names separated by '/', e.g. "Body/Wing".
     Transform* Find(std::string_view path) const;
 
@@ -86,7 +84,6 @@ public:
     glm::mat4 localToWorldMatrix() const;
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
-    Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
 
 private:
     friend class GameObject;

@@ -22,8 +22,10 @@ namespace engine {
 namespace {
 // Worlds current on this thread, innermost last; a destroyed world leaves wherever it stands.
 thread_local std::vector<World*> currentWorlds;
+thread_local World* currentWorld = nullptr;  // currentWorlds.back(), or null
 
 void MakeCurrent(World* world) {
+    currentWorld = world;
     detail::currentLocals = world ? &world->locals() : nullptr;
     Registry::SetCurrent(world ? &world->registry() : nullptr);
 }
@@ -32,8 +34,8 @@ void MakeCurrent(World* world) {
 World::World(Services services) : services_(std::move(services)) {
     Enter();
     routines_ = std::make_unique<Routines>();
-    tweens_ = std::make_unique<TweenManager>();
-    physics_ = std::make_unique<Physics>();
+    tweens_ = std::make_unique<TweenManager>(registry_);
+    physics_ = std::make_unique<Physics>(*this);
     ui_ = std::make_unique<UiSystem>();
 }
 
@@ -61,14 +63,22 @@ void World::Leave() {
     MakeCurrent(currentWorlds.empty() ? nullptr : currentWorlds.back());
 }
 
-World::Scope::Scope(World& world) : world_(&world) { world.Enter(); }
-World::Scope::~Scope() { world_->Leave(); }
+World::Scope::Scope(World& world) {
+    if (currentWorld == &world) return;
+    world_ = &world;
+    world.Enter();
+}
+World::Scope::~Scope() {
+    if (world_) world_->Leave();
+}
 
 World& World::Current() {
-    if (currentWorlds.empty()) detail::NoCurrentWorld();
-    return *currentWorlds.back();
+    if (!currentWorld) detail::NoCurrentWorld();
+    return *currentWorld;
 }
-bool World::HasCurrent() { return !currentWorlds.empty(); }
+bool World::HasCurrent() { return currentWorld != nullptr; }
+
+World* World::Of(WorldId id) { return currentWorld && currentWorld->id() == id ? currentWorld : nullptr; }
 
 GameObject& World::CreateObject(std::string name, Transform* parent) {
     objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
@@ -85,6 +95,7 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
 }
 
 void World::Register(Component& c) {
+    c.Join(registry_);
     c.order_ = nextOrder_++;
     c.slot_ = static_cast<uint32_t>(components_.size());
     components_.push_back(&c);
@@ -108,12 +119,13 @@ void World::Unlist(Component& c) {
 
 void World::ResumeLifecycle() {
     if (suspended_ == 0 || --suspended_ > 0) return;
+    Scope scope(*this);
     std::vector<Handle> pending = std::move(suspendedObjects_);
     suspendedObjects_.clear();
     std::unordered_set<uint32_t> seen;
     for (Handle h : pending) {
         if (!seen.insert(h.slot).second) continue;
-        auto* go = static_cast<GameObject*>(Registry::Get(h));
+        auto* go = static_cast<GameObject*>(registry_.Find(h));
         if (go && !go->destroying_) RunLifecycle(*go);
     }
 }
@@ -163,6 +175,11 @@ void World::DestroyNow(Component& c) {
     if (it != cs.end()) cs.erase(it);
 }
 
+void World::DestroyImmediate(GameObject& object) {
+    Scope scope(*this);
+    DestroyNow(object);
+}
+
 void World::DestroyNow(GameObject& root) { DestroyNow(std::vector<GameObject*>{&root}); }
 
 // Callbacks first for every tree, then one pass over the object and component lists, so
@@ -179,7 +196,7 @@ void World::DestroyNow(const std::vector<GameObject*>& trees) {
     }
     std::vector<GameObject*> subtree;
     for (Handle h : rootHandles) {
-        auto* root = static_cast<GameObject*>(Registry::Get(h));
+        auto* root = static_cast<GameObject*>(registry_.Find(h));
         if (!root || root->destroyed_) continue;
         size_t first = subtree.size();
         std::vector<GameObject*> stack{root};
@@ -220,16 +237,17 @@ void World::DestroyNow(const std::vector<GameObject*>& trees) {
 }
 
 void World::Flush() {
+    Scope scope(*this);
     while (!pendingObjects_.empty() || !pendingComponents_.empty()) {
         auto comps = std::move(pendingComponents_);
         pendingComponents_.clear();
         for (Handle h : comps)
-            if (auto* c = static_cast<Component*>(Registry::Get(h))) DestroyNow(*c);
+            if (auto* c = static_cast<Component*>(registry_.Find(h))) DestroyNow(*c);
         auto objs = std::move(pendingObjects_);
         pendingObjects_.clear();
         std::vector<GameObject*> trees;
         for (Handle h : objs)
-            if (auto* g = static_cast<GameObject*>(Registry::Get(h))) trees.push_back(g);
+            if (auto* g = static_cast<GameObject*>(registry_.Find(h))) trees.push_back(g);
         if (!trees.empty()) DestroyNow(trees);
     }
     if (deadComponents_ == 0) return;
@@ -281,32 +299,36 @@ void World::AddFrameHook(FramePhase phase, std::function<void()> hook) {
 }
 
 void World::RunHooks(FramePhase phase) {
+    // By index: a hook may add hooks, and one of this phase runs in this pass.
     for (size_t i = 0; i < hooks_.size(); ++i)
         if (hooks_[i].first == phase) hooks_[i].second();
 }
 
 void World::Step(float dt) {
+    // The frame's callbacks, and the facades they read, act on this world.
+    Scope scope(*this);
     inFrame_ = true;
+    float& deltaTime = Time::deltaTime.in(locals_);
+    int& frameCount = Time::frameCount.in(locals_);
     if (!(dt >= 0)) dt = 0;
-    dt = std::min(dt, Time::maximumDeltaTime.value());
-    Time::unscaledDeltaTime = dt;
-    Time::deltaTime = dt * Time::timeScale;
+    dt = std::min(dt, Time::maximumDeltaTime.in(locals_));
+    Time::unscaledDeltaTime.in(locals_) = dt;
+    deltaTime = dt * Time::timeScale.in(locals_);
     // A scale that is not a number (or infinite over a zero frame) stops game time rather than
     // turning every clock into NaN.
-    if (std::isnan(Time::deltaTime)) Time::deltaTime = 0;
-    Time::time += Time::deltaTime;
-    Time::unscaledTime += dt;
-    Time::realtimeSinceStartup += dt;
-    Time::frameCount += 1;
-    routines_->AdvanceClocks(Time::deltaTime, dt, Time::frameCount);
+    if (std::isnan(deltaTime)) deltaTime = 0;
+    Time::time.in(locals_) += deltaTime;
+    Time::unscaledTime.in(locals_) += dt;
+    Time::realtimeSinceStartup.in(locals_) += dt;
+    frameCount += 1;
+    routines_->AdvanceClocks(deltaTime, dt, frameCount);
 
     // 1. Input, then pointer routing to widgets.
     RunHooks(FramePhase::BeforeInput);
-    Input::Apply(input_);
-    ui_->RoutePointer();
+    ui_->RoutePointer(Input::Apply(locals_, input_));
     RunHooks(FramePhase::AfterInput);
     // 2. Physics at its fixed step of scaled time.
-    physics_->Step(Time::deltaTime);
+    physics_->Step(deltaTime);
     // 3. Start, 4. Update: components created later in the frame wait for the next one.
     // Each pass visits its list in creation order and checks each component as it comes to it.
     const uint64_t limit = nextOrder_;
@@ -322,7 +344,7 @@ void World::Step(float dt) {
     });
     // 5. Routines, 6. tweens.
     routines_->Step();
-    tweens_->Step(Time::deltaTime, dt);
+    tweens_->Step(deltaTime, dt);
     // 7. LateUpdate.
     lateUpdates_.Visit(limit, [](Component& c) {
         if (c.started_ && !c.destroying_ && c.isActiveAndEnabled()) c.LateUpdate();
@@ -334,11 +356,13 @@ void World::Step(float dt) {
 }
 
 void World::ApplicationPause(bool paused) {
+    Scope scope(*this);
     for (size_t i = 0; i < components_.size(); ++i)
         if (Component* c = components_[i]; c && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
 }
 
 void World::ApplicationFocus(bool focused) {
+    Scope scope(*this);
     for (size_t i = 0; i < components_.size(); ++i)
         if (Component* c = components_[i]; c && c->isActiveAndEnabled()) c->OnApplicationFocus(focused);
 }
@@ -362,8 +386,10 @@ struct Collect final : Fields {
 struct CopyInto final : Fields {
     Collect& source;
     const std::unordered_map<Object*, Object*>& map;
+    const Registry& registry;  // the copying world's
     size_t index = 0;
-    CopyInto(Collect& s, const std::unordered_map<Object*, Object*>& m) : source(s), map(m) {}
+    CopyInto(Collect& s, const std::unordered_map<Object*, Object*>& m, const Registry& r)
+        : source(s), map(m), registry(r) {}
 
     void Assign(FieldValue from, FieldValue to) {
         std::visit(
@@ -372,7 +398,7 @@ struct CopyInto final : Fields {
                 auto** dst = std::get_if<P>(&to);
                 if (!dst) return;
                 if constexpr (std::is_same_v<P, RefBase*>) {
-                    Object* target = src->object();
+                    Object* target = registry.Find(src->handle());
                     auto it = map.find(target);
                     (*dst)->Assign(it != map.end() ? it->second : target);
                 } else {
@@ -414,6 +440,7 @@ void Collect::VisitList(const char*, ListAccess& l) {
 }  // namespace
 
 GameObject& World::Instantiate(GameObject& original, Transform* parent, bool keepWorld) {
+    Scope scope(*this);
     SuspendLifecycle();
     std::unordered_map<Object*, Object*> map;
     std::vector<std::pair<Component*, Component*>> pairs;
@@ -448,7 +475,7 @@ GameObject& World::Instantiate(GameObject& original, Transform* parent, bool kee
     for (auto [src, dst] : pairs) {
         Collect values;
         src->Reflect(values);
-        CopyInto into(values, map);
+        CopyInto into(values, map, registry_);
         dst->Reflect(into);
     }
     if (parent) {

@@ -1,6 +1,7 @@
 // The running scene: owns every game object, runs the frame in its fixed order, holds the services.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,13 +33,18 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world the facades (Time, Tweens, PlayerPrefs, ...) act on, on this thread: the last
-    // one created here or entered with a Scope that is still alive.
+    // The world the static facades (Time, Screen, Input, PlayerPrefs, the game's singletons, ...)
+    // act on, on this thread: the last one created here or entered with a Scope that is still
+    // alive. The world's own methods never go through it: they act on their world and make it
+    // current while they run its components' callbacks.
     static World& Current();
     static bool HasCurrent();
+    // The world id names, found from that world alone: it is the one current on this thread.
+    // Null from any other world, where none is current, and once it is destroyed.
+    static World* Of(WorldId id);
 
     // Makes a world current on this thread for the scope's life (a world runs on a thread of
-    // its own, or a service's thread acts on its world's state).
+    // its own, or a service's thread acts on its world's state); a world current already stays so.
     class Scope {
     public:
         explicit Scope(World& world);
@@ -47,12 +53,13 @@ public:
         Scope& operator=(const Scope&) = delete;
 
     private:
-        World* world_;
+        World* world_ = nullptr;  // null when the world was current already
     };
 
     // The per-run values of this world (see WorldLocal).
     WorldLocals& locals() { return locals_; }
     Registry& registry() { return registry_; }
+    WorldId id() const { return registry_.world(); }
 
     Services& services() { return services_; }
     // Input the front end reports for the next frame; it persists until changed.
@@ -91,7 +98,7 @@ public:
     // Runs the deferred destructions now.
     void Flush();
     // Destroys at once, with the disable and destroy callbacks; for loaders undoing their work.
-    void DestroyImmediate(GameObject& object) { DestroyNow(object); }
+    void DestroyImmediate(GameObject& object);
     void AddFrameHook(FramePhase phase, std::function<void()> hook);
 
     // Every component alive, in creation order (may hold nulls until the end of the frame).
@@ -132,7 +139,8 @@ private:
     std::vector<Handle> pendingObjects_;
     std::vector<Handle> pendingComponents_;
     std::vector<Handle> suspendedObjects_;  // objects created while suspended
-    std::vector<std::pair<FramePhase, std::function<void()>>> hooks_;
+    // A deque, so a hook that adds hooks while it runs is not moved from under itself.
+    std::deque<std::pair<FramePhase, std::function<void()>>> hooks_;
     uint64_t nextOrder_ = 0;
     int suspended_ = 0;
     bool inFrame_ = false;

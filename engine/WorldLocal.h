@@ -59,6 +59,10 @@ public:
     WorldLocal& operator=(const WorldLocal&) = delete;
 
     T& value() const { return Store().template Get<T>(id_); }
+    // The copy of one world, whichever is current (for the world's own code).
+    T& in(WorldLocals& locals) const requires(Store == CurrentWorldLocals) {
+        return locals.template Get<T>(id_);
+    }
     operator T&() const { return value(); }
     explicit operator bool() const requires std::is_class_v<T> && std::is_constructible_v<bool, T&> {
         return static_cast<bool>(value());

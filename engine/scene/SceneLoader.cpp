@@ -316,7 +316,7 @@ struct SceneLoader::Build {
 
     void ApplyFields() {
         for (const Pending& p : pending) {
-            auto* component = static_cast<Component*>(Registry::Get(p.component));
+            auto* component = static_cast<Component*>(loader.world_.registry().Find(p.component));
             if (!component) continue;
             struct Applier final : Fields {
                 Build& b;
@@ -377,6 +377,8 @@ std::vector<GameObject*> SceneLoader::LoadText(const std::string& text, const st
         throw SceneError(file + ": a scene is an object with an \"objects\" array");
     for (auto& [key, value] : doc.items())
         if (key != "objects") throw SceneError(file + ": unknown key \"" + key + "\"");
+    // Constructors and field setters of the scene's components act on the loader's world.
+    World::Scope scope(world_);
     Build build{*this, file, {}, {}};
     world_.SuspendLifecycle();
     try {
@@ -384,7 +386,7 @@ std::vector<GameObject*> SceneLoader::LoadText(const std::string& text, const st
         build.ApplyFields();
     } catch (...) {
         for (auto it = build.roots.rbegin(); it != build.roots.rend(); ++it)
-            if (Registry::Get((*it)->handle())) world_.DestroyImmediate(**it);
+            if (world_.registry().Find((*it)->handle())) world_.DestroyImmediate(**it);
         world_.ResumeLifecycle();
         throw;
     }
@@ -394,7 +396,7 @@ std::vector<GameObject*> SceneLoader::LoadText(const std::string& text, const st
 
 GameObject& SceneLoader::Template(const std::string& name) {
     if (auto it = templates_.find(name); it != templates_.end())
-        if (auto* go = static_cast<GameObject*>(Registry::Get(it->second))) return *go;
+        if (auto* go = static_cast<GameObject*>(world_.registry().Find(it->second))) return *go;
     if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
         throw SceneError("template name \"" + name + "\" is not a plain name");
     for (const std::string& t : loadingTemplates_)
@@ -402,7 +404,8 @@ GameObject& SceneLoader::Template(const std::string& name) {
     std::string path = (std::filesystem::path(contentDir_) / "templates" / (name + ".json")).string();
     if (!std::filesystem::exists(path)) throw SceneError(path + ": no such template file");
     json node = Parse(ReadFile(path), path);
-    auto* holder = static_cast<GameObject*>(Registry::Get(templateHolder_));
+    World::Scope scope(world_);
+    auto* holder = static_cast<GameObject*>(world_.registry().Find(templateHolder_));
     if (!holder) {
         holder = &world_.CreateObject("(templates)");
         holder->SetActive(false);
@@ -416,7 +419,7 @@ GameObject& SceneLoader::Template(const std::string& name) {
         root = &build.Node(node, &holder->transform(), "", nullptr, true);
         build.ApplyFields();
     } catch (...) {
-        if (root && Registry::Get(root->handle())) world_.DestroyImmediate(*root);
+        if (root && world_.registry().Find(root->handle())) world_.DestroyImmediate(*root);
         loadingTemplates_.pop_back();
         world_.ResumeLifecycle();
         throw;

@@ -4,6 +4,7 @@
 #include "engine/Component.h"
 #include "engine/ComponentTypes.h"
 #include "engine/Fields.h"
+#include "engine/World.h"
 
 namespace engine {
 
@@ -13,9 +14,10 @@ namespace {
 
 json Vec(Vector3 v) { return json::array({v.x, v.y, v.z}); }
 
-json ToJson(FieldValue v) {
+// References are read in the registry of the dumped component's world, whichever is current.
+json ToJson(FieldValue v, const Registry& registry) {
     return std::visit(
-        [](auto* p) -> json {
+        [&](auto* p) -> json {
             using T = std::remove_pointer_t<decltype(p)>;
             if constexpr (std::is_same_v<T, Vector2>)
                 return json::array({p->x, p->y});
@@ -24,7 +26,7 @@ json ToJson(FieldValue v) {
             else if constexpr (std::is_same_v<T, Color>)
                 return json::array({p->r, p->g, p->b, p->a});
             else if constexpr (std::is_same_v<T, RefBase>) {
-                Object* o = p->object();
+                Object* o = registry.Find(p->handle());
                 if (!o) return nullptr;
                 GameObject* go = dynamic_cast<GameObject*>(o);
                 if (!go)
@@ -41,11 +43,13 @@ json ToJson(FieldValue v) {
 }
 
 struct Dumper final : Fields {
+    const Registry& registry;
     json out = json::object();
-    void Visit(const char* name, FieldValue v) override { out[name] = ToJson(v); }
+    explicit Dumper(const Registry& r) : registry(r) {}
+    void Visit(const char* name, FieldValue v) override { out[name] = ToJson(v, registry); }
     void VisitList(const char* name, ListAccess& l) override {
         json arr = json::array();
-        for (size_t i = 0; i < l.size(); ++i) arr.push_back(ToJson(l.at(i)));
+        for (size_t i = 0; i < l.size(); ++i) arr.push_back(ToJson(l.at(i), registry));
         out[name] = arr;
     }
 };
@@ -53,7 +57,7 @@ struct Dumper final : Fields {
 }  // namespace
 
 json DumpFields(Component& c) {
-    Dumper d;
+    Dumper d(c.gameObject().world().registry());
     c.Reflect(d);
     return d.out;
 }

@@ -3,11 +3,15 @@
 
 #include <cmath>
 
+#include "engine/World.h"
 #include "engine/tween/TweenManager.h"
 
 namespace engine {
 
-TweenManager* Tween::Manager() const { return TweenManager::Resolve(manager_, managerId_); }
+TweenManager* Tween::Manager() const {
+    World* world = World::Of(handle_.world);
+    return world ? &world->tweens() : nullptr;
+}
 
 bool Tween::IsActive() const {
     TweenManager* m = Manager();

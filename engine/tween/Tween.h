@@ -1,7 +1,7 @@
-// A copyable handle to one running tween; it reads as inactive once the tween is over.
+// A copyable handle to one running tween: its world, and its slot in that world's tweens. It reads
+// as inactive once the tween is over, its world is destroyed, or from any other world.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 
 #include "engine/Object.h"
@@ -32,12 +32,9 @@ public:
 
 private:
     friend class TweenManager;
-    Tween(TweenManager* manager, uint64_t managerId, Handle handle)
-        : manager_(manager), managerId_(managerId), handle_(handle) {}
+    explicit Tween(Handle handle) : handle_(handle) {}
     TweenManager* Manager() const;
 
-    TweenManager* manager_ = nullptr;
-    uint64_t managerId_ = 0;
     Handle handle_;
 };
 

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 #include <string>
 
 #include "engine/Application.h"
@@ -17,18 +16,6 @@ namespace engine {
 namespace {
 
 constexpr double kEpsilon = 1e-6;  // absorbs float drift of summed frame times
-
-// Managers alive in the process, so a handle kept past its world's end reads as inactive
-// instead of dangling; worlds on other threads create and destroy theirs meanwhile.
-struct LiveManagers {
-    std::mutex mutex;
-    std::vector<std::pair<TweenManager*, uint64_t>> managers;
-    uint64_t nextId = 1;
-};
-LiveManagers& Live() {
-    static LiveManagers live;
-    return live;
-}
 
 float CheckedDuration(float d) {
     if (std::isfinite(d) && d >= 0) return d;
@@ -49,28 +36,6 @@ Image& ImageOf(void* subject) { return *static_cast<Image*>(subject); }
 
 }  // namespace
 
-TweenManager::TweenManager() {
-    LiveManagers& live = Live();
-    std::lock_guard lock(live.mutex);
-    id_ = live.nextId++;
-    live.managers.emplace_back(this, id_);
-}
-
-TweenManager::~TweenManager() {
-    LiveManagers& live = Live();
-    std::lock_guard lock(live.mutex);
-    std::erase(live.managers, std::make_pair(this, id_));
-}
-
-TweenManager* TweenManager::Resolve(TweenManager* manager, uint64_t id) {
-    if (!manager) return nullptr;
-    LiveManagers& live = Live();
-    std::lock_guard lock(live.mutex);
-    for (auto& [m, i] : live.managers)
-        if (m == manager && i == id) return manager;
-    return nullptr;
-}
-
 Tween TweenManager::Add(Record r, std::function<void(float)> setter) {
     uint32_t slot;
     if (!freeSlots_.empty()) {
@@ -89,7 +54,7 @@ Tween TweenManager::Add(Record r, std::function<void(float)> setter) {
     s.records.push_back(r);
     s.calls.push_back({std::move(setter), {}});
     ++active_;
-    return Tween(this, id_, {slot, slots_[slot].generation});
+    return Tween({registry_.world(), slot, slots_[slot].generation});
 }
 
 TweenManager::Record TweenManager::MakeRecord(TweenProperty property, const Object& target, void* subject,
@@ -140,7 +105,7 @@ Tween TweenManager::Float(const Object& target, float from, float to, float dura
 }
 
 TweenManager::Location TweenManager::Find(Handle tween) {
-    if (tween.slot >= slots_.size()) return {};
+    if (!(tween.world == registry_.world()) || tween.slot >= slots_.size()) return {};
     const Slot& slot = slots_[tween.slot];
     if (slot.generation != tween.generation) return {};
     return {slot.incoming ? &incoming_ : &live_, slot.index};
@@ -225,7 +190,7 @@ inline void TweenManager::Apply(Store& s, size_t i, float t) {
 
 void TweenManager::Finish(Store& s, size_t i) {
     Record& r = s.records[i];
-    if (!Registry::Get(r.target)) {
+    if (!registry_.Find(r.target)) {
         Retire(s, i);
         return;
     }
@@ -294,7 +259,8 @@ int TweenManager::Kill(const Object& target, bool complete) {
     std::vector<Handle> matched;
     for (Store* s : {&live_, &incoming_})
         for (const Record& r : s->records)
-            if (!(r.flags & kDead) && r.target == h) matched.push_back({r.slot, slots_[r.slot].generation});
+            if (!(r.flags & kDead) && r.target == h)
+                matched.push_back({registry_.world(), r.slot, slots_[r.slot].generation});
     for (Handle tween : matched)
         if (Location at = Find(tween)) {
             Finish(*at.store, at.index);
@@ -327,7 +293,7 @@ void TweenManager::Step(float scaledDt, float realDt) {
     for (size_t i = 0; i < n; ++i) {
         Record& r = live_.records[i];
         if (r.flags & kDead) continue;
-        if (!Registry::Get(r.target)) {
+        if (!registry_.Find(r.target)) {
             Retire(live_, i);  // the target is gone: no value, no completion
             continue;
         }

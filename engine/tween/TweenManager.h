@@ -36,8 +36,8 @@ enum class TweenProperty : uint8_t {
 // create and kill tweens freely while the step walks the first.
 class TweenManager {
 public:
-    TweenManager();
-    ~TweenManager();
+    // The tweens of the world registry belongs to, whose objects' ends end them.
+    explicit TweenManager(Registry& registry) : registry_(registry) {}
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
@@ -98,7 +98,6 @@ private:
         Record& record() const { return store->records[index]; }
     };
 
-    static TweenManager* Resolve(TweenManager* manager, uint64_t id);
     // The fields every kind sets: what is written, whose end ends it, where it goes, how long.
     static Record MakeRecord(TweenProperty property, const Object& target, void* subject, Vector3 to,
                              float duration);
@@ -112,13 +111,13 @@ private:
     void Retire(Store& s, size_t i);
     void Merge();
 
+    Registry& registry_;
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     Store live_;
     Store incoming_;
     size_t active_ = 0;
     size_t dead_ = 0;  // retired records still in live_
-    uint64_t id_ = 0;
     bool stepping_ = false;
 };
 

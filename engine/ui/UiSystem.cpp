@@ -108,9 +108,9 @@ GameObject* UiSystem::HitTest(Vector2 p) const {
     return nullptr;
 }
 
-void UiSystem::RoutePointer() {
-    if (Input::GetMouseButtonDown(0)) {
-        GameObject* hit = HitTest(Vector2(Input::mousePosition()));
+void UiSystem::RoutePointer(const InputState& input) {
+    if (input.down) {
+        GameObject* hit = HitTest(input.position);
         pressed_ = hit;
         overUi_ = hit != nullptr;
         pressedButton_ = hit ? NearestButton(*hit) : nullptr;
@@ -129,13 +129,13 @@ void UiSystem::RoutePointer() {
                 if (Component* c = h.get()) dynamic_cast<IPointerDownHandler*>(c)->OnPointerDown();
             break;
         }
-    } else if (Input::GetMouseButtonUp(0)) {
+    } else if (input.up) {
         Button* b = pressedButton_.get();
         pressedButton_.reset();
         if (!b) return;
-        GameObject* hit = HitTest(Vector2(Input::mousePosition()));
+        GameObject* hit = HitTest(input.position);
         if (hit && NearestButton(*hit) == b) b->Click();
-    } else if (!Input::GetMouseButton(0)) {
+    } else if (!input.held) {
         overUi_ = false;
         pressed_.reset();
         pressedButton_.reset();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -21,10 +22,11 @@ struct UiNode {
 
 class UiSystem {
 public:
-    // Runs after input is read, before physics. On a press: finds the topmost interactable
-    // rectangle of the overlay canvases, calls OnPointerDown on it (or its nearest ancestor
-    // with handlers) and remembers it; on release over the same button, clicks that button.
-    void RoutePointer();
+    // Runs after input is read, before physics, with the world's input. On a press: finds the
+    // topmost interactable rectangle of the overlay canvases, calls OnPointerDown on it (or its
+    // nearest ancestor with handlers) and remembers it; on release over the same button, clicks
+    // that button.
+    void RoutePointer(const InputState& input);
 
     // The press of this frame (and, while the pointer is held or on the frame it is released,
     // the current press) landed on an interactable widget.

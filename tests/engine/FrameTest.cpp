@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
+#include <utility>
 
 #include "engine/Component.h"
 #include "engine/Random.h"
@@ -67,6 +69,28 @@ TEST(Frame, PhasesRunInOrderAndNewRoutinesWaitForTheNextFrame) {
     w.Frames(2);
     EXPECT_EQ(trace, (std::vector<std::string>{"Start", "Update", "routine begins", "LateUpdate", "Update",
                                                "routine", "LateUpdate"}));
+}
+
+TEST(Frame, AHookMayAddHooksWhileItRunsAndThoseOfItsPhaseRunInTheSamePass) {
+    TestWorld w;
+    std::vector<std::string> log;
+    bool added = false;
+    // Captures only references, so the hook is stored inside its std::function; enough hooks
+    // are added to move a growing array, and the hook still reads its captures afterwards.
+    w.world.AddFrameHook(FramePhase::BeforeInput, [&log, &added] {
+        if (!std::exchange(added, true))
+            for (int i = 0; i < 64; ++i)
+                World::Current().AddFrameHook(i % 2 ? FramePhase::EndOfFrame : FramePhase::BeforeInput,
+                                              [&log, i] { log.push_back(std::to_string(i)); });
+        log.push_back("adder");
+    });
+    w.Frames(1);
+    ASSERT_EQ(log.size(), 65u);
+    EXPECT_EQ(log[0], "adder");
+    EXPECT_EQ(log[1], "0") << "a hook of the running phase runs in the same pass";
+    EXPECT_EQ(log[32], "62");
+    EXPECT_EQ(log[33], "1") << "the others at their phase of the same frame";
+    EXPECT_EQ(log[64], "63");
 }
 
 TEST(Frame, TimeAdvancesScaledAndUnscaled) {

@@ -47,6 +47,7 @@ AnimatorMotion::Pose AnimatorMotion::Evaluate(bool fly, bool stun, float sinceHi
 
 AnimatorMotion::Pose AnimatorMotion::Update(engine::Animator& a, float t) {
     State& s = states_[Key(a.handle())];
+    s.animator = a.handle();
     bool hit = a.GetBool("Hit");
     if (hit && !s.hit) s.hitAt = t;
     s.hit = hit;
@@ -55,11 +56,8 @@ AnimatorMotion::Pose AnimatorMotion::Update(engine::Animator& a, float t) {
 }
 
 void AnimatorMotion::Prune() {
-    std::erase_if(states_, [](const auto& kv) {
-        engine::Handle h{static_cast<uint32_t>(kv.first & 0xffffffffu),
-                         static_cast<uint32_t>(kv.first >> 32)};
-        return engine::Registry::Get(h) == nullptr;
-    });
+    std::erase_if(states_,
+                  [](const auto& kv) { return engine::Registry::Get(kv.second.animator) == nullptr; });
 }
 
 }  // namespace platform

@@ -37,6 +37,7 @@ public:
 
 private:
     struct State {
+        engine::Handle animator;
         float hitAt = -1e9f;
         bool hit = false;  // "Hit" as last seen, so only its turning on starts a lunge
     };
