@@ -5,10 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "engine/scene/JsonDocument.h"
-
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/scene/JsonDocument.h"
 
 namespace platform {
 
