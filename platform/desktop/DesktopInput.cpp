@@ -4,7 +4,6 @@
 #include <SDL.h>
 
 #include <cmath>
-#include <optional>
 
 #include "platform/desktop/ControllerHaptics.h"
 #include "platform/desktop/PointerMapping.h"
@@ -77,29 +76,29 @@ void DesktopInput::Handle(const SDL_Event& e, int ww, int wh, int dw, int dh) {
             // Touches arrive as fingers; SDL's mouse copies of them are skipped.
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             if (e.type == SDL_MOUSEBUTTONDOWN && captured_) break;
-            Change(e.type == SDL_MOUSEBUTTONDOWN,
-                   PointerMapping::FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y),
-                                              ww, wh, dw, dh));
+            pointer_.Change(e.type == SDL_MOUSEBUTTONDOWN,
+                            PointerMapping::FromWindow(static_cast<float>(e.button.x),
+                                                       static_cast<float>(e.button.y), ww, wh, dw, dh));
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            mouse_ = PointerMapping::FromWindow(static_cast<float>(e.motion.x),
-                                                static_cast<float>(e.motion.y), ww, wh, dw, dh);
+            pointer_.Move(PointerMapping::FromWindow(static_cast<float>(e.motion.x),
+                                                     static_cast<float>(e.motion.y), ww, wh, dw, dh));
             break;
         case SDL_FINGERDOWN:
             if (touchFinger_ < 0 && !captured_) {
                 touchFinger_ = static_cast<long long>(e.tfinger.fingerId);
-                Change(true, PointerMapping::FromTouch(e.tfinger.x, e.tfinger.y, dw, dh));
+                pointer_.Change(true, PointerMapping::FromTouch(e.tfinger.x, e.tfinger.y, dw, dh));
             }
             break;
         case SDL_FINGERMOTION:
             if (static_cast<long long>(e.tfinger.fingerId) == touchFinger_)
-                mouse_ = PointerMapping::FromTouch(e.tfinger.x, e.tfinger.y, dw, dh);
+                pointer_.Move(PointerMapping::FromTouch(e.tfinger.x, e.tfinger.y, dw, dh));
             break;
         case SDL_FINGERUP:
             if (static_cast<long long>(e.tfinger.fingerId) == touchFinger_) {
                 touchFinger_ = -1;
-                Change(false, PointerMapping::FromTouch(e.tfinger.x, e.tfinger.y, dw, dh));
+                pointer_.Change(false, PointerMapping::FromTouch(e.tfinger.x, e.tfinger.y, dw, dh));
             }
             break;
         case SDL_CONTROLLERDEVICEADDED:
@@ -144,46 +143,7 @@ void DesktopInput::Handle(const SDL_Event& e, int ww, int wh, int dw, int dh) {
     }
 }
 
-void DesktopInput::Change(bool held, engine::Vector2 at) {
-    changes_.push_back({held, at});
-    mouse_ = at;
-}
-
-engine::InputFrame DesktopInput::Frame(int dw, int dh) {
-    engine::InputFrame f;
-    f.keys = keys_;
-    engine::Vector2 direction = VirtualJoystick::KeyDirection(f);
-    bool directionHeld = direction.x != 0 || direction.y != 0;
-    bool anyDirectionKey = false;
-    for (engine::Key k : {engine::Key::W, engine::Key::A, engine::Key::S, engine::Key::D, engine::Key::Up,
-                          engine::Key::Down, engine::Key::Left, engine::Key::Right})
-        anyDirectionKey = anyDirectionKey || keys_[static_cast<size_t>(k)];
-    if (!anyDirectionKey && (stick_.x != 0 || stick_.y != 0)) {
-        direction = stick_;
-        directionHeld = true;
-    }
-    // One change a frame: a press and a release that came in one frame are reported as a press
-    // in this frame and a release in the next, as pointer routing needs to see a click. A frame
-    // that reports a change shows the pointer where the change happened.
-    bool wasHeld = pointerHeld_;
-    while (!changes_.empty() && changes_.front().held == pointerHeld_) changes_.pop_front();
-    std::optional<PointerChange> change;
-    if (!changes_.empty()) {
-        change = changes_.front();
-        changes_.pop_front();
-        pointerHeld_ = change->held;
-    }
-    VirtualJoystick::Pointer real{pointerHeld_, change ? change->at : mouse_};
-    VirtualJoystick::Pointer p = joystick_.Step(real, direction, directionHeld || anyDirectionKey, dw, dh);
-    if (change && change->held && !p.held) {
-        // The joystick owed a released frame on leaving the keys: the press comes next frame.
-        changes_.push_front(*change);
-        pointerHeld_ = wasHeld;
-    }
-    f.pointerHeld = p.held;
-    f.pointer = p.position;
-    return f;
-}
+engine::InputFrame DesktopInput::Frame(int dw, int dh) { return pointer_.Frame(keys_, stick_, dw, dh); }
 
 DesktopInput::Requests DesktopInput::TakeRequests() {
     Requests r = std::move(requests_);

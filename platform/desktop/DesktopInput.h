@@ -6,11 +6,11 @@
 // are reported as one-shot requests.
 #pragma once
 
-#include <deque>
 #include <vector>
 
 #include "engine/Input.h"
 #include "platform/desktop/AppLifecycle.h"
+#include "platform/desktop/PointerQueue.h"
 #include "platform/desktop/VirtualJoystick.h"
 
 union SDL_Event;
@@ -42,24 +42,15 @@ public:
     const Requests& requests() const { return requests_; }
 
     void SetHaptics(ControllerHaptics* haptics) { haptics_ = haptics; }
-    VirtualJoystick& joystick() { return joystick_; }
+    VirtualJoystick& joystick() { return pointer_.joystick(); }
 
 private:
-    VirtualJoystick joystick_;
+    PointerQueue pointer_;
     AppLifecycle lifecycle_;
     Requests requests_;
     ControllerHaptics* haptics_ = nullptr;
     std::array<bool, static_cast<size_t>(engine::Key::Count)> keys_{};
-    // A press or release of the primary pointer, where it happened.
-    struct PointerChange {
-        bool held;
-        engine::Vector2 at;
-    };
-    void Change(bool held, engine::Vector2 at);
-    std::deque<PointerChange> changes_;  // not yet reported, oldest first
-    bool pointerHeld_ = false;           // as last reported
-    engine::Vector2 mouse_{0, 0};        // the latest position
-    long long touchFinger_ = -1;         // the finger that is the primary pointer, or -1
+    long long touchFinger_ = -1;  // the finger that is the primary pointer, or -1
     engine::Vector2 stick_{0, 0};
     bool captured_ = false;
     bool keyboardCaptured_ = false;
