@@ -1,7 +1,7 @@
 // An offscreen framebuffer: colour and depth renderbuffers, optionally multisampled.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/desktop/render/Gl.h"
 
 #include <memory>
 #include <string>

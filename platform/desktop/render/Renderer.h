@@ -2,7 +2,7 @@
 // canvases, into the window or an offscreen target; and reading a frame back as RGBA pixels.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/desktop/render/Gl.h"
 
 #include <cstdint>
 #include <memory>

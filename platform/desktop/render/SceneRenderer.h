@@ -3,7 +3,7 @@
 // distance fog; soft blob shadows under flying models; particle bursts; Animator-driven motion.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/desktop/render/Gl.h"
 
 #include <memory>
 #include <string>

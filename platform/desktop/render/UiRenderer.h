@@ -3,7 +3,7 @@
 // canvases in the scene with its depth and overlay canvases on top, in the runtime's draw order.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/desktop/render/Gl.h"
 
 #include <map>
 #include <memory>
