@@ -118,9 +118,10 @@ bool WebApp::Start() {
             if (Module.hiveSync) Module.hiveSync();
         });
     });
-    audio = std::make_shared<platform::WebAudio>(std::string(kContent) + "/sounds", log);
+    audio =
+        std::make_shared<platform::WebAudio>(std::string(kContent) + "/sounds", log, services.engine.audio);
     services.engine.audio = audio;
-    services.engine.haptics = std::make_shared<platform::WebHaptics>();
+    services.engine.haptics = std::make_shared<platform::WebHaptics>(services.engine.haptics);
     services.engine.urls = std::make_shared<platform::WebUrlOpener>();
 
     EmscriptenWebGLContextAttributes attributes;
@@ -272,8 +273,12 @@ json WebApp::RunScenario(const std::string& text) {
     if (scenario.contains("prefs"))
         for (auto& [key, value] : scenario["prefs"].items())
             services.engine.prefs->SetInt(key, value.get<int>());
-    if (scenario.contains("scene")) services.recorded->scenes->requested.push_back(scenario["scene"]);
+    // From the scene's start with the run's seed and the clock running, as a fresh run would be
+    // (a hint card the player left open has stopped the clock).
+    engine::Random::InitState(options.seed);
+    engine::Time::timeScale = 1.0f;
     scene = scenario.value("scene", scene);
+    services.recorded->scenes->requested.push_back(scene);
     SwitchSceneIfAsked(*world, *loader, services);
     auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) {

@@ -59,8 +59,9 @@ bool DecodeWav(const std::string& bytes, Pcm& out) {
 
 }  // namespace
 
-WebAudio::WebAudio(std::string soundsDir, std::shared_ptr<engine::ILog> log)
-    : dir_(std::move(soundsDir)), log_(std::move(log)) {}
+WebAudio::WebAudio(std::string soundsDir, std::shared_ptr<engine::ILog> log,
+                   std::shared_ptr<engine::IAudio> next)
+    : dir_(std::move(soundsDir)), log_(std::move(log)), forward_(std::move(next)) {}
 
 WebAudio::~WebAudio() {
     if (!context_) return;
@@ -125,6 +126,7 @@ unsigned WebAudio::Buffer(const std::string& clip) {
 }
 
 void WebAudio::Play(const std::string& clip, float volume) {
+    if (forward_) forward_->Play(clip, volume);
     if (!context_ || sources_.empty()) return;
     unsigned buffer = Buffer(clip);
     if (!buffer) return;

@@ -1,7 +1,8 @@
 // Sound in the browser through Emscripten's OpenAL (Web Audio underneath). Browsers let a page
 // start sound only inside a press, touch or key, so nothing plays until Start is called from one;
 // sounds asked for before that are dropped, as a muted phone would drop them. A clip is the file
-// content/sounds/<clip>, or <clip>.wav: 8- or 16-bit PCM WAV, decoded on first use.
+// content/sounds/<clip>, or <clip>.wav: 8- or 16-bit PCM WAV, decoded on first use. Every sound
+// asked for also goes on to the audio service it wraps (the recording one a scenario checks).
 #pragma once
 
 #include <map>
@@ -16,7 +17,7 @@ namespace platform {
 
 class WebAudio final : public engine::IAudio {
 public:
-    WebAudio(std::string soundsDir, std::shared_ptr<engine::ILog> log);
+    WebAudio(std::string soundsDir, std::shared_ptr<engine::ILog> log, std::shared_ptr<engine::IAudio> next);
     ~WebAudio() override;
 
     void Play(const std::string& clip, float volume) override;
@@ -31,6 +32,7 @@ private:
 
     std::string dir_;
     std::shared_ptr<engine::ILog> log_;
+    std::shared_ptr<engine::IAudio> forward_;  // also told of every sound
     void* device_ = nullptr;
     void* context_ = nullptr;
     std::vector<unsigned> sources_;

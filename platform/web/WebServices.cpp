@@ -11,6 +11,7 @@ bool WebUrlOpener::Open(const std::string& url) {
 }
 
 void WebHaptics::LightImpact() {
+    if (next_) next_->LightImpact();
     EM_ASM({
         if (navigator.vibrate) navigator.vibrate(10);
     });

@@ -14,9 +14,14 @@ public:
     bool Open(const std::string& url) override;
 };
 
+// Also hands each pulse to the haptics it wraps (the recording one a scenario checks).
 class WebHaptics final : public engine::IHaptics {
 public:
+    explicit WebHaptics(std::shared_ptr<engine::IHaptics> next) : next_(std::move(next)) {}
     void LightImpact() override;
+
+private:
+    std::shared_ptr<engine::IHaptics> next_;
 };
 
 // Writes each line to the console (console.info, warn or error by level) and on to the log it
