@@ -3,15 +3,21 @@
 // playwright-core (which never downloads a browser), gathers each page's console and errors, and
 // runs named cases, printing one line each and the total as "N passed, N failed".
 import { existsSync } from 'node:fs';
+import path from 'node:path';
 import { chromium } from 'playwright-core';
 import { serve } from '../../app/web/serve.mjs';
 
-export const CHROMIUM = process.env.HIVE_CHROMIUM || '/usr/bin/chromium';
+// HIVE_CHROMIUM, or the chromium on PATH (Debian's is /usr/bin/chromium).
+export const CHROMIUM = process.env.HIVE_CHROMIUM ||
+  (process.env.PATH || '').split(path.delimiter).map((d) => path.join(d, 'chromium')).find((f) => existsSync(f)) ||
+  '/usr/bin/chromium';
 
-// Software WebGL 2 (SwiftShader through ANGLE), as a machine without a GPU has it.
+// Software WebGL 2 (SwiftShader through ANGLE), as a machine without a GPU has it; sound muted
+// but started on a gesture as a browser starts it; none of the browser's own network traffic.
 export function chromiumArgs() {
   const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
-    '--autoplay-policy=user-gesture-required'];
+    '--autoplay-policy=user-gesture-required', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--disable-quic'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // root has no sandbox
   return args;
 }

@@ -1,8 +1,8 @@
 // The game's page in headless Chromium (software WebGL 2): it loads and draws with no console
 // error, touch and mouse drags fly the bee, a harvest and a cash-out raise the coins and a reload
 // keeps them, a scenario reaches world 1 and world 1 stays open after a reload, an upright phone
-// shows every control clear of the banner, a second tab waits for the first, and a browser without
-// WebGL 2 is told so. Each case starts on a fresh store (a new browser context) unless it says
+// shows every control clear of the banner, a second tab waits for the first, a damaged store is
+// moved aside, and a browser without WebGL 2 is told so. Each case starts on a fresh store (a new browser context) unless it says
 // otherwise. Screenshots go to the folder given second.
 //   node tests/browser/page_test.mjs SITE_FOLDER [SCREENSHOT_FOLDER]
 import { mkdirSync, readFileSync } from 'node:fs';
@@ -198,6 +198,51 @@ const failed = await run([
     console.log(`  the second tab drew its first frame ${((Date.now() - closedAt) / 1000).toFixed(1)} s after the first closed`);
     const st = await state(second);
     check(st.prefs.Money === 77 && st.ledger.coins === 77, `the second tab has ${st.ledger.coins} coins, not 77`);
+    await context.close();
+  }],
+
+  ['a damaged store is moved aside, kept in IndexedDB, and the game starts on a fresh one', async () => {
+    const context = await fresh(desktop);
+    const page = await open(context, game);
+    await ready(page);
+    const set = await page.evaluate(() => window.hive.runScenario(JSON.stringify({
+      steps: [{ setPrefs: { Money: 55 } }, { frames: 1 }] })));
+    check(set.passed, set.message);
+    await synced(page);
+    await page.close();
+    // Another page of the site overwrites the stored file in IndexedDB and drops its log, whose
+    // pages would otherwise be read in place of the file's.
+    const other = await open(context, `${s.url}icon.png`);
+    const damaged = await other.evaluate(() => new Promise((resolve, reject) => {
+      const request = indexedDB.open('/data');
+      request.onerror = () => reject(request.error);
+      request.onsuccess = () => {
+        const files = request.result.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+        const get = files.get('/data/prefs.sqlite3');
+        get.onsuccess = () => {
+          const entry = get.result;
+          entry.contents = new Uint8Array(4096).fill(0x5a);
+          files.delete('/data/prefs.sqlite3-wal');
+          files.put(entry, '/data/prefs.sqlite3').onsuccess = () => resolve(entry.contents.length);
+        };
+      };
+    }));
+    check(damaged > 100, `the stored file has ${damaged} bytes`);
+    await other.close();
+    const again = await open(context, game);
+    await ready(again);
+    const st = await state(again);
+    check(st.ledger.coins === 10 && st.prefs.Money === undefined, `the fresh store has ${st.ledger.coins} coins`);
+    check(again.log.some((l) => /could not be read .*moved it to "\/data\/prefs\.sqlite3\.damaged-/.test(l)),
+      'no line says the store was moved aside');
+    await synced(again);
+    const kept = await again.evaluate(() => new Promise((resolve) => {
+      indexedDB.open('/data').onsuccess = (e) => {
+        const keys = e.target.result.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+        keys.onsuccess = () => resolve(keys.result);
+      };
+    }));
+    check(kept.some((k) => k.startsWith('/data/prefs.sqlite3.damaged-')), `IndexedDB holds ${kept.join(', ')}`);
     await context.close();
   }],
 
