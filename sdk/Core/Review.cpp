@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "engine/Routine.h"
 #include "engine/World.h"
+#include "sdk/Core/FramePoller.h"
 #include "sdk/Core/MainThreadDispatcher.h"
 #include "sdk/Core/SdkState.h"
 #include "sdk/Core/TidewellLogger.h"
@@ -21,38 +21,13 @@ namespace sdk {
 namespace {
 
 #ifdef __EMSCRIPTEN__
-// The browser build has no threads: the frame loop asks finished() every frame, and the step is
-// looked at when the wait starts and every kPollMilliseconds of real time after, each look that
-// finds it pending logging the message, as the worker thread does.
-class Poller {
+// No threads in the browser build: the frame loop polls the step (FramePoller).
+class Poller : public FramePoller {
 public:
     template <class Operation>
     Poller(std::shared_ptr<Operation> op, std::string message)
-        : done_([op] { return op->IsDone(); }),
-          message_(std::move(message)),
-          level_(TidewellLogger::CurrentLevel()),
-          next_(std::chrono::steady_clock::now()) {
-        finished();
-    }
-    bool finished() {
-        const auto period = std::chrono::milliseconds(Review::kPollMilliseconds);
-        while (!finished_ && std::chrono::steady_clock::now() >= next_) {
-            if (done_()) {
-                finished_ = true;
-                break;
-            }
-            TidewellLogger::InfoAt(level_, message_);
-            next_ += period;
-        }
-        return finished_;
-    }
-
-private:
-    std::function<bool()> done_;
-    std::string message_;
-    LogLevel level_;
-    std::chrono::steady_clock::time_point next_;
-    bool finished_ = false;
+        : FramePoller([op] { return op->IsDone(); }, std::move(message), TidewellLogger::CurrentLevel(),
+                      std::chrono::milliseconds(Review::kPollMilliseconds)) {}
 };
 #else
 // A worker thread that logs its message and sleeps until the operation is done. The run it
