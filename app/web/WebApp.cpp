@@ -65,8 +65,9 @@ struct WebApp {
     std::string scene;
     double last = 0;
     double firstFrameAt = -1;
-    std::vector<float> work;  // milliseconds of the last frames' step and draw, oldest first
-    bool bench = false;       // each frame waits for its drawing, so work includes the GPU's
+    std::vector<float> work;           // milliseconds of the last frames' step and draw, oldest first
+    std::vector<std::string> notices;  // pause and focus notices given to the world, in order
+    bool bench = false;                // each frame waits for its drawing, so work includes the GPU's
 
     bool Start();
     void Frame();
@@ -180,10 +181,12 @@ void WebApp::Frame() {
     const float dt = static_cast<float>(std::clamp((now - last) / 1000.0, 0.0, 0.1));
     last = now;
     for (const auto& n : input->TakeLifecycle()) {
-        if (n.kind == platform::AppLifecycle::Notice::Kind::Pause)
+        const bool pause = n.kind == platform::AppLifecycle::Notice::Kind::Pause;
+        if (pause)
             world->ApplicationPause(n.value);
         else
             world->ApplicationFocus(n.value);
+        notices.push_back(std::string(pause ? "pause:" : "focus:") + (n.value ? "true" : "false"));
     }
     // A hidden page gets no animation frames; one that is merely paused runs none either.
     if (input->paused()) return;
@@ -253,6 +256,7 @@ json WebApp::State() {
     s["controls"] = controls;
     s["banner"] = banner;
     s["audio"] = {{"state", audio->State()}, {"played", audio->played()}};
+    s["lifecycle"] = {{"paused", input->paused()}, {"notices", notices}};
     std::vector<float> sorted = work;
     std::sort(sorted.begin(), sorted.end());
     s["frames"] = {{"firstFrameAt", firstFrameAt},

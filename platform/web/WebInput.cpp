@@ -72,8 +72,16 @@ EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void* data) {
     return EM_FALSE;
 }
 
+// A page shown again is the app in front again: restored, then focused (a window focus event
+// that follows changes nothing).
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) {
-    Of(data).Lifecycle(e->hidden ? AppLifecycle::Event::Minimised : AppLifecycle::Event::Restored);
+    WebInput& input = Of(data);
+    if (e->hidden) {
+        input.Lifecycle(AppLifecycle::Event::Minimised);
+    } else {
+        input.Lifecycle(AppLifecycle::Event::Restored);
+        input.Lifecycle(AppLifecycle::Event::FocusGained);
+    }
     return EM_FALSE;
 }
 

@@ -1,7 +1,8 @@
 // The game's page in headless Chromium (software WebGL 2): it loads and draws with no console
 // error, touch and mouse drags fly the bee, a harvest and a cash-out raise the coins and a reload
 // keeps them, a scenario reaches world 1 and world 1 stays open after a reload, an upright phone
-// shows every control clear of the banner, a second tab waits for the first, a damaged store is
+// shows every control clear of the banner and follows a turn, the page hidden pauses the game, a
+// second tab waits for the first, a damaged store is
 // moved aside, and a browser without WebGL 2 is told so. Each case starts on a fresh store (a new browser context) unless it says
 // otherwise. Screenshots go to the folder given second.
 //   node tests/browser/page_test.mjs SITE_FOLDER [SCREENSHOT_FOLDER]
@@ -175,7 +176,33 @@ const failed = await run([
       check(!overlap(c.rect, st.banner), `${c.path} at ${c.rect} is under the banner at ${st.banner}`);
     }
     await page.screenshot({ path: path.join(shots, 'phone-390x844@3.png') });
+    // Turned on its side, the canvas follows.
+    await page.setViewportSize({ width: 844, height: 390 });
+    await page.waitForFunction(() => window.hive.state().screen.width === 2532, null, { timeout: 10000 });
+    check((await state(page)).screen.height === 1170, 'the canvas did not follow the turn');
     check(page.errors.length === 0, `console errors: ${page.errors.join(' | ')}`);
+    await context.close();
+  }],
+
+  ['the page hidden and shown pause and resume the game, in the order a phone gives the notices', async () => {
+    const context = await fresh(desktop);
+    const page = await open(context, game);
+    await ready(page);
+    const visibility = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await visibility(true);
+    await page.waitForFunction(() => window.hive.state().lifecycle.paused, null, { timeout: 10000 });
+    const frozen = (await state(page)).frame;
+    await page.waitForTimeout(500);
+    check((await state(page)).frame === frozen, 'frames ran while the page was hidden');
+    await visibility(false);
+    await page.waitForFunction((f) => window.hive.state().frame > f, frozen, { timeout: 10000 });
+    const notices = (await state(page)).lifecycle.notices;
+    check(JSON.stringify(notices) === JSON.stringify(['focus:false', 'pause:true', 'pause:false', 'focus:true']),
+      `notices ${notices}`);
     await context.close();
   }],
 
