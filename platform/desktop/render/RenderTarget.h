@@ -1,10 +1,10 @@
 // An offscreen framebuffer: colour and depth renderbuffers, optionally multisampled.
 #pragma once
 
-#include "platform/desktop/render/Gl.h"
-
 #include <memory>
 #include <string>
+
+#include "platform/desktop/render/Gl.h"
 
 namespace platform {
 
