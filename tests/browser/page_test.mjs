@@ -4,9 +4,12 @@
 // shows every control clear of the banner and follows a turn, the page hidden pauses the game, a
 // second tab waits for the first, a damaged store is
 // moved aside, and a browser without WebGL 2 is told so. Each case starts on a fresh store (a new browser context) unless it says
-// otherwise. Screenshots go to the folder given second.
-//   node tests/browser/page_test.mjs SITE_FOLDER [SCREENSHOT_FOLDER]
-import { mkdirSync, readFileSync } from 'node:fs';
+// otherwise. Screenshots go to the folder given second. Given the desktop build's program third, the
+// SDK's start-up on the page is checked against a headless run's log.
+//   node tests/browser/page_test.mjs SITE_FOLDER [SCREENSHOT_FOLDER [HIVE_ISLAND]]
+import { spawnSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { check, missing, open, run, start, touch } from './browser.mjs';
@@ -15,6 +18,7 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const scenarios = path.join(here, '..', 'scenarios');
 const site = process.argv[2];
 const shots = process.argv[3] || path.join(site, '..', 'screenshots');
+const program = process.argv[4];
 if (!site) {
   console.error('usage: page_test.mjs SITE_FOLDER [SCREENSHOT_FOLDER]');
   process.exit(2);
@@ -48,6 +52,9 @@ const scenario = (page, file) =>
 const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
 const overlap = (a, b) => a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] && b[1] < a[1] + a[3];
 
+// The SDK's log lines, each at its first appearance, in order.
+const sdkLines = (lines) => [...new Set(lines.map((l) => (l.match(/\[TIDEWELL\].*/) || [])[0]).filter(Boolean))];
+
 // Distinct colours of the canvas scaled down: a blank or single-colour frame has one or two.
 const colours = (page) => page.evaluate(() => {
   const small = document.createElement('canvas');
@@ -80,6 +87,43 @@ const failed = await run([
     const n = await colours(page);
     check(n > 40, `the frame has only ${n} colours`);
     await page.screenshot({ path: path.join(shots, 'desktop-1280x720.png') });
+    await context.close();
+  }],
+
+  ['the SDK starts on the page with the lines of a headless run, in the same order', async () => {
+    check(program, 'no hive-island program given to compare with');
+    const prefs = { FlowerTutorial: 1, HoneyTutorial: 1 };  // no hint card stops the clock
+    const seconds = 12;
+    const folder = mkdtempSync(path.join(os.tmpdir(), 'hive-page-'));
+    let headless;
+    try {
+      writeFileSync(path.join(folder, 'run.json'), JSON.stringify({ prefs, steps: [{ wait: seconds }] }));
+      const run = spawnSync(program, ['--headless', '--scene', 'game', '--scenario', path.join(folder, 'run.json'),
+        '--prefs', path.join(folder, 'prefs.sqlite3')], { encoding: 'utf8' });
+      check(run.status === 0, `the headless run ended with ${run.status}: ${run.stderr}`);
+      headless = sdkLines(run.stderr.split('\n'));  // the run's log goes to stderr
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+    const context = await fresh(desktop);
+    let page = await open(context, game);
+    await ready(page);
+    const set = await page.evaluate((p) => window.hive.runScenario(JSON.stringify({ steps: [{ setPrefs: p }] })), prefs);
+    check(set.passed, set.message);
+    await synced(page);
+    await page.close();
+    page = await open(context, game);
+    await ready(page);
+    await page.waitForFunction((t) => window.hive.state().time > t, seconds, { timeout: 120000 });
+    const lines = sdkLines(page.log);
+    // The page's overlay asks for the banner every frame, which adds lines of its own.
+    let at = 0;
+    for (const line of headless) {
+      const found = lines.indexOf(line, at);
+      check(found >= 0, `"${line}" of the headless run is not in the page's log after "${lines[at - 1]}"`);
+      at = found + 1;
+    }
+    check(headless.length > 10, `the headless run logged ${headless.length} SDK lines`);
     await context.close();
   }],
 
