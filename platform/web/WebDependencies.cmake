@@ -20,6 +20,10 @@ set_target_properties(glm::glm PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${hive_h
 add_library(Threads::Threads INTERFACE IMPORTED)
 set(HIVE_STB_INCLUDE /usr/include/stb)
 
+# Emscripten's link step runs its optimiser on Node, which finds Debian's acorn only through
+# NODE_PATH: set for every link, however the build is started (the preset, ninja, cmake --build).
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+
 # libc++ 14 has <experimental/coroutine> only: platform/web/include/coroutine brings its names
 # into std, and clang's warning about the experimental types is this build's alone.
 include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/include)
