@@ -127,33 +127,40 @@ const failed = await run([
     await context.close();
   }],
 
-  ['a touch drag flies the bee and starts the sound; so does a mouse drag', async () => {
-    for (const kind of ['touch', 'mouse']) {
+  ['a touch drag flies the bee and starts the sound; so do a mouse drag and the W key', async () => {
+    for (const kind of ['touch', 'mouse', 'keys']) {
       const context = await fresh(touchScreen);
       const page = await open(context, game);
       await ready(page);
       const finger = await touch(page);
-      const press = kind === 'touch' ? (x, y) => finger.start(x, y) : async (x, y) => {
-        await page.mouse.move(x, y);
-        await page.mouse.down();
+      const mouse = {
+        press: async (x, y) => {
+          await page.mouse.move(x, y);
+          await page.mouse.down();
+        },
+        drag: (x, y) => page.mouse.move(x, y),
+        release: () => page.mouse.up(),
       };
-      const drag = kind === 'touch' ? (x, y) => finger.move(x, y) : (x, y) => page.mouse.move(x, y);
-      const release = kind === 'touch' ? () => finger.end() : () => page.mouse.up();
+      const fingers = { press: finger.start, drag: finger.move, release: finger.end };
+      // W held is the joystick pushed up the screen.
+      const keys = { press: () => page.keyboard.down('KeyW'), drag: async () => {}, release: () => page.keyboard.up('KeyW') };
+      const input = { touch: fingers, mouse, keys }[kind];
       check((await state(page)).audio.state === 'locked', 'sound started before any gesture');
       // The first hint card waits for a tap.
-      await press(640, 360);
+      const tap = kind === 'keys' ? mouse : input;
+      await tap.press(640, 360);
       await page.waitForTimeout(100);
-      await release();
+      await tap.release();
       await page.waitForTimeout(500);
       const before = (await state(page)).player;
-      await press(640, 500);
+      await input.press(640, 500);
       for (let y = 490; y >= 380; y -= 10) {
-        await drag(640 + (500 - y) / 4, y);
+        await input.drag(640 + (500 - y) / 4, y);
         await page.waitForTimeout(30);
       }
       await page.waitForTimeout(1500);
       const after = (await state(page)).player;
-      await release();
+      await input.release();
       const moved = distance(before, after);
       check(moved > 1, `${kind}: the bee moved ${moved.toFixed(2)} (from ${before} to ${after})`);
       const audio = (await state(page)).audio.state;
