@@ -7,12 +7,8 @@ namespace platform {
 
 namespace {
 GLuint Compile(GLenum type, const char* glsl, std::string& log) {
-#ifdef __EMSCRIPTEN__
-    const std::string es = ShaderProgram::EsSource(glsl);
-    const char* source = es.c_str();
-#else
-    const char* source = glsl;
-#endif
+    const std::string es = ShaderProgram::esForm ? ShaderProgram::EsSource(glsl) : std::string();
+    const char* source = ShaderProgram::esForm ? es.c_str() : glsl;
     GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &source, nullptr);
     glCompileShader(s);

@@ -24,6 +24,13 @@ public:
     // A GLSL 3.30 core source in its GLSL ES 3.00 form: the version line replaced, default
     // precisions declared. What Build compiles in the browser build.
     static std::string EsSource(const char* source);
+    // Whether Build compiles that form: always in the browser build; a desktop test turns it on
+    // where the driver takes ES shaders, to build the renderer as WebGL 2 will.
+#ifdef __EMSCRIPTEN__
+    static inline bool esForm = true;
+#else
+    static inline bool esForm = false;
+#endif
 
 private:
     GLuint id_ = 0;
