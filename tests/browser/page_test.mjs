@@ -158,7 +158,11 @@ const failed = await run([
         await input.drag(640 + (500 - y) / 4, y);
         await page.waitForTimeout(30);
       }
-      await page.waitForTimeout(1500);
+      // Held until the bee is well on its way: a slow machine draws few frames a second.
+      await page.waitForFunction((from) => {
+        const p = window.hive.state().player;
+        return Math.hypot(p[0] - from[0], p[1] - from[1], p[2] - from[2]) > 1;
+      }, before, { timeout: 20000 }).catch(() => {});
       const after = (await state(page)).player;
       await input.release();
       const moved = distance(before, after);
