@@ -176,6 +176,7 @@ bool WebApp::Start() {
 }
 
 void WebApp::Frame() {
+    engine::World::Scope scope(*world);  // the browser calls in from outside any frame
     const double now = emscripten_get_now();
     // A long stall (a tab in the background, a debugger) must not become one giant game step.
     const float dt = static_cast<float>(std::clamp((now - last) / 1000.0, 0.0, 0.1));
@@ -215,6 +216,7 @@ void WebApp::Frame() {
 json RectJson(const engine::Rect& r) { return {r.x, r.y, r.width, r.height}; }
 
 json WebApp::State() {
+    engine::World::Scope scope(*world);
     json s;
     s["scene"] = scene;
     s["frame"] = engine::Time::frameCount.value();
@@ -269,6 +271,7 @@ json WebApp::State() {
 // Runs a scenario file's steps on the live game (its prefs and scene first, as a fresh run
 // would), frames at its fixed frame time, then hands the page back to the player.
 json WebApp::RunScenario(const std::string& text) {
+    engine::World::Scope scope(*world);
     json scenario = json::parse(text, nullptr, false);
     if (scenario.is_discarded()) return {{"passed", false}, {"message", "not JSON"}};
     const float frameTime = options.frameTime;
