@@ -16,6 +16,7 @@
 #include "app/SaveNotice.h"
 #include "app/Scenario.h"
 #include "app/ServicesSetup.h"
+#include "app/desktop/DesktopApp.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
@@ -159,7 +160,7 @@ bool WebApp::Start() {
     auto knobs = sdk::services::MediationSdk::Get().knobs();
     knobs.userControlled = true;
     sdk::services::MediationSdk::Get().SetKnobs(knobs);
-    scene = options.sceneGiven ? options.scene : "splash";
+    scene = options.sceneGiven ? options.scene : kSplashScene;  // as the window opens
     try {
         loader->LoadScene(scene);
     } catch (const engine::SceneError& e) {

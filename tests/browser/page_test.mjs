@@ -73,10 +73,12 @@ const fresh = (options) => s.browser.newContext(options);
 const game = `${s.url}?scene=game`;
 
 const failed = await run([
-  ['the page loads and draws the game with no console error, under its title and icon', async () => {
+  ['the page opens on the splash, hands over to the game and draws it with no console error, under its title and icon', async () => {
     const context = await fresh(desktop);
-    const page = await open(context, game);
+    const page = await open(context, s.url);
     await ready(page);
+    check((await state(page)).scene === 'splash', `the page opened on "${(await state(page)).scene}"`);
+    await page.waitForFunction(() => window.hive.state().scene === 'game', null, { timeout: 60000 });
     await page.waitForTimeout(1500);
     check(page.errors.length === 0, `console errors: ${page.errors.join(' | ')}`);
     check(await page.title() === 'Hive Island', `title "${await page.title()}"`);
