@@ -129,7 +129,7 @@ engine::Routine RewardScript::CoolDown(engine::Ref<engine::Button> button) {
     if (!button) co_return;
     button->interactable = true;
     button->gameObject().SetActive(false);
-    co_await engine::Seconds(80);
+    co_await engine::Seconds{80};
     if (!button) co_return;
     button->gameObject().SetActive(true);
     if (auto* image = button->gameObject().GetComponent<engine::Image>())

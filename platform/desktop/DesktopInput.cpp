@@ -4,7 +4,6 @@
 #include <SDL.h>
 
 #include <cmath>
-#include <optional>
 
 #include "platform/desktop/ControllerHaptics.h"
 #include "platform/desktop/PointerMapping.h"
@@ -64,7 +63,7 @@ void DesktopInput::Handle(const SDL_Event& e, int ww, int wh, int dw, int dh) {
         case SDL_KEYUP: {
             bool down = e.type == SDL_KEYDOWN;
             int k = KeyOf(e.key.keysym.scancode);
-            if (k >= 0 && !(down && keyboardCaptured_)) ChangeKey(static_cast<size_t>(k), down);
+            if (k >= 0 && !(down && keyboardCaptured_)) pointer_.ChangeKey(static_cast<size_t>(k), down);
             if (down && !e.key.repeat) {
                 // Every press toggles: two in one frame leave things as they were.
                 if (e.key.keysym.scancode == SDL_SCANCODE_F11) requests_.toggleFullscreen ^= true;
@@ -78,29 +77,29 @@ void DesktopInput::Handle(const SDL_Event& e, int ww, int wh, int dw, int dh) {
             // Touches arrive as fingers; SDL's mouse copies of them are skipped.
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             if (e.type == SDL_MOUSEBUTTONDOWN && captured_) break;
-            Change(e.type == SDL_MOUSEBUTTONDOWN,
-                   PointerMapping::FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y),
-                                              ww, wh, dw, dh));
+            pointer_.Change(e.type == SDL_MOUSEBUTTONDOWN,
+                            PointerMapping::FromWindow(static_cast<float>(e.button.x),
+                                                       static_cast<float>(e.button.y), ww, wh, dw, dh));
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            mouse_ = PointerMapping::FromWindow(static_cast<float>(e.motion.x),
-                                                static_cast<float>(e.motion.y), ww, wh, dw, dh);
+            pointer_.Move(PointerMapping::FromWindow(static_cast<float>(e.motion.x),
+                                                     static_cast<float>(e.motion.y), ww, wh, dw, dh));
             break;
         case SDL_FINGERDOWN:
             if (touchFinger_ < 0 && !captured_) {
                 touchFinger_ = static_cast<long long>(e.tfinger.fingerId);
-                Change(true, PointerMapping::FromTouch(e.tfinger.x, e.tfinger.y, dw, dh));
+                pointer_.Change(true, PointerMapping::FromTouch(e.tfinger.x, e.tfinger.y, dw, dh));
             }
             break;
         case SDL_FINGERMOTION:
             if (static_cast<long long>(e.tfinger.fingerId) == touchFinger_)
-                mouse_ = PointerMapping::FromTouch(e.tfinger.x, e.tfinger.y, dw, dh);
+                pointer_.Move(PointerMapping::FromTouch(e.tfinger.x, e.tfinger.y, dw, dh));
             break;
         case SDL_FINGERUP:
             if (static_cast<long long>(e.tfinger.fingerId) == touchFinger_) {
                 touchFinger_ = -1;
-                Change(false, PointerMapping::FromTouch(e.tfinger.x, e.tfinger.y, dw, dh));
+                pointer_.Change(false, PointerMapping::FromTouch(e.tfinger.x, e.tfinger.y, dw, dh));
             }
             break;
         case SDL_CONTROLLERDEVICEADDED:
@@ -127,7 +126,7 @@ void DesktopInput::Handle(const SDL_Event& e, int ww, int wh, int dw, int dh) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     notify(E::FocusLost);
                     // Keys released while away never arrive; do not leave the bee running.
-                    for (size_t k = 0; k < kKeys; ++k) ChangeKey(k, false);
+                    pointer_.ReleaseKeys();
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     notify(E::Minimised);
@@ -151,58 +150,7 @@ void DesktopInput::SetCovered(bool covered) {
     for (const auto& n : lifecycle_.On(covered ? E::Covered : E::Uncovered)) requests_.lifecycle.push_back(n);
 }
 
-void DesktopInput::Change(bool held, engine::Vector2 at) {
-    changes_.push_back({held, at});
-    mouse_ = at;
-}
-
-void DesktopInput::ChangeKey(size_t key, bool held) {
-    // A repeat or a release of a key not held changes nothing.
-    if (LatestKey(key) != held) keyChanges_[key].push_back(held);
-}
-
-engine::InputFrame DesktopInput::Frame(int dw, int dh) {
-    // One change of each key a frame, as for the pointer below: a tap inside one frame is a press
-    // in this frame and a release in the next.
-    for (size_t k = 0; k < kKeys; ++k) {
-        if (keyChanges_[k].empty()) continue;
-        keys_[k] = keyChanges_[k].front();
-        keyChanges_[k].pop_front();
-    }
-    engine::InputFrame f;
-    f.keys = keys_;
-    engine::Vector2 direction = VirtualJoystick::KeyDirection(f);
-    bool directionHeld = direction.x != 0 || direction.y != 0;
-    bool anyDirectionKey = false;
-    for (engine::Key k : {engine::Key::W, engine::Key::A, engine::Key::S, engine::Key::D, engine::Key::Up,
-                          engine::Key::Down, engine::Key::Left, engine::Key::Right})
-        anyDirectionKey = anyDirectionKey || keys_[static_cast<size_t>(k)];
-    if (!anyDirectionKey && (stick_.x != 0 || stick_.y != 0)) {
-        direction = stick_;
-        directionHeld = true;
-    }
-    // One change a frame: a press and a release that came in one frame are reported as a press
-    // in this frame and a release in the next, as pointer routing needs to see a click. A frame
-    // that reports a change shows the pointer where the change happened.
-    bool wasHeld = pointerHeld_;
-    while (!changes_.empty() && changes_.front().held == pointerHeld_) changes_.pop_front();
-    std::optional<PointerChange> change;
-    if (!changes_.empty()) {
-        change = changes_.front();
-        changes_.pop_front();
-        pointerHeld_ = change->held;
-    }
-    VirtualJoystick::Pointer real{pointerHeld_, change ? change->at : mouse_};
-    VirtualJoystick::Pointer p = joystick_.Step(real, direction, directionHeld || anyDirectionKey, dw, dh);
-    if (change && change->held && !p.held) {
-        // The joystick owed a released frame on leaving the keys: the press comes next frame.
-        changes_.push_front(*change);
-        pointerHeld_ = wasHeld;
-    }
-    f.pointerHeld = p.held;
-    f.pointer = p.position;
-    return f;
-}
+engine::InputFrame DesktopInput::Frame(int dw, int dh) { return pointer_.Frame(stick_, dw, dh); }
 
 DesktopInput::Requests DesktopInput::TakeRequests() {
     Requests r = std::move(requests_);

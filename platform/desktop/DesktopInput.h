@@ -7,12 +7,11 @@
 // one-shot requests.
 #pragma once
 
-#include <array>
-#include <deque>
 #include <vector>
 
 #include "engine/Input.h"
 #include "platform/desktop/AppLifecycle.h"
+#include "platform/desktop/PointerQueue.h"
 #include "platform/desktop/VirtualJoystick.h"
 
 union SDL_Event;
@@ -48,32 +47,14 @@ public:
     const Requests& requests() const { return requests_; }
 
     void SetHaptics(ControllerHaptics* haptics) { haptics_ = haptics; }
-    VirtualJoystick& joystick() { return joystick_; }
+    VirtualJoystick& joystick() { return pointer_.joystick(); }
 
 private:
-    VirtualJoystick joystick_;
+    PointerQueue pointer_;
     AppLifecycle lifecycle_;
     Requests requests_;
     ControllerHaptics* haptics_ = nullptr;
-    static constexpr size_t kKeys = static_cast<size_t>(engine::Key::Count);
-    // A key's press or release, queued as the pointer's are; its last queued state, or the
-    // reported one when nothing is queued.
-    void ChangeKey(size_t key, bool held);
-    bool LatestKey(size_t key) const {
-        return keyChanges_[key].empty() ? keys_[key] : keyChanges_[key].back();
-    }
-    std::array<bool, kKeys> keys_{};                    // as last reported
-    std::array<std::deque<bool>, kKeys> keyChanges_{};  // not yet reported, oldest first
-    // A press or release of the primary pointer, where it happened.
-    struct PointerChange {
-        bool held;
-        engine::Vector2 at;
-    };
-    void Change(bool held, engine::Vector2 at);
-    std::deque<PointerChange> changes_;  // not yet reported, oldest first
-    bool pointerHeld_ = false;           // as last reported
-    engine::Vector2 mouse_{0, 0};        // the latest position
-    long long touchFinger_ = -1;         // the finger that is the primary pointer, or -1
+    long long touchFinger_ = -1;  // the finger that is the primary pointer, or -1
     engine::Vector2 stick_{0, 0};
     bool captured_ = false;
     bool keyboardCaptured_ = false;

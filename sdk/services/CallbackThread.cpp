@@ -5,6 +5,26 @@ namespace sdk::services {
 
 CallbackThread::~CallbackThread() { Stop(); }
 
+#ifdef __EMSCRIPTEN__
+// The browser build has no threads: what is posted runs on the main loop, in the order posted,
+// when the scheduler next waits for it (before the next frame's timed work).
+void CallbackThread::Post(std::function<void()> callback) { queue_.push_back(std::move(callback)); }
+
+void CallbackThread::WaitIdle() {
+    while (!queue_.empty()) {
+        auto callback = std::move(queue_.front());
+        queue_.pop_front();
+        try {
+            callback();
+        } catch (...) {
+            // As on the thread: a handler's error does not take the page down.
+        }
+    }
+}
+
+void CallbackThread::Stop() { WaitIdle(); }
+#else
+
 void CallbackThread::Post(std::function<void()> callback) {
     std::lock_guard lock(mutex_);
     if (!thread_.joinable()) {
@@ -53,5 +73,6 @@ void CallbackThread::Run() {
         if (queue_.empty()) idle_.notify_all();
     }
 }
+#endif
 
 }  // namespace sdk::services

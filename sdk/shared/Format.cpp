@@ -4,13 +4,15 @@
 #include <charconv>
 #include <cmath>
 
+#include "sdk/shared/ToChars.h"
+
 namespace sdk {
 
 std::string Format::Float(float value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto [end, ec] = ToChars(buffer, buffer + sizeof buffer, value);
     if (ec != std::errc()) return "0";
     return std::string(buffer, end);
 }

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "sdk/shared/ToChars.h"
+
 namespace sdk {
 
 namespace {
@@ -11,7 +13,7 @@ namespace {
 template <class T>
 std::string Text(T value) {
     char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto [end, ec] = ToChars(buffer, buffer + sizeof buffer, value);
     return ec == std::errc() ? std::string(buffer, end) : std::string("?");
 }
 

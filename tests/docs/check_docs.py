@@ -31,7 +31,7 @@ OTHER_OPTIONS = {
     "--preset", "--build", "--install", "--prefix", "--test-dir", "--output-on-failure",  # cmake, ctest
     "--name-only", "--diff-filter",  # git
     "--dry-run", "--Werror",  # clang-format
-    "--long", "--tools",  # scripts/test, scripts/setup
+    "--long", "--tools", "--web", "--port",  # scripts/test, scripts/setup, scripts/web
     "--binary", "--count", "--sessions", "--launch-kills", "--payment-kills",  # tests/long
 }
 OTHER_PREFIXES = ("--gtest_", "--benchmark_")
@@ -43,6 +43,7 @@ INCLUDE_RULES = [
     ("platform/headless/", ["engine/", "platform/headless/", "platform/store/"]),
     ("platform/store/", ["engine/", "platform/headless/", "platform/store/"]),
     ("platform/desktop/", ["engine/", "platform/"]),
+    ("platform/web/", ["engine/", "platform/"]),
     ("game/", ["engine/", "game/"]),
     ("sdk/", ["engine/", "sdk/"]),
     ("app/", ["app/", "engine/", "platform/", "game/", "sdk/"]),
@@ -53,7 +54,10 @@ SDK_DOOR = {"game/core/PublisherSdk.h", "game/core/PublisherSdk.cpp"}
 SDK_DOOR_HEADERS = {"sdk/Ads/Manager/AdsManager.h", "sdk/Events/EventTracker.h", "sdk/shared/Event.h"}
 # System headers only some folders may include.
 SYSTEM_RULES = [
-    (re.compile(r"^(SDL|epoxy/|imgui|backends/imgui|stb_|EGL/|GL/)"), ("platform/desktop/", "app/desktop/")),
+    (re.compile(r"^(SDL|epoxy/|imgui|backends/imgui|EGL/|GL/)"), ("platform/desktop/", "app/desktop/")),
+    (re.compile(r"^stb_"), ("platform/desktop/", "app/desktop/", "platform/web/")),
+    # The browser build's: Emscripten's HTML5 API, WebGL 2 (also in the renderer's GL header), OpenAL.
+    (re.compile(r"^(emscripten|GLES3/|AL/)"), ("platform/web/", "app/web/", "platform/desktop/render/")),
     (re.compile(r"^sqlite3"), ("platform/store/",)),
 ]
 

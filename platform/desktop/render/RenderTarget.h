@@ -1,10 +1,10 @@
 // An offscreen framebuffer: colour and depth renderbuffers, optionally multisampled.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <memory>
 #include <string>
+
+#include "platform/desktop/render/Gl.h"
 
 namespace platform {
 

@@ -2,14 +2,13 @@
 // canvases, into the window or an offscreen target; and reading a frame back as RGBA pixels.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Services.h"
+#include "platform/desktop/render/Gl.h"
 #include "platform/desktop/render/RenderTarget.h"
 #include "platform/desktop/render/SceneRenderer.h"
 #include "platform/desktop/render/UiRenderer.h"

@@ -3,8 +3,6 @@
 // distance fog; soft blob shadows under flying models; particle bursts; Animator-driven motion.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -13,6 +11,7 @@
 #include "engine/Math.h"
 #include "engine/Services.h"
 #include "platform/desktop/render/AnimatorMotion.h"
+#include "platform/desktop/render/Gl.h"
 #include "platform/desktop/render/ParticleField.h"
 #include "platform/desktop/render/ShaderProgram.h"
 

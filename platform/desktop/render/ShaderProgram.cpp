@@ -6,7 +6,9 @@
 namespace platform {
 
 namespace {
-GLuint Compile(GLenum type, const char* source, std::string& log) {
+GLuint Compile(GLenum type, const char* glsl, std::string& log) {
+    const std::string es = ShaderProgram::esForm ? ShaderProgram::EsSource(glsl) : std::string();
+    const char* source = ShaderProgram::esForm ? es.c_str() : glsl;
     GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &source, nullptr);
     glCompileShader(s);
@@ -24,6 +26,14 @@ GLuint Compile(GLenum type, const char* source, std::string& log) {
     return s;
 }
 }  // namespace
+
+std::string ShaderProgram::EsSource(const char* source) {
+    static const std::string core = "#version 330 core\n";
+    std::string text = source;
+    if (text.compare(0, core.size(), core) == 0) text.erase(0, core.size());
+    return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n" +
+           text;
+}
 
 ShaderProgram::~ShaderProgram() {
     if (id_) glDeleteProgram(id_);

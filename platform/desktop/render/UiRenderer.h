@@ -3,8 +3,6 @@
 // canvases in the scene with its depth and overlay canvases on top, in the runtime's draw order.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <map>
 #include <memory>
 #include <set>
@@ -15,6 +13,7 @@
 #include "engine/Services.h"
 #include "engine/ui/UiLayout.h"
 #include "platform/desktop/render/Font.h"
+#include "platform/desktop/render/Gl.h"
 #include "platform/desktop/render/ShaderProgram.h"
 #include "platform/desktop/render/SpriteAtlas.h"
 #include "platform/desktop/render/VideoClip.h"
