@@ -17,6 +17,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
 #include "app/ParallelRuns.h"
+#include "app/autoplay/AutoPlayer.h"
 
 #ifdef HIVE_HAS_DESKTOP
 #include "app/desktop/DesktopApp.h"
@@ -49,6 +50,9 @@ const char* kUsage =
     "  --screenshot FILE     render, write a PNG of the last frame and exit (works with no display)\n"
     "  --frames N            with --screenshot: frames to render first (default: 60)\n"
     "  --size WxH            window or screenshot size in pixels (default: 1280x720)\n"
+    "  --autoplay            the player bot plays, through the player's input only\n"
+    "  --style S             the bot's style: careful, hasty or no-ads (default: careful)\n"
+    "  --until world:N|minutes:N  the bot stops once world N is open, or after N minutes of game time\n"
     "  --help                show this text\n"
     "  --version             show the version\n"
     "\n"
@@ -64,6 +68,8 @@ const char* kUsage =
     "      N frames rendered offscreen, then a picture of the last\n"
     "  (none of these) [--size WxH]\n"
     "      play in a window\n"
+    "  --headless --autoplay [--style S] [--until world:N | --until minutes:N]\n"
+    "      the bot plays from the store's state; stuck for 5 minutes of game time: it says where, exit 1\n"
     "  --scene, --prefs, --seed, --content and --sdk-knobs go with any of them; any other mix is\n"
     "  refused (exit 2) with a message saying why.\n"
     "\n";
@@ -92,6 +98,22 @@ bool ParseSize(const char* s, int& width, int& height) {
     return true;
 }
 
+// "world:N" or "minutes:N".
+bool ParseUntil(const char* s, Options& o) {
+    const std::string text = s;
+    long long n = 0;
+    double d = 0;
+    if (text.starts_with("world:") && ParseInteger(s + 6, 1, 6, n)) {
+        o.untilWorld = static_cast<int>(n);
+        return true;
+    }
+    if (text.starts_with("minutes:") && ParseNumber(s + 8, d) && d > 0 && d <= 1e6) {
+        o.untilMinutes = static_cast<float>(d);
+        return true;
+    }
+    return false;
+}
+
 // What a value of each option takes, for the message that refuses it.
 struct OptionValue {
     const char* option;
@@ -104,6 +126,8 @@ const OptionValue kTakes[] = {
     {"--frames", "a count from 1 to 2147483647"},
     {"--size", "WxH, each from 64 to 8192 pixels"},
     {"--runs", "a count from 1 to 256"},
+    {"--style", "careful, hasty or no-ads"},
+    {"--until", "world:N (N from 1 to 6) or minutes:N (N a decimal number above 0)"},
 };
 
 const char* Takes(const std::string& option) {
@@ -152,6 +176,9 @@ std::optional<std::string> Refused(const Options& o, const std::set<std::string>
          "--runs gives each game a store of its own beside the one --prefs names: it needs --prefs"},
         {has("--runs") && o.dumpState == "-",
          "--runs writes a state dump per game: give --dump-state a file, not '-'"},
+        {(has("--style") || has("--until")) && !has("--autoplay"),
+         "--style and --until choose how the bot plays and when it stops: they need --autoplay"},
+        {has("--autoplay") && has("--scenario"), "--autoplay plays on its own; it does not combine with --scenario"},
         {has("--dump-objects") && !has("--dump-state"),
          "--dump-objects chooses what --dump-state writes; it needs it"},
     };
@@ -221,6 +248,12 @@ int RunCommandLine(int argc, char** argv) {
             ok = value(v) && ParseInteger(v, 1, INT_MAX, n) && (o.frames = static_cast<int>(n), true);
         } else if (a == "--runs") {
             ok = value(v) && ParseInteger(v, 1, 256, n) && (o.runs = static_cast<int>(n), true);
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--style") {
+            ok = value(v) && FindPlayStyle(v) && (o.style = v, true);
+        } else if (a == "--until") {
+            ok = value(v) && ParseUntil(v, o);
         } else if (a == "--size") {
             ok = value(v) && ParseSize(v, o.width, o.height);
         } else {
