@@ -102,7 +102,8 @@ int PlayAutoplay(engine::World& world, engine::SceneLoader& loader, RuntimeServi
             r.stuck = true;
             char where[160];
             std::snprintf(where, sizeof where, "stuck for %.0f s of game time in world %d after %.0f s: ",
-                          bot.secondsWithoutProgress(), WorldAt(world, bot.position()), engine::Time::time - start);
+                          bot.secondsWithoutProgress(), WorldAt(world, bot.position()),
+                          engine::Time::time - start);
             r.stuckAt = where + bot.Describe();
             if (frozen > kMostFrozenFrames) r.stuckAt += "; the game stayed frozen";
             std::fprintf(stderr, "hive-island: autoplay %s\n", r.stuckAt.c_str());
@@ -119,7 +120,8 @@ int PlayAutoplay(engine::World& world, engine::SceneLoader& loader, RuntimeServi
     r.rewardedTaken = bot.rewardedTaken();
     r.arenaStarted = bot.arenaStarted();
     if (options.echoLog || !record)
-        std::fprintf(stderr, "hive-island: autoplay (%s) played %.0f s of game time in %.1f s; %d of 7 worlds open\n",
+        std::fprintf(stderr,
+                     "hive-island: autoplay (%s) played %.0f s of game time in %.1f s; %d of 7 worlds open\n",
                      style->name.c_str(), r.gameSeconds, r.wallSeconds, opened + 1);
     return code;
 }

@@ -19,11 +19,11 @@ struct AutoplayRecord {
     std::string style;
     unsigned seed = 0;
     bool stuck = false;
-    std::string stuckAt;                     // where and what, when stuck
+    std::string stuckAt;  // where and what, when stuck
     double gameSeconds = 0, wallSeconds = 0;
-    std::vector<double> worldTimes;          // game seconds to open world 1, 2, ...
+    std::vector<double> worldTimes;  // game seconds to open world 1, 2, ...
     std::vector<AutoPlayer::Purchase> purchases;
-    std::vector<Sample> samples;             // one a game minute
+    std::vector<Sample> samples;  // one a game minute
     double idleSeconds = 0;
     int rewardedTaken = 0, arenaStarted = 0, arenaWon = 0, arenaLost = 0;
     int adBreaks = 0, adBreaksBeforeWorld1 = -1, interstitials = 0, rewardedShown = 0, audioAds = 0;
@@ -33,7 +33,7 @@ struct AutoplayRecord {
         int world;
         float x, z;
     };
-    std::vector<Wait> longestWaits;          // the longest stretches with nothing bought
+    std::vector<Wait> longestWaits;  // the longest stretches with nothing bought
 };
 
 // Plays the loaded game scene with the bot until options.untilWorld is open or

@@ -178,7 +178,8 @@ std::optional<std::string> Refused(const Options& o, const std::set<std::string>
          "--runs writes a state dump per game: give --dump-state a file, not '-'"},
         {(has("--style") || has("--until")) && !has("--autoplay"),
          "--style and --until choose how the bot plays and when it stops: they need --autoplay"},
-        {has("--autoplay") && has("--scenario"), "--autoplay plays on its own; it does not combine with --scenario"},
+        {has("--autoplay") && has("--scenario"),
+         "--autoplay plays on its own; it does not combine with --scenario"},
         {has("--dump-objects") && !has("--dump-state"),
          "--dump-objects chooses what --dump-state writes; it needs it"},
     };

@@ -135,7 +135,8 @@ int RunHeadless(const Options& options, AutoplayRecord* record, const FinalFrame
     if (options.seconds > 0)
         if (std::optional<int> n = FramesFor(options.seconds, options.frameTime)) frames(*n);
     if (options.autoplay)
-        if (int played = PlayAutoplay(world, loader, services, options, record)) code = std::max(code, played);
+        if (int played = PlayAutoplay(world, loader, services, options, record))
+            code = std::max(code, played);
     if (finalFrame)
         if (int shot = finalFrame(world, services); shot != Code(ExitCode::Success)) code = shot;
     const int saving = FinishSaving(*services.engine.prefs);

@@ -169,7 +169,8 @@ void AutoPlayer::Look() {
     if (GameObject* walls = world_.FindPath("Walls"))
         for (engine::Transform& pair : walls->transform().children()) {
             bool standing = false;
-            for (engine::Transform& wall : pair.children()) standing = standing || ShownObject(wall.gameObject());
+            for (engine::Transform& wall : pair.children())
+                standing = standing || ShownObject(wall.gameObject());
             if (standing) break;
             ++worldsOpen_;
         }
@@ -195,7 +196,11 @@ Vector3 AutoPlayer::Waypoint(Vector3 target) const {
     const float along = (playerPos_.x - a.x) * ux + (playerPos_.z - a.z) * uz;
     const float across = -(playerPos_.x - a.x) * uz + (playerPos_.z - a.z) * ux;
     const float nearAt = length / 2 - 2.2f, farAt = length / 2 + 2.2f;
-    if (std::abs(across) < 0.25f && along > nearAt - 0.3f) return {a.x + ux * farAt, 0, a.z + uz * farAt};
+    // On the bridge (or lined up with it): a point a little ahead on its centre line.
+    if (std::abs(across) < (along > nearAt + 0.2f ? 0.5f : 0.25f) && along > nearAt - 0.3f) {
+        const float ahead = std::min(along + (std::abs(across) > 0.15f ? 0.25f : 0.8f), farAt);
+        return {a.x + ux * ahead, 0, a.z + uz * ahead};
+    }
     return {a.x + ux * nearAt, 0, a.z + uz * nearAt};
 }
 
@@ -224,7 +229,8 @@ void AutoPlayer::LookAtPlots() {
                 auto* icon = iconObject.GetComponent<engine::Image>();
                 if (!text || !ParseLabel(text->text, plot.received, plot.price)) return;
                 if (icon && ShownObject(iconObject)) {
-                    if (icon->sprite.find("lotus") != std::string::npos || icon->sprite.find("leaf") != std::string::npos)
+                    if (icon->sprite.find("lotus") != std::string::npos ||
+                        icon->sprite.find("leaf") != std::string::npos)
                         plot.resource = 'l';
                     else if (icon->sprite.find("wood") != std::string::npos ||
                              icon->sprite.find("log") != std::string::npos)
@@ -237,7 +243,8 @@ void AutoPlayer::LookAtPlots() {
         for (engine::Transform& c : t.children()) self(self, c);
     };
     for (GameObject* root : world_.roots())
-        if (root->name != "(templates)" && root->name != "HUD" && root->name != "PriceLabels") visit(visit, root->transform());
+        if (root->name != "(templates)" && root->name != "HUD" && root->name != "PriceLabels")
+            visit(visit, root->transform());
     // Plots side by side (a gate and its resource plot) are a pair.
     for (Plot& a : plots)
         for (const Plot& b : plots)
@@ -279,7 +286,9 @@ void AutoPlayer::LookAtPlots() {
     plots_ = std::move(plots);
 }
 
-int AutoPlayer::Have(char resource) const { return resource == 'w' ? wood_ : resource == 'l' ? lotus_ : coins_; }
+int AutoPlayer::Have(char resource) const {
+    return resource == 'w' ? wood_ : resource == 'l' ? lotus_ : coins_;
+}
 
 // The plot to pay into next, by the style's table. Sets affordable when the bot can pay it all.
 const AutoPlayer::Plot* AutoPlayer::ChoosePlot(bool& affordable) const {
@@ -304,6 +313,7 @@ const AutoPlayer::Plot* AutoPlayer::ChoosePlot(bool& affordable) const {
         if (p.kind == PlotKind::Boost && p.price > 0 && coins_ < 4 * p.price) continue;
         if (p.kind == PlotKind::Bee && beesAt(p) >= style_.mostBeesPerQueen) continue;
         const int owed = p.price - p.received;
+        if (p.price > 0 && owed <= 0) continue;  // paid in full: waits for the other plot of its pair
         const bool can = Have(p.resource) >= owed;
         double score;
         if (style_.nearestAffordable)
@@ -343,6 +353,7 @@ void AutoPlayer::Decide() {
         return g && ShownObject(*g) && Flat(g->transform().position(), playerPos_) < 4.5f;
     }();
     if (inArena) {
+        if (task_ != Task::Arena) taskSince_ = now_;
         task_ = Task::Arena;
         PlayArena();
         return;
@@ -391,8 +402,9 @@ void AutoPlayer::Decide() {
         return;
     }
     std::vector<GameObject*> stunned = shownChildren("PreplacedBees", [&](GameObject& b) {
-        auto* anim = b.transform().childCount() ? b.transform().GetChild(0).gameObject().GetComponent<engine::Animator>()
-                                                : nullptr;
+        auto* anim = b.transform().childCount()
+                         ? b.transform().GetChild(0).gameObject().GetComponent<engine::Animator>()
+                         : nullptr;
         return anim && anim->GetBool("Stun") && Flat(b.transform().position(), playerPos_) < 6;
     });
     if (GameObject* b = nearest(stunned)) {
@@ -422,7 +434,9 @@ void AutoPlayer::Decide() {
                 GameObject& stand = pile.GetChild(12).gameObject();
                 int count = 0;
                 for (engine::Transform& j : jars->transform().children())
-                    if (ShownObject(j.gameObject()) && Flat(j.position(), stand.transform().position()) < 1.0f) ++count;
+                    if (ShownObject(j.gameObject()) &&
+                        Flat(j.position(), stand.transform().position()) < 1.0f)
+                        ++count;
                 const bool worth = count >= style_.jarsBeforeCashOut ||
                                    (count > 0 && plot && !affordable && plot->resource == 'c' &&
                                     Have('c') + count >= owed) ||
@@ -436,6 +450,17 @@ void AutoPlayer::Decide() {
     }
 
     if (plot && affordable) {
+        // Standing on a plot that takes nothing (not open to payment yet): leave it for a while.
+        const std::string label = std::to_string(plot->received) + "/" + std::to_string(plot->price);
+        if (task_ != Task::Buy || targetName_ != plot->object->path() || label != buyLabel_) {
+            buyLabel_ = label;
+            buySince_ = now_;
+        }
+        if (Flat(plot->object->transform().position(), playerPos_) <= 0.3f && now_ - buySince_ > 4) {
+            skip_.push_back({plot->object.get(), now_ + 60});
+            buySince_ = now_;
+            return;
+        }
         keep(Task::Buy, plot->object.get(), 0.12f, "plot");
         return;
     }
@@ -492,12 +517,15 @@ void AutoPlayer::Decide() {
     (void)skipNow;
 }
 
+// A match: pick flowers for a while to grow, then go for the rivals still in.
 bool AutoPlayer::PlayArena() {
     if (Click("HUD/ArenaEnd/Continue")) return true;
     std::vector<GameObject*> flowers;
-    if (GameObject* holder = world_.FindPath("Arena/Field/Flowers"))
+    const bool hunt = now_ - taskSince_ > 25;
+    if (GameObject* holder = world_.FindPath(hunt ? "Arena/Bots" : "Arena/Field/Flowers"))
         for (engine::Transform& f : holder->transform().children())
-            if (ShownObject(f.gameObject()) && f.localScale.x > 0.5f) flowers.push_back(&f.gameObject());
+            if (ShownObject(f.gameObject()) && (hunt || f.localScale.x > 0.5f))
+                flowers.push_back(&f.gameObject());
     GameObject* best = nullptr;
     float d = 1e9f;
     for (GameObject* f : flowers)
@@ -562,13 +590,14 @@ void AutoPlayer::BeforeFrame() {
         LookAtPlots();
         if (style_.takeRewarded && now_ >= nextOfferLook_) {
             nextOfferLook_ = now_ + 5;
-            for (const char* offer : {"HUD/Offers/Money", "HUD/Offers/Boost", "HUD/Offers/Wood", "HUD/Offers/Lotus"})
+            for (const char* offer :
+                 {"HUD/Offers/Money", "HUD/Offers/Boost", "HUD/Offers/Wood", "HUD/Offers/Lotus"})
                 if (Click(offer)) {
                     ++rewardedTaken_;
                     return;
                 }
         }
-        if (style_.arena && task_ != Task::Arena && Click("HUD/ArenaButton")) {
+        if (style_.arena && task_ != Task::Arena && !Shown("HUD/FingerOverlay") && Click("HUD/ArenaButton")) {
             ++arenaStarted_;
             return;
         }
@@ -634,11 +663,13 @@ void AutoPlayer::BeforeFrame() {
 }
 
 std::string AutoPlayer::Describe() const {
-    static const char* tasks[] = {"nothing to do", "harvesting",    "delivering", "cashing out",
-                                  "buying",        "chopping wood", "cutting lotus leaves", "trading with the bear",
-                                  "stinging a wasp", "reviving a bee", "playing the arena"};
+    static const char* tasks[] = {
+        "nothing to do",   "harvesting",     "delivering",           "cashing out",
+        "buying",          "chopping wood",  "cutting lotus leaves", "trading with the bear",
+        "stinging a wasp", "reviving a bee", "playing the arena"};
     char text[512];
-    std::snprintf(text, sizeof text, "at (%.2f, %.2f), %d coins, %d wood, %d lotus leaves, %s%s%s; %zu plots in view",
+    std::snprintf(text, sizeof text,
+                  "at (%.2f, %.2f), %d coins, %d wood, %d lotus leaves, %s%s%s; %zu plots in view",
                   playerPos_.x, playerPos_.z, coins_, wood_, lotus_, tasks[static_cast<int>(task_)],
                   targetName_.empty() ? "" : " ", targetName_.c_str(), plots_.size());
     std::string out = text;
@@ -646,7 +677,9 @@ std::string AutoPlayer::Describe() const {
     if (const Plot* p = ChoosePlot(affordable)) {
         std::snprintf(text, sizeof text, "; next purchase %s %s at %d/%d %s (%s)", PlotKindName(p->kind),
                       p->object->path().c_str(), p->received, p->price,
-                      p->resource == 'w' ? "wood" : p->resource == 'l' ? "lotus leaves" : "coins",
+                      p->resource == 'w'   ? "wood"
+                      : p->resource == 'l' ? "lotus leaves"
+                                           : "coins",
                       affordable ? "affordable" : "not affordable");
         out += text;
     }

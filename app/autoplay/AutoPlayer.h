@@ -29,7 +29,7 @@ struct PlayStyle {
     int jarsBeforeCashOut = 8;       // jars on a pile worth walking to it for
     int mostBeesPerQueen = 6;        // worker bees bought at one queen before the next goal
     bool upgrades = true;            // buys upgrades whose price a few loads repay
-    bool arena = true;               // plays arena matches when the button shows
+    bool arena = false;              // plays arena matches when the button shows
 };
 
 // The styles by name: "careful", "hasty", "no-ads".
@@ -111,13 +111,15 @@ private:
     std::vector<Plot> plots_;
     std::vector<engine::Vector3> islands_;  // island centres, world by world
     int worldsOpen_ = 0;                    // worlds past the first whose walls are down
-    std::vector<std::string> seenPlots_;  // paths of the plots seen last look
+    std::vector<std::string> seenPlots_;    // paths of the plots seen last look
 
     // What it does.
     Task task_ = Task::None;
     engine::Vector3 target_{0, 0, 0};
     float tolerance_ = 0.1f;
     std::string targetName_;
+    std::string buyLabel_;  // the label of the plot being paid, and since when it reads so
+    double buySince_ = 0;
     double taskSince_ = 0, nextDecision_ = 0;
     bool steering_ = false, pressNext_ = false;
     engine::Vector2 base_{0, 0};
