@@ -30,7 +30,7 @@ int WorldAt(engine::World& world, engine::Vector3 p) {
     int best = 0;
     float d = 1e30f;
     for (engine::Transform& w : worlds->transform().children()) {
-        const engine::Vector3 q = w.position();
+        const engine::Vector3 q = w.childCount() ? w.GetChild(0).position() : w.position();
         const float e = (q.x - p.x) * (q.x - p.x) + (q.z - p.z) * (q.z - p.z);
         if (e < d) d = e, best = w.GetSiblingIndex();
     }

@@ -187,21 +187,42 @@ int AutoPlayer::IslandAt(Vector3 p) const {
 // Islands joined in a chain, world w to w + 1 by a bridge half-way between their centres: on
 // another island, head for the bridge along the line between the centres, then cross.
 Vector3 AutoPlayer::Waypoint(Vector3 target) const {
-    const int here = IslandAt(playerPos_), there = IslandAt(target);
-    if (here == there || islands_.empty()) return target;
-    const int next = here + (there > here ? 1 : -1);
-    const Vector3 a = islands_[static_cast<size_t>(here)], b = islands_[static_cast<size_t>(next)];
-    const float length = std::max(Flat(a, b), 1e-3f);
-    const float ux = (b.x - a.x) / length, uz = (b.z - a.z) / length;
-    const float along = (playerPos_.x - a.x) * ux + (playerPos_.z - a.z) * uz;
-    const float across = -(playerPos_.x - a.x) * uz + (playerPos_.z - a.z) * ux;
-    const float nearAt = length / 2 - 2.2f, farAt = length / 2 + 2.2f;
-    // On the bridge (or lined up with it): a point a little ahead on its centre line.
-    if (std::abs(across) < (along > nearAt + 0.2f ? 0.5f : 0.25f) && along > nearAt - 0.3f) {
-        const float ahead = std::min(along + (std::abs(across) > 0.15f ? 0.25f : 0.8f), farAt);
-        return {a.x + ux * ahead, 0, a.z + uz * ahead};
+    if (islands_.size() < 2) return target;
+    const int there = IslandAt(target);
+    // A point on the centre line of the link from island i to i + 1, at a distance along it.
+    auto link = [&](int i, float& along, float& across, float& length, float& ux, float& uz) {
+        const Vector3 a = islands_[static_cast<size_t>(i)], b = islands_[static_cast<size_t>(i + 1)];
+        length = std::max(Flat(a, b), 1e-3f);
+        ux = (b.x - a.x) / length, uz = (b.z - a.z) / length;
+        along = (playerPos_.x - a.x) * ux + (playerPos_.z - a.z) * uz;
+        across = -(playerPos_.x - a.x) * uz + (playerPos_.z - a.z) * ux;
+    };
+    auto onLine = [&](int i, float at, float ux, float uz) {
+        const Vector3 a = islands_[static_cast<size_t>(i)];
+        return Vector3(a.x + ux * at, 0, a.z + uz * at);
+    };
+    // On a bridge or just off one: keep to its centre line until well onto the island ahead.
+    for (int i = 0; i + 1 < static_cast<int>(islands_.size()); ++i) {
+        float along, across, length, ux, uz;
+        link(i, along, across, length, ux, uz);
+        if (std::abs(across) > 0.6f || along < length / 2 - 1.6f || along > length / 2 + 1.6f) continue;
+        const float dir = there > i ? 1.0f : -1.0f;
+        const float end = length / 2 + dir * 2.2f;
+        if (dir * (end - along) <= 0) break;
+        const float step = std::abs(across) > 0.15f ? 0.25f : 0.8f;
+        const float ahead = dir > 0 ? std::min(along + step, end) : std::max(along - step, end);
+        return onLine(i, ahead, ux, uz);
     }
-    return {a.x + ux * nearAt, 0, a.z + uz * nearAt};
+    const int here = IslandAt(playerPos_);
+    if (here == there) return target;
+    // Another island: head for the bridge toward it, lined up with its centre line.
+    const int i = there > here ? here : here - 1;
+    float along, across, length, ux, uz;
+    link(i, along, across, length, ux, uz);
+    const float dir = there > here ? 1.0f : -1.0f;
+    const float entry = length / 2 - dir * 2.2f;
+    if (std::abs(across) < 0.25f && dir * (along - entry) > -0.3f) return onLine(i, length / 2, ux, uz);
+    return onLine(i, entry, ux, uz);
 }
 
 // The plots in view with what their labels say. A label floats just above its plot.
@@ -425,6 +446,22 @@ void AutoPlayer::Decide() {
     const int owed = plot ? plot->price - plot->received : 0;
     if (plot) NoteProgress(std::max(0, owed - Have(plot->resource)));
 
+    if (plot && affordable) {
+        // Standing on a plot that takes nothing (not open to payment yet): leave it for a while.
+        const std::string label = std::to_string(plot->received) + "/" + std::to_string(plot->price);
+        if (task_ != Task::Buy || targetName_ != plot->object->path() || label != buyLabel_) {
+            buyLabel_ = label;
+            buySince_ = now_;
+        }
+        if (Flat(plot->object->transform().position(), playerPos_) <= 0.3f && now_ - buySince_ > 4) {
+            skip_.push_back({plot->object.get(), now_ + 60});
+            buySince_ = now_;
+            return;
+        }
+        keep(Task::Buy, plot->object.get(), 0.12f, "plot");
+        return;
+    }
+
     // Jars waiting on piles: worth the walk when there are enough, or when they close the gap.
     if (GameObject* jars = world_.FindPath("Jars")) {
         std::vector<GameObject*> standPoints;
@@ -444,26 +481,16 @@ void AutoPlayer::Decide() {
                 if (worth && notSkipped(&stand)) standPoints.push_back(&stand);
             }
         if (GameObject* s = nearest(standPoints)) {
-            keep(Task::CashOut, s, 0.12f, "pile");
-            return;
+            // Worker bees keep filling a pile: leave it after a while and come back later.
+            if (task_ == Task::CashOut && targetName_ == s->path() && now_ - taskSince_ > 15) {
+                skip_.push_back({s, now_ + 20});
+            } else {
+                keep(Task::CashOut, s, 0.12f, "pile");
+                return;
+            }
         }
     }
 
-    if (plot && affordable) {
-        // Standing on a plot that takes nothing (not open to payment yet): leave it for a while.
-        const std::string label = std::to_string(plot->received) + "/" + std::to_string(plot->price);
-        if (task_ != Task::Buy || targetName_ != plot->object->path() || label != buyLabel_) {
-            buyLabel_ = label;
-            buySince_ = now_;
-        }
-        if (Flat(plot->object->transform().position(), playerPos_) <= 0.3f && now_ - buySince_ > 4) {
-            skip_.push_back({plot->object.get(), now_ + 60});
-            buySince_ = now_;
-            return;
-        }
-        keep(Task::Buy, plot->object.get(), 0.12f, "plot");
-        return;
-    }
     if (plot && plot->resource == 'w') {
         std::vector<GameObject*> logs;
         if (GameObject* trees = world_.FindPath("Level/Trees"))
