@@ -7,7 +7,10 @@
 
 #include "app/ExitCode.h"
 #include "engine/Time.h"
+#include "engine/render/Animator.h"
 #include "game/ui/UIManager.h"
+#include "sdk/services/AudioAdSdk.h"
+#include "sdk/services/MediationSdk.h"
 
 namespace app {
 
@@ -37,6 +40,12 @@ int WorldAt(engine::World& world, engine::Vector3 p) {
     return best;
 }
 
+// Advertisements the simulated SDKs were asked to show so far in this simulation.
+int AdCalls(const std::string& name) {
+    if (name == "ShowAd") return sdk::services::AudioAdSdk::Get().calls().Count(name);
+    return sdk::services::MediationSdk::Get().calls().Count(name);
+}
+
 }  // namespace
 
 int PlayAutoplay(engine::World& world, engine::SceneLoader& loader, RuntimeServices& services,
@@ -52,12 +61,15 @@ int PlayAutoplay(engine::World& world, engine::SceneLoader& loader, RuntimeServi
     r.seed = options.seed;
     engine::IPreferenceStore& prefs = *services.engine.prefs;
     AutoPlayer bot(world, *style);
+    const int interstitials0 = AdCalls("ShowInterstitial"), rewarded0 = AdCalls("ShowRewardedAd"),
+              audio0 = AdCalls("ShowAd");
     const auto wallStart = std::chrono::steady_clock::now();
     const double start = engine::Time::time;
     double nextSample = 0, lastPurchase = 0;
     size_t purchasesSeen = 0;
     int frozen = 0, opened = WorldsOpen(prefs);
-    bool adBreakShown = false;
+    bool adBreakShown = false, raiding = false, arenaEndShown = false;
+    std::vector<const engine::GameObject*> stunned;
     for (int w = 0; w < opened; ++w) r.worldTimes.push_back(0);
     auto noteWait = [&](double from, double to) {
         const engine::Vector3 p = bot.position();
@@ -80,6 +92,33 @@ int PlayAutoplay(engine::World& world, engine::SceneLoader& loader, RuntimeServi
         SwitchSceneIfAsked(world, loader, services);
         frozen = engine::Time::deltaTime == 0.0f ? frozen + 1 : 0;
 
+        if (engine::Time::frameCount.value() % 60 == 0) {  // once a second: raids, stunned bees
+            int wasps = 0;
+            if (engine::GameObject* enemies = world.FindPath("Enemies"))
+                for (engine::Transform& w : enemies->transform().children())
+                    wasps += w.gameObject().activeInHierarchy() && w.childCount() &&
+                             w.GetChild(0).gameObject().activeInHierarchy();
+            if (wasps > 0 && !raiding) ++r.waspRaids;
+            raiding = wasps > 0;
+            std::vector<const engine::GameObject*> stunnedNow;
+            if (engine::GameObject* bees = world.FindPath("PreplacedBees"))
+                for (engine::Transform& b : bees->transform().children()) {
+                    auto* anim = b.childCount() ? b.GetChild(0).gameObject().GetComponent<engine::Animator>()
+                                                : nullptr;
+                    if (anim && anim->GetBool("Stun")) {
+                        stunnedNow.push_back(&b.gameObject());
+                        if (std::find(stunned.begin(), stunned.end(), &b.gameObject()) == stunned.end())
+                            ++r.beesStunned;
+                    }
+                }
+            stunned = std::move(stunnedNow);
+        }
+        if (engine::GameObject* end = world.FindPath("HUD/ArenaEnd")) {
+            const bool shown = end->activeInHierarchy();
+            if (shown && !arenaEndShown && end->transform().childCount() > 0)
+                ++(end->transform().GetChild(0).gameObject().activeSelf() ? r.arenaWon : r.arenaLost);
+            arenaEndShown = shown;
+        }
         if (engine::GameObject* panel = world.FindPath("HUD/AdBreak/Panel")) {
             const bool shown = panel->activeInHierarchy();
             if (shown && !adBreakShown) {
@@ -116,6 +155,9 @@ int PlayAutoplay(engine::World& world, engine::SceneLoader& loader, RuntimeServi
     noteWait(lastPurchase, r.gameSeconds);
     r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     r.purchases = bot.purchases();
+    r.interstitials = AdCalls("ShowInterstitial") - interstitials0;
+    r.rewardedShown = AdCalls("ShowRewardedAd") - rewarded0;
+    r.audioAds = AdCalls("ShowAd") - audio0;
     r.idleSeconds = bot.idleSeconds();
     r.rewardedTaken = bot.rewardedTaken();
     r.arenaStarted = bot.arenaStarted();

@@ -1,6 +1,7 @@
 // Command-line parsing and dispatch to the headless runner or the desktop front end.
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <climits>
@@ -11,7 +12,9 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "app/BalanceReport.h"
 #include "app/ExitCode.h"
 #include "app/FrameCount.h"
 #include "app/HeadlessRunner.h"
@@ -53,6 +56,10 @@ const char* kUsage =
     "  --autoplay            the player bot plays, through the player's input only\n"
     "  --style S             the bot's style: careful, hasty or no-ads (default: careful)\n"
     "  --until world:N|minutes:N  the bot stops once world N is open, or after N minutes of game time\n"
+    "  --balance-report FILE.html  play --players N bots per style and write the balance report\n"
+    "                        (FILE.html and FILE.json); --styles LIST (default: careful,hasty,no-ads),\n"
+    "                        --until world:N (default: world:6), --shard K/M plays the K-th of M slices\n"
+    "  --merge-reports OUT.html SHARD.json...  joins shard reports into one\n"
     "  --help                show this text\n"
     "  --version             show the version\n"
     "\n"
@@ -114,6 +121,33 @@ bool ParseUntil(const char* s, Options& o) {
     return false;
 }
 
+bool ParseStyles(const char* s, std::vector<std::string>& out) {
+    out.clear();
+    std::string item;
+    for (const char* c = s;; ++c) {
+        if (*c == ',' || *c == 0) {
+            if (!FindPlayStyle(item) || std::find(out.begin(), out.end(), item) != out.end()) return false;
+            out.push_back(item);
+            item.clear();
+            if (*c == 0) break;
+        } else {
+            item += *c;
+        }
+    }
+    return !out.empty();
+}
+
+bool ParseShard(const char* s, int& shard, int& shards) {
+    const char* slash = std::strchr(s, '/');
+    if (!slash) return false;
+    std::string k(s, slash);
+    long long a = 0, b = 0;
+    if (!ParseInteger(k.c_str(), 1, 100000, a) || !ParseInteger(slash + 1, 1, 100000, b) || a > b)
+        return false;
+    shard = static_cast<int>(a), shards = static_cast<int>(b);
+    return true;
+}
+
 // What a value of each option takes, for the message that refuses it.
 struct OptionValue {
     const char* option;
@@ -127,6 +161,9 @@ const OptionValue kTakes[] = {
     {"--size", "WxH, each from 64 to 8192 pixels"},
     {"--runs", "a count from 1 to 256"},
     {"--style", "careful, hasty or no-ads"},
+    {"--players", "a count from 1 to 100000"},
+    {"--styles", "a comma-separated list of careful, hasty and no-ads"},
+    {"--shard", "K/M with 1 <= K <= M"},
     {"--until", "world:N (N from 1 to 6) or minutes:N (N a decimal number above 0)"},
 };
 
@@ -176,7 +213,12 @@ std::optional<std::string> Refused(const Options& o, const std::set<std::string>
          "--runs gives each game a store of its own beside the one --prefs names: it needs --prefs"},
         {has("--runs") && o.dumpState == "-",
          "--runs writes a state dump per game: give --dump-state a file, not '-'"},
-        {(has("--style") || has("--until")) && !has("--autoplay"),
+        {(has("--players") || has("--styles") || has("--shard")) && !has("--balance-report"),
+         "--players, --styles and --shard describe a balance report: they need --balance-report"},
+        {has("--balance-report") && (has("--autoplay") || has("--headless") || has("--scenario")),
+         "--balance-report runs its own headless players; it takes no --headless, --autoplay or --scenario"},
+        {(has("--style") || has("--until")) && !has("--autoplay") &&
+             !(has("--until") && has("--balance-report")),
          "--style and --until choose how the bot plays and when it stops: they need --autoplay"},
         {has("--autoplay") && has("--scenario"),
          "--autoplay plays on its own; it does not combine with --scenario"},
@@ -200,6 +242,7 @@ std::optional<std::string> Refused(const Options& o, const std::set<std::string>
 
 int RunCommandLine(int argc, char** argv) {
     Options o;
+    BalanceSettings balance;
     std::set<std::string> given;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -249,6 +292,18 @@ int RunCommandLine(int argc, char** argv) {
             ok = value(v) && ParseInteger(v, 1, INT_MAX, n) && (o.frames = static_cast<int>(n), true);
         } else if (a == "--runs") {
             ok = value(v) && ParseInteger(v, 1, 256, n) && (o.runs = static_cast<int>(n), true);
+        } else if (a == "--balance-report") {
+            ok = value(v) && (balance.html = v, true);
+        } else if (a == "--players") {
+            ok = value(v) && ParseInteger(v, 1, 100000, n) && (balance.players = static_cast<int>(n), true);
+        } else if (a == "--styles") {
+            ok = value(v) && ParseStyles(v, balance.styles);
+        } else if (a == "--shard") {
+            ok = value(v) && ParseShard(v, balance.shard, balance.shards);
+        } else if (a == "--merge-reports") {
+            if (i + 2 >= argc) return BadOption("--merge-reports takes OUT.html and at least one SHARD.json");
+            std::vector<std::string> files(argv + i + 2, argv + argc);
+            return MergeReports(argv[i + 1], files);
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--style") {
@@ -267,6 +322,10 @@ int RunCommandLine(int argc, char** argv) {
         given.insert(a);
     }
     if (std::optional<std::string> why = Refused(o, given)) return BadOption(*why);
+    if (!balance.html.empty()) {
+        if (o.untilWorld > 0) balance.untilWorld = o.untilWorld;
+        return RunBalanceReport(o, balance);
+    }
     if (o.headless) return o.runs > 1 ? RunHeadlessInParallel(o) : RunHeadless(o);
 #ifdef HIVE_HAS_DESKTOP
     if (!o.scenario.empty())

@@ -8,6 +8,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Screen.h"
@@ -413,15 +414,7 @@ void AutoPlayer::Decide() {
         (void)what;
     };
 
-    // Wasps near the player, and worker bees lying stunned, come first: they cost the hive.
-    std::vector<GameObject*> wasps = shownChildren("Enemies", [&](GameObject& w) {
-        return w.transform().childCount() > 0 && ShownObject(w.transform().GetChild(0).gameObject()) &&
-               Flat(w.transform().position(), playerPos_) < 5;
-    });
-    if (GameObject* w = nearest(wasps)) {
-        keep(Task::Wasp, w, 0.05f, "wasp");
-        return;
-    }
+    // Worker bees lying stunned, and wasps near the player, come first: they cost the hive.
     std::vector<GameObject*> stunned = shownChildren("PreplacedBees", [&](GameObject& b) {
         auto* anim = b.transform().childCount()
                          ? b.transform().GetChild(0).gameObject().GetComponent<engine::Animator>()
@@ -430,6 +423,14 @@ void AutoPlayer::Decide() {
     });
     if (GameObject* b = nearest(stunned)) {
         keep(Task::Revive, b, 0.1f, "revive");
+        return;
+    }
+    std::vector<GameObject*> wasps = shownChildren("Enemies", [&](GameObject& w) {
+        return w.transform().childCount() > 0 && ShownObject(w.transform().GetChild(0).gameObject()) &&
+               Flat(w.transform().position(), playerPos_) < 5;
+    });
+    if (GameObject* w = nearest(wasps)) {
+        keep(Task::Wasp, w, 0.05f, "wasp");
         return;
     }
 
@@ -453,12 +454,18 @@ void AutoPlayer::Decide() {
             buyLabel_ = label;
             buySince_ = now_;
         }
-        if (Flat(plot->object->transform().position(), playerPos_) <= 0.3f && now_ - buySince_ > 4) {
+        // Well inside the plot's square: the finger can come up there.
+        float inside = 0.3f;
+        if (auto* box = plot->object->GetComponent<engine::BoxCollider>()) {
+            const Vector3 scale = plot->object->transform().lossyScale();
+            inside = std::clamp(0.3f * std::min(box->size.x * scale.x, box->size.z * scale.z), 0.05f, 0.3f);
+        }
+        if (Flat(plot->object->transform().position(), playerPos_) <= inside && now_ - buySince_ > 4) {
             skip_.push_back({plot->object.get(), now_ + 60});
             buySince_ = now_;
             return;
         }
-        keep(Task::Buy, plot->object.get(), 0.12f, "plot");
+        keep(Task::Buy, plot->object.get(), inside, "plot");
         return;
     }
 
@@ -516,9 +523,26 @@ void AutoPlayer::Decide() {
         }
     }
     if (plot && plot->resource == 'l') {
-        std::vector<GameObject*> leaves = shownChildren("LotusGrass", any);
+        // A leaf lies under each lotus flower: once the flower above it is gone it can be cut.
+        std::vector<Vector3> flowersUp;
+        std::vector<GameObject*> pond;
+        if (GameObject* lotus = world_.FindPath("Flowers/Lotus"))
+            for (engine::Transform& piece : lotus->transform().children())
+                if (ShownObject(piece.gameObject()) && piece.localScale.x > 0.5f) {
+                    flowersUp.push_back(piece.position());
+                    if (notSkipped(&piece.gameObject())) pond.push_back(&piece.gameObject());
+                }
+        std::vector<GameObject*> leaves = shownChildren("LotusGrass", [&](GameObject& leaf) {
+            const Vector3 at = leaf.transform().position();
+            return std::none_of(flowersUp.begin(), flowersUp.end(),
+                                [&](Vector3 f) { return Flat(f, at) < 0.05f; });
+        });
         if (GameObject* l = nearest(leaves)) {
             keep(Task::Lotus, l, 0.1f, "leaf");
+            return;
+        }
+        if (GameObject* p = nearest(pond)) {
+            keep(Task::Harvest, p, 0.1f, "lotus flower");
             return;
         }
     }
@@ -632,6 +656,9 @@ void AutoPlayer::BeforeFrame() {
             Upgrades();
             if (clickFrames_ > 0) return;
         }
+        // A panel a hint opened and the style has no use for: closed, as a player would.
+        for (const char* close : {"HUD/UpgradePanel/Close", "HUD/SettingsPanel/Close"})
+            if (Shown(close) && Click(close)) return;
         Decide();
         if (task_ != Task::None && task_ != Task::Arena && now_ - taskSince_ > kGiveUpAfter &&
             task_ != Task::Buy && task_ != Task::CashOut && task_ != Task::Bear) {
