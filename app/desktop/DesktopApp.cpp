@@ -8,12 +8,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/AdOverlay.h"
 #include "app/ExitCode.h"
 #include "app/ReminderToast.h"
 #include "app/SaveNotice.h"
 #include "app/ServicesSetup.h"
+#include "app/autoplay/AutoPlayer.h"
 #include "app/desktop/Showcase.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
@@ -114,8 +116,19 @@ int RenderOffscreen(Frontend& f, engine::World& world, engine::SceneLoader& load
     return shot.Write(o, path);
 }
 
-int RunWindow(Frontend& f, engine::World& world, engine::SceneLoader& loader) {
+// With --autoplay the bot plays; a press of the mouse hands the game to the person at once and
+// Space gives it back to the bot.
+int RunWindow(Frontend& f, engine::World& world, engine::SceneLoader& loader, const Options& o) {
     platform::DesktopInput input;
+    std::optional<AutoPlayer> bot;
+    if (o.autoplay) {
+        bot.emplace(world, *FindPlayStyle(o.style));
+        std::fprintf(stderr,
+                     "hive-island: the bot plays (%s); press the mouse to take over, Space to give it back\n",
+                     o.style.c_str());
+    }
+    bool personPlays = false;
+    engine::InputFrame botPointer;
     auto haptics = std::dynamic_pointer_cast<platform::ControllerHaptics>(f.services.engine.haptics);
     input.SetHaptics(haptics.get());
     platform::Inspector inspector(f.window->sdl(), f.window->glContext());
@@ -159,6 +172,25 @@ int RunWindow(Frontend& f, engine::World& world, engine::SceneLoader& loader) {
         engine::Screen::width = std::max(dw, 1);
         engine::Screen::height = std::max(dh, 1);
         world.input() = input.Frame(dw, dh);
+        if (bot) {
+            engine::InputFrame& in = world.input();
+            const bool space = in.keys[static_cast<size_t>(engine::Key::Space)];
+            if (in.pointerHeld && !personPlays) {
+                personPlays = true;
+                bot->SetResting(true);
+            } else if (space && personPlays && !in.pointerHeld) {
+                personPlays = false;
+                bot->SetResting(false);
+                botPointer.pointerHeld = false;
+            }
+            if (!personPlays) {  // the bot's finger, kept from frame to frame as a real one is
+                in.pointer = botPointer.pointer;
+                in.pointerHeld = botPointer.pointerHeld;
+                bot->BeforeFrame();
+                botPointer.pointer = in.pointer;
+                botPointer.pointerHeld = in.pointerHeld;
+            }
+        }
         world.Step(dt);
         SwitchSceneIfAsked(world, loader, f.services);
         if (multisample && (!msaa || msaa->width() != dw || msaa->height() != dh)) {
@@ -279,8 +311,8 @@ int RunDesktop(const Options& options) {
             AdOverlay::Create(world);
             SaveNotice::Create(world);
             ReminderToast::Create(world);
-            code =
-                offscreen ? RenderOffscreen(f, world, loader, o, shot, frames) : RunWindow(f, world, loader);
+            code = offscreen ? RenderOffscreen(f, world, loader, o, shot, frames)
+                             : RunWindow(f, world, loader, o);
             if (int saving = FinishSaving(*f.services.engine.prefs); saving && code == 0) code = saving;
         }
     }
