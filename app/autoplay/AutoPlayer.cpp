@@ -446,6 +446,8 @@ void AutoPlayer::Decide() {
     const Plot* plot = ChoosePlot(affordable);
     const int owed = plot ? plot->price - plot->received : 0;
     if (plot) NoteProgress(std::max(0, owed - Have(plot->resource)));
+    // Every world open and nothing left to buy: the game is played out, not stuck.
+    if (!plot && worldsOpen_ + 1 >= static_cast<int>(islands_.size())) lastProgress_ = now_;
 
     if (plot && affordable) {
         // Standing on a plot that takes nothing (not open to payment yet): leave it for a while.
