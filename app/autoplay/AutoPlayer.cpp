@@ -472,7 +472,9 @@ void AutoPlayer::Decide() {
     }
 
     // Jars waiting on piles: worth the walk when there are enough, or when they close the gap.
-    if (GameObject* jars = world_.FindPath("Jars")) {
+    // Saving for wood or lotus leaves: gather those first; coins wait on the piles.
+    const bool forCoins = !plot || plot->resource == 'c' || coins_ == 0;
+    if (GameObject* jars = forCoins ? world_.FindPath("Jars") : nullptr) {
         std::vector<GameObject*> standPoints;
         if (GameObject* piles = world_.FindPath("Piles"))
             for (engine::Transform& pile : piles->transform().children()) {
@@ -492,7 +494,7 @@ void AutoPlayer::Decide() {
         if (GameObject* s = nearest(standPoints)) {
             // Worker bees keep filling a pile: leave it after a while and come back later.
             if (task_ == Task::CashOut && targetName_ == s->path() && now_ - taskSince_ > 15) {
-                skip_.push_back({s, now_ + 20});
+                skip_.push_back({s, now_ + 60});
             } else {
                 keep(Task::CashOut, s, 0.12f, "pile");
                 return;
