@@ -58,7 +58,8 @@ const char* kUsage =
     "  --until world:N|minutes:N  the bot stops once world N is open, or after N minutes of game time\n"
     "  --balance-report FILE.html  play --players N bots per style and write the balance report\n"
     "                        (FILE.html and FILE.json); --styles LIST (default: careful,hasty,no-ads),\n"
-    "                        --until world:N (default: world:6), --shard K/M plays the K-th of M slices\n"
+    "                        --until world:N (default: world:6), --shard K/M plays the K-th of M slices,\n"
+    "                        --threads N players at once (default: one per core)\n"
     "  --merge-reports OUT.html SHARD.json...  joins shard reports into one\n"
     "  --help                show this text\n"
     "  --version             show the version\n"
@@ -164,6 +165,7 @@ const OptionValue kTakes[] = {
     {"--players", "a count from 1 to 100000"},
     {"--styles", "a comma-separated list of careful, hasty and no-ads"},
     {"--shard", "K/M with 1 <= K <= M"},
+    {"--threads", "a count from 1 to 1024"},
     {"--until", "world:N (N from 1 to 6) or minutes:N (N a decimal number above 0)"},
 };
 
@@ -213,8 +215,9 @@ std::optional<std::string> Refused(const Options& o, const std::set<std::string>
          "--runs gives each game a store of its own beside the one --prefs names: it needs --prefs"},
         {has("--runs") && o.dumpState == "-",
          "--runs writes a state dump per game: give --dump-state a file, not '-'"},
-        {(has("--players") || has("--styles") || has("--shard")) && !has("--balance-report"),
-         "--players, --styles and --shard describe a balance report: they need --balance-report"},
+        {(has("--players") || has("--styles") || has("--shard") || has("--threads")) &&
+             !has("--balance-report"),
+         "--players, --styles, --shard and --threads describe a balance report: they need --balance-report"},
         {has("--balance-report") && (has("--autoplay") || has("--headless") || has("--scenario")),
          "--balance-report runs its own headless players; it takes no --headless, --autoplay or --scenario"},
         {(has("--style") || has("--until")) && !has("--autoplay") &&
@@ -298,6 +301,8 @@ int RunCommandLine(int argc, char** argv) {
             ok = value(v) && ParseInteger(v, 1, 100000, n) && (balance.players = static_cast<int>(n), true);
         } else if (a == "--styles") {
             ok = value(v) && ParseStyles(v, balance.styles);
+        } else if (a == "--threads") {
+            ok = value(v) && ParseInteger(v, 1, 1024, n) && (balance.threads = static_cast<int>(n), true);
         } else if (a == "--shard") {
             ok = value(v) && ParseShard(v, balance.shard, balance.shards);
         } else if (a == "--merge-reports") {
