@@ -256,12 +256,14 @@ def bot_rounds(binary, content, kills, rng):
     with tempfile.TemporaryDirectory(prefix="hive-botkill-") as folder:
         prefs = os.path.join(folder, "prefs.sqlite3")
         for i in range(kills):
-            proc = subprocess.Popen([binary, "--headless", "--autoplay", "--seed", str(i + 1), "--until",
-                                     "minutes:100000", "--prefs", prefs], stdout=subprocess.DEVNULL,
-                                    stderr=subprocess.PIPE, text=True)
-            landed += kill_after(proc, rng.uniform(0.3, 3.0))
+            with open(os.path.join(folder, "bot.txt"), "w+") as log:  # a file: a full pipe would stall the bot
+                proc = subprocess.Popen([binary, "--headless", "--autoplay", "--seed", str(i + 1), "--until",
+                                         "minutes:100000", "--prefs", prefs], stdout=subprocess.DEVNULL, stderr=log)
+                landed += kill_after(proc, rng.uniform(0.3, 3.0))
+                log.seek(0)
+                said = log.read()
             if proc.returncode not in (-signal.SIGKILL, 0):
-                faults.append("round %d: the bot exited %d: %s" % (i + 1, proc.returncode, proc.stderr.read()[-300:]))
+                faults.append("round %d: the bot exited %d: %s" % (i + 1, proc.returncode, said[-300:]))
                 break
             if not os.path.exists(prefs):
                 continue

@@ -29,15 +29,18 @@ def soak(binary, minutes, label):
     with tempfile.TemporaryDirectory() as folder:
         prefs = os.path.join(folder, "prefs.sqlite3")
         start = time.monotonic()
+        log = open(os.path.join(folder, "stderr.txt"), "w+")
         proc = subprocess.Popen([binary, "--headless", "--autoplay", "--until", "minutes:%g" % minutes,
-                                 "--prefs", prefs], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+                                 "--prefs", prefs], stdout=subprocess.DEVNULL, stderr=log)
         samples = []
         while proc.poll() is None:
             kib = rss_kib(proc.pid)
             if kib:
                 samples.append((time.monotonic() - start, kib))
             time.sleep(0.25)
-        err = proc.stderr.read()
+        log.seek(0)
+        err = log.read()
+        log.close()
         wall = time.monotonic() - start
     problems = []
     if proc.returncode != 0:
