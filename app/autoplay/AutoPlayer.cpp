@@ -604,8 +604,8 @@ void AutoPlayer::Upgrades() {
                              "HUD/UpgradePanel/Workerupgrades/Buttons/SpeedButton"};
     if (!Shown("HUD/UpgradePanel")) {
         upgradeStep_ = 0;
-        if (Click("HUD/UpgradeButton")) return;
-        nextUpgradeLook_ = now_ + 30;
+        nextUpgradeLook_ = now_ + 30;  // a press that opens nothing is not tried again at once
+        Click("HUD/UpgradeButton");
         return;
     }
     while (upgradeStep_ < static_cast<int>(std::size(buttons))) {
