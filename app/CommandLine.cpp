@@ -1,6 +1,7 @@
 // Command-line parsing and dispatch to the headless runner or the desktop front end.
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <climits>
@@ -11,12 +12,15 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "app/BalanceReport.h"
 #include "app/ExitCode.h"
 #include "app/FrameCount.h"
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
 #include "app/ParallelRuns.h"
+#include "app/autoplay/AutoPlayer.h"
 
 #ifdef HIVE_HAS_DESKTOP
 #include "app/desktop/DesktopApp.h"
@@ -49,6 +53,14 @@ const char* kUsage =
     "  --screenshot FILE     render, write a PNG of the last frame and exit (works with no display)\n"
     "  --frames N            with --screenshot: frames to render first (default: 60)\n"
     "  --size WxH            window or screenshot size in pixels (default: 1280x720)\n"
+    "  --autoplay            the player bot plays, through the player's input only\n"
+    "  --style S             the bot's style: careful, hasty or no-ads (default: careful)\n"
+    "  --until world:N|minutes:N  the bot stops once world N is open, or after N minutes of game time\n"
+    "  --balance-report FILE.html  play --players N bots per style and write the balance report\n"
+    "                        (FILE.html and FILE.json); --styles LIST (default: careful,hasty,no-ads),\n"
+    "                        --until world:N (default: world:6), --shard K/M plays the K-th of M slices,\n"
+    "                        --threads N players at once (default: one per core)\n"
+    "  --merge-reports OUT.html SHARD.json...  joins shard reports into one\n"
     "  --help                show this text\n"
     "  --version             show the version\n"
     "\n"
@@ -64,6 +76,8 @@ const char* kUsage =
     "      N frames rendered offscreen, then a picture of the last\n"
     "  (none of these) [--size WxH]\n"
     "      play in a window\n"
+    "  --headless --autoplay [--style S] [--until world:N | --until minutes:N]\n"
+    "      the bot plays from the store's state; stuck for 5 minutes of game time: it says where, exit 1\n"
     "  --scene, --prefs, --seed, --content and --sdk-knobs go with any of them; any other mix is\n"
     "  refused (exit 2) with a message saying why.\n"
     "\n";
@@ -92,6 +106,49 @@ bool ParseSize(const char* s, int& width, int& height) {
     return true;
 }
 
+// "world:N" or "minutes:N".
+bool ParseUntil(const char* s, Options& o) {
+    const std::string text = s;
+    long long n = 0;
+    double d = 0;
+    if (text.starts_with("world:") && ParseInteger(s + 6, 1, 6, n)) {
+        o.untilWorld = static_cast<int>(n);
+        return true;
+    }
+    if (text.starts_with("minutes:") && ParseNumber(s + 8, d) && d > 0 && d <= 1e6) {
+        o.untilMinutes = static_cast<float>(d);
+        return true;
+    }
+    return false;
+}
+
+bool ParseStyles(const char* s, std::vector<std::string>& out) {
+    out.clear();
+    std::string item;
+    for (const char* c = s;; ++c) {
+        if (*c == ',' || *c == 0) {
+            if (!FindPlayStyle(item) || std::find(out.begin(), out.end(), item) != out.end()) return false;
+            out.push_back(item);
+            item.clear();
+            if (*c == 0) break;
+        } else {
+            item += *c;
+        }
+    }
+    return !out.empty();
+}
+
+bool ParseShard(const char* s, int& shard, int& shards) {
+    const char* slash = std::strchr(s, '/');
+    if (!slash) return false;
+    std::string k(s, slash);
+    long long a = 0, b = 0;
+    if (!ParseInteger(k.c_str(), 1, 100000, a) || !ParseInteger(slash + 1, 1, 100000, b) || a > b)
+        return false;
+    shard = static_cast<int>(a), shards = static_cast<int>(b);
+    return true;
+}
+
 // What a value of each option takes, for the message that refuses it.
 struct OptionValue {
     const char* option;
@@ -104,6 +161,12 @@ const OptionValue kTakes[] = {
     {"--frames", "a count from 1 to 2147483647"},
     {"--size", "WxH, each from 64 to 8192 pixels"},
     {"--runs", "a count from 1 to 256"},
+    {"--style", "careful, hasty or no-ads"},
+    {"--players", "a count from 1 to 100000"},
+    {"--styles", "a comma-separated list of careful, hasty and no-ads"},
+    {"--shard", "K/M with 1 <= K <= M"},
+    {"--threads", "a count from 1 to 1024"},
+    {"--until", "world:N (N from 1 to 6) or minutes:N (N a decimal number above 0)"},
 };
 
 const char* Takes(const std::string& option) {
@@ -152,6 +215,16 @@ std::optional<std::string> Refused(const Options& o, const std::set<std::string>
          "--runs gives each game a store of its own beside the one --prefs names: it needs --prefs"},
         {has("--runs") && o.dumpState == "-",
          "--runs writes a state dump per game: give --dump-state a file, not '-'"},
+        {(has("--players") || has("--styles") || has("--shard") || has("--threads")) &&
+             !has("--balance-report"),
+         "--players, --styles, --shard and --threads describe a balance report: they need --balance-report"},
+        {has("--balance-report") && (has("--autoplay") || has("--headless") || has("--scenario")),
+         "--balance-report runs its own headless players; it takes no --headless, --autoplay or --scenario"},
+        {(has("--style") || has("--until")) && !has("--autoplay") &&
+             !(has("--until") && has("--balance-report")),
+         "--style and --until choose how the bot plays and when it stops: they need --autoplay"},
+        {has("--autoplay") && has("--scenario"),
+         "--autoplay plays on its own; it does not combine with --scenario"},
         {has("--dump-objects") && !has("--dump-state"),
          "--dump-objects chooses what --dump-state writes; it needs it"},
     };
@@ -172,6 +245,7 @@ std::optional<std::string> Refused(const Options& o, const std::set<std::string>
 
 int RunCommandLine(int argc, char** argv) {
     Options o;
+    BalanceSettings balance;
     std::set<std::string> given;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -221,6 +295,26 @@ int RunCommandLine(int argc, char** argv) {
             ok = value(v) && ParseInteger(v, 1, INT_MAX, n) && (o.frames = static_cast<int>(n), true);
         } else if (a == "--runs") {
             ok = value(v) && ParseInteger(v, 1, 256, n) && (o.runs = static_cast<int>(n), true);
+        } else if (a == "--balance-report") {
+            ok = value(v) && (balance.html = v, true);
+        } else if (a == "--players") {
+            ok = value(v) && ParseInteger(v, 1, 100000, n) && (balance.players = static_cast<int>(n), true);
+        } else if (a == "--styles") {
+            ok = value(v) && ParseStyles(v, balance.styles);
+        } else if (a == "--threads") {
+            ok = value(v) && ParseInteger(v, 1, 1024, n) && (balance.threads = static_cast<int>(n), true);
+        } else if (a == "--shard") {
+            ok = value(v) && ParseShard(v, balance.shard, balance.shards);
+        } else if (a == "--merge-reports") {
+            if (i + 2 >= argc) return BadOption("--merge-reports takes OUT.html and at least one SHARD.json");
+            std::vector<std::string> files(argv + i + 2, argv + argc);
+            return MergeReports(argv[i + 1], files);
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--style") {
+            ok = value(v) && FindPlayStyle(v) && (o.style = v, true);
+        } else if (a == "--until") {
+            ok = value(v) && ParseUntil(v, o);
         } else if (a == "--size") {
             ok = value(v) && ParseSize(v, o.width, o.height);
         } else {
@@ -233,6 +327,10 @@ int RunCommandLine(int argc, char** argv) {
         given.insert(a);
     }
     if (std::optional<std::string> why = Refused(o, given)) return BadOption(*why);
+    if (!balance.html.empty()) {
+        if (o.untilWorld > 0) balance.untilWorld = o.untilWorld;
+        return RunBalanceReport(o, balance);
+    }
     if (o.headless) return o.runs > 1 ? RunHeadlessInParallel(o) : RunHeadless(o);
 #ifdef HIVE_HAS_DESKTOP
     if (!o.scenario.empty())

@@ -1,12 +1,14 @@
 // Headless runs: fixed frame time, seeded random numbers, recording services.
 #include "app/HeadlessRunner.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string_view>
 
+#include "app/Autoplay.h"
 #include "app/ExitCode.h"
 #include "app/FrameCount.h"
 #include "app/Scenario.h"
@@ -113,6 +115,10 @@ bool WriteDump(const std::string& target, const json& state) {
 }  // namespace
 
 int RunHeadless(const Options& options, const FinalFrame& finalFrame) {
+    return RunHeadless(options, nullptr, finalFrame);
+}
+
+int RunHeadless(const Options& options, AutoplayRecord* record, const FinalFrame& finalFrame) {
     json scenario;
     if (!options.scenario.empty()) {
         // Refused whole before anything runs or is written: no step, no preference, no scene.
@@ -171,6 +177,9 @@ int RunHeadless(const Options& options, const FinalFrame& finalFrame) {
     }
     if (options.seconds > 0)
         if (std::optional<int> n = FramesFor(options.seconds, options.frameTime)) frames(*n);
+    if (options.autoplay)
+        if (int played = PlayAutoplay(world, loader, services, options, record))
+            code = std::max(code, played);
     if (finalFrame)
         if (int shot = finalFrame(world, services); shot != Code(ExitCode::Success)) code = shot;
     const int saving = FinishSaving(*services.engine.prefs);

@@ -16,4 +16,8 @@ using FinalFrame = std::function<int(engine::World&, RuntimeServices&)>;
 // the state dump. Returns the process exit code (see app/ExitCode.h).
 int RunHeadless(const Options& options, const FinalFrame& finalFrame = {});
 
+struct AutoplayRecord;
+// The same run with the player bot (options.autoplay), its record kept in record.
+int RunHeadless(const Options& options, AutoplayRecord* record, const FinalFrame& finalFrame = {});
+
 }  // namespace app

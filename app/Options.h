@@ -23,6 +23,10 @@ struct Options {
     int runs = 1;                    // headless: games run at once, one thread and world each
     bool echoLog = true;             // the run's log lines also go to stderr
     std::string sdkKnobs;            // JSON file of knobs for the simulated outside SDKs
+    bool autoplay = false;           // the player bot plays (headless, or in the window)
+    std::string style = "careful";   // the bot's style (app/autoplay/AutoPlayer.h)
+    int untilWorld = -1;             // the bot stops once this world is open
+    float untilMinutes = -1;         // ... or after this many minutes of game time
 };
 
 }  // namespace app

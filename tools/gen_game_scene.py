@@ -34,9 +34,9 @@ ISLAND_RADIUS = 4.6
 # Flower grounds: centre, rows x columns of flowers, price of the plot that opens it.
 GROUNDS = [
     ((1.4, 0.0, -0.2), (6, 6), 10),
-    ((-1.4, 0.0, -0.2), (6, 7), 25),
-    ((1.5, 0.0, -1.8), (7, 7), 50),
-    ((-1.5, 0.0, -1.8), (7, 8), 100),
+    ((-1.4, 0.0, -0.2), (6, 7), 40),
+    ((1.5, 0.0, -1.8), (7, 7), 100),
+    ((-1.5, 0.0, -1.8), (7, 8), 200),
 ]
 PATCH_SCALE = 0.2      # flowers keep local scale 1 (regrowth scales them to 1 or 1.2)
 FLOWER_SPACING = 0.11  # world units between neighbouring flowers

@@ -44,23 +44,23 @@ CENTRES = [(0.0, 0.0), (0.0, 10.5), (10.5, 10.5), (10.5, 0.0), (21.0, 0.0), (21.
 # game (5 + 25 n + 5 per bee already bought at queen n).
 PRICES = {
     # world: hive, queen, general, fighter, grounds (coins, or (resource, amount))
-    1: dict(hive=200, queen=300, general=400, fighter=500, grounds=[150, 250, 350, 500]),
-    2: dict(hive=500, queen=700, general=900, fighter=1000, grounds=[400, 600, 800, ("wood", 40)]),
-    3: dict(hive=1000, queen=1400, general=1800, fighter=2000, grounds=[800, 1200, 1600, ("lotus", 60)]),
-    4: dict(hive=2000, queen=2800, general=3500, fighter=4000, grounds=[1500, 2200, 3000, ("wood", 80)]),
-    5: dict(hive=3500, queen=5000, general=6500, fighter=7000, grounds=[2500, 3500, 5000, ("lotus", 100)]),
-    6: dict(hive=6000, queen=8000, general=10000, fighter=12000, grounds=[4000, 6000, 8000, ("wood", 120)]),
+    1: dict(hive=80, queen=120, general=160, fighter=200, grounds=[60, 100, 140, 200]),
+    2: dict(hive=200, queen=280, general=360, fighter=400, grounds=[160, 240, 320, ("wood", 40)]),
+    3: dict(hive=400, queen=560, general=720, fighter=800, grounds=[320, 480, 640, ("lotus", 60)]),
+    4: dict(hive=800, queen=1100, general=1400, fighter=1600, grounds=[600, 900, 1200, ("wood", 80)]),
+    5: dict(hive=1400, queen=2000, general=2600, fighter=2800, grounds=[1000, 1400, 2000, ("lotus", 100)]),
+    6: dict(hive=2400, queen=3200, general=4000, fighter=4800, grounds=[1600, 2400, 3200, ("wood", 120)]),
 }
 # World 0's fighter plot (its hive, queen and general are open from the start).
-FIGHTER0 = 100
+FIGHTER0 = 150
 # Gate w, in world w, opens world w + 1: its coin price and, from gate 1 on, the paired plot.
 GATES = [
-    (150, None),
-    (1200, ("wood", 50)),
-    (2500, ("lotus", 50)),
-    (5000, ("wood", 100)),
-    (10000, ("lotus", 100)),
-    (18000, ("wood", 150)),
+    (350, None),
+    (480, ("wood", 50)),
+    (1000, ("lotus", 50)),
+    (2000, ("wood", 100)),
+    (4000, ("lotus", 100)),
+    (7200, ("wood", 150)),
 ]
 BOOST_PRICE = 50  # the game sets it; the scene value only shows before set-up
 

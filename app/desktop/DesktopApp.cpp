@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/AdOverlay.h"
 #include "app/CoveredFrame.h"
@@ -18,6 +19,7 @@
 #include "app/ReminderToast.h"
 #include "app/SaveNotice.h"
 #include "app/ServicesSetup.h"
+#include "app/autoplay/AutoPlayer.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -135,8 +137,20 @@ int RenderOffscreen(Frontend& f, engine::World& world, engine::SceneLoader& load
     return shot.Write(o, path);
 }
 
-int RunWindow(Frontend& f, engine::World& world, engine::SceneLoader& loader, AdOverlay& adOverlay) {
+// With --autoplay the bot plays; a press of the mouse hands the game to the person at once and
+// Space gives it back to the bot.
+int RunWindow(Frontend& f, engine::World& world, engine::SceneLoader& loader, AdOverlay& adOverlay,
+              const Options& o) {
     platform::DesktopInput input;
+    std::optional<AutoPlayer> bot;
+    if (o.autoplay) {
+        bot.emplace(world, *FindPlayStyle(o.style));
+        std::fprintf(stderr,
+                     "hive-island: the bot plays (%s); press the mouse to take over, Space to give it back\n",
+                     o.style.c_str());
+    }
+    bool personPlays = false;
+    engine::InputFrame botPointer;
     auto haptics = std::dynamic_pointer_cast<platform::ControllerHaptics>(f.services.engine.haptics);
     input.SetHaptics(haptics.get());
     platform::Inspector inspector(f.window->sdl(), f.window->glContext());
@@ -180,6 +194,25 @@ int RunWindow(Frontend& f, engine::World& world, engine::SceneLoader& loader, Ad
         engine::Screen::width = std::max(dw, 1);
         engine::Screen::height = std::max(dh, 1);
         world.input() = input.Frame(dw, dh);
+        if (bot) {
+            engine::InputFrame& in = world.input();
+            const bool space = in.keys[static_cast<size_t>(engine::Key::Space)];
+            if (in.pointerHeld && !personPlays) {
+                personPlays = true;
+                bot->SetResting(true);
+            } else if (space && personPlays && !in.pointerHeld) {
+                personPlays = false;
+                bot->SetResting(false);
+                botPointer.pointerHeld = false;
+            }
+            if (!personPlays) {  // the bot's finger, kept from frame to frame as a real one is
+                in.pointer = botPointer.pointer;
+                in.pointerHeld = botPointer.pointerHeld;
+                bot->BeforeFrame();
+                botPointer.pointer = in.pointer;
+                botPointer.pointerHeld = in.pointerHeld;
+            }
+        }
         // Beneath a full-screen ad only the ad runs; the game's frames and motion hold.
         const bool covered = input.lifecycle().covered();
         if (covered) {
@@ -326,7 +359,7 @@ int RunDesktop(const Options& options) {
             SaveNotice::Create(world);
             ReminderToast::Create(world);
             code = offscreen ? RenderOffscreen(f, world, loader, o, shot, frames)
-                             : RunWindow(f, world, loader, overlay);
+                             : RunWindow(f, world, loader, overlay, o);
             if (int saving = FinishSaving(*f.services.engine.prefs); saving && code == 0) code = saving;
         }
     }

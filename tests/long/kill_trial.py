@@ -16,6 +16,13 @@ Three kinds of rounds, each on its own store:
            a clean relaunch, the coins in the purse and the prices of the levels stored must add
            up to the budget.
 
+  bot      the player bot plays on one store from a fresh install; it is killed at a random moment
+           of its play (at least 100 times, through all the worlds), and after each kill the store
+           must pass SQLite's integrity check and a clean relaunch must count the same coins, wood
+           and lotus leaves as the store held at the kill (purse + paid so far + owed by the bear +
+           the price of everything bought, prices read from the scene) and keep everything bought;
+           then the bot plays on from there.
+
 Exits 1 when any round lost or gained anything, or a relaunch failed.
 """
 import argparse
@@ -219,6 +226,129 @@ def scripted_round(binary, folder, rng, kind, reference):
     return "; ".join(problems), killed
 
 
+def scene_prices(content):
+    """Stored key -> [(resource, price)] for every one-time purchase the scene prices."""
+    with open(os.path.join(content, "scenes", "game.json")) as f:
+        scene = json.load(f)
+    prices = {}
+
+    def plot_of(o):
+        for c in o.get("components", []):
+            if c.get("type") == "ShopPlane":
+                return c.get("fields", {})
+        return None
+
+    def resource(fields):
+        return "lotus" if fields.get("isLotus") else "wood" if fields.get("isWood") else "coins"
+
+    def walk(o, parents):
+        f = plot_of(o)
+        if f is not None:
+            kind, name = f.get("id"), o["name"]
+            parent = parents[-1] if parents else None
+            index = None
+            if kind == 4 and name.startswith("GroundPlot"):
+                key = "Ground" + name[len("GroundPlot"):]
+            elif kind == 5:
+                key = "Queen" + name[len("OpenQueen"):]
+            elif kind == 6:
+                key = "General" + name[len("OpenGeneral"):]
+            elif kind == 1 and parent and parent["name"].startswith("OpenBeehive"):
+                key = "Beehive" + parent["name"][len("OpenBeehive"):]
+            elif kind == 7 and parent and parent["name"].startswith("General"):
+                key = "Fighter" + parent["name"][len("General"):]
+            elif kind == 2 and name.startswith("Gate"):
+                key = "Wall" + name[len("Gate"):]
+            elif kind == 2 and name.startswith("GatePair"):
+                key = "Wall" + name[len("GatePair"):]
+            else:
+                key = None
+            if key:
+                prices.setdefault(key, []).append((resource(f), f.get("price", 0)))
+        for k in o.get("children", []):
+            walk(k, parents + [o])
+
+    for o in scene["objects"]:
+        walk(o, [])
+    return prices
+
+
+def resources(prefs, prices):
+    """Coins, wood and lotus leaves the store accounts for."""
+    total = {"coins": prefs.get("Money", 0), "wood": prefs.get("Wood", 0) + prefs.get("BearWoodOwed", 0),
+             "lotus": prefs.get("LotusLeaf", 0)}
+    for key, value in prefs.items():
+        for prefix in ("InFlightPayedCoins", "OpeningPayedCoins"):
+            if key.startswith(prefix) and value:
+                what = key[len(prefix):]
+                res = prices.get(what, [("coins", 0)])[0][0]
+                total[res] += value
+        if key.startswith("PayedCoins2"):
+            pair = prices.get("Wall" + key[len("PayedCoins2"):], [])
+            total[pair[1][0] if len(pair) > 1 else "coins"] += value
+        elif key.startswith("PayedCoins") and key[len("PayedCoins"):].isdigit():
+            total["coins"] += value
+    for key, plots in prices.items():
+        if prefs.get(key, 0) == 1 and key not in ("Beehive0", "Queen0", "General0"):
+            for res, price in plots:
+                total[res] += price
+    for n in range(7):
+        total["coins"] += sum(5 + 25 * n + 5 * k for k in range(prefs.get("Bee%d" % n, 0)))
+    return total
+
+
+def read_store(path):
+    import sqlite3
+    db = sqlite3.connect("file:%s?mode=ro" % path, uri=True)
+    try:
+        ok = db.execute("PRAGMA integrity_check").fetchone()[0]
+        tables = [r[0] for r in db.execute("SELECT name FROM sqlite_master WHERE type='table'")]
+        table = "prefs" if "prefs" in tables else tables[0]
+        values = dict(db.execute("SELECT key, value FROM %s" % table).fetchall())
+    finally:
+        db.close()
+    return ok, values
+
+
+def bot_rounds(binary, content, kills, rng):
+    """Returns (kills landed, faults, worlds open at the end)."""
+    prices = scene_prices(content)
+    bought_keys = [k for k in prices]
+    faults = []
+    landed = 0
+    with tempfile.TemporaryDirectory(prefix="hive-botkill-") as folder:
+        prefs = os.path.join(folder, "prefs.sqlite3")
+        for i in range(kills):
+            with open(os.path.join(folder, "bot.txt"), "w+") as log:  # a file: a full pipe would stall the bot
+                proc = subprocess.Popen([binary, "--headless", "--autoplay", "--seed", str(i + 1), "--until",
+                                         "minutes:100000", "--prefs", prefs], stdout=subprocess.DEVNULL, stderr=log)
+                landed += kill_after(proc, rng.uniform(0.3, 3.0))
+                log.seek(0)
+                said = log.read()
+            if proc.returncode not in (-signal.SIGKILL, 0):
+                faults.append("round %d: the bot exited %d: %s" % (i + 1, proc.returncode, said[-300:]))
+                break
+            if not os.path.exists(prefs):
+                continue
+            ok, at_kill = read_store(prefs)
+            if ok != "ok":
+                faults.append("round %d: integrity check: %s" % (i + 1, ok))
+                break
+            after, err = relaunch(binary, prefs, folder)
+            if after is None:
+                faults.append("round %d: %s" % (i + 1, err))
+                break
+            a, b = resources(at_kill, prices), resources(after, prices)
+            if a != b:
+                faults.append("round %d: the store held %s at the kill, the relaunch counts %s" % (i + 1, a, b))
+            lost = [k for k in bought_keys + ["Bee%d" % n for n in range(7)] if after.get(k, 0) < at_kill.get(k, 0)]
+            if lost:
+                faults.append("round %d: missing after the relaunch: %s" % (i + 1, lost))
+        _, final = read_store(prefs) if os.path.exists(prefs) else ("", {})
+    worlds = 1 + sum(1 for n in range(6) if final.get("Wall%d" % n, 0) == 1)
+    return landed, faults, worlds
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--binary", default="build/default/app/hive-island")
@@ -226,6 +356,8 @@ def main():
     parser.add_argument("--launch-kills", type=int, default=80)
     parser.add_argument("--payment-kills", type=int, default=140)
     parser.add_argument("--upgrade-kills", type=int, default=60)
+    parser.add_argument("--bot-kills", type=int, default=120)
+    parser.add_argument("--content", default="content")
     args = parser.parse_args()
     rng = random.Random(args.seed)
 
@@ -261,7 +393,10 @@ def main():
                 faults.append("%s round %d: %s" % (kind, i + 1, problem))
         rows.append((kind, kills, landed, faults))
 
-    print("kill trial (seed %d)" % args.seed)
+    landed, faults, worlds = bot_rounds(args.binary, args.content, args.bot_kills, rng)
+    rows.append(("bot", args.bot_kills, landed, faults))
+
+    print("kill trial (seed %d); the bot had %d of 7 worlds open at the end" % (args.seed, worlds))
     print("%-8s %6s %12s %12s" % ("window", "rounds", "kills landed", "lost/gained"))
     for kind, kills, landed, faults in rows:
         print("%-8s %6d %12d %12d" % (kind, kills, landed, len(faults)))

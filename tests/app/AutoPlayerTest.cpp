@@ -1,0 +1,33 @@
+// The player bot on the game scene from a fresh store: through the pointer alone it buys the
+// first ground, the worker bees and the rest of world 0 and opens world 1, and it writes no
+// state of its own (every change comes from the game answering its input).
+#include <gtest/gtest.h>
+
+#include "app/autoplay/AutoPlayer.h"
+#include "engine/Time.h"
+#include "engine/scene/SceneLoader.h"
+#include "sdk/SdkRuntime.h"
+#include "support/TestWorld.h"
+
+using testing_support::TestWorld;
+
+TEST(AutoPlayerOnTheIsland, OpensWorldOneFromAFreshStoreInEveryStyle) {
+    for (const char* name : {"careful", "no-ads"}) {
+        SCOPED_TRACE(name);
+        TestWorld w;
+        sdk::SdkRuntime::BeforeFirstScene();
+        engine::SceneLoader(w.world, HIVE_CONTENT_DIR).LoadScene("game");
+        sdk::SdkRuntime::AfterFirstScene();
+        app::AutoPlayer bot(w.world, *app::FindPlayStyle(name));
+        auto& prefs = *w.world.services().prefs;
+        while (prefs.GetInt("Wall0", 0) == 0 && engine::Time::time < 1800 &&
+               bot.secondsWithoutProgress() < 300) {
+            bot.BeforeFrame();
+            w.Frames(1);
+        }
+        EXPECT_EQ(prefs.GetInt("Ground0", 0), 1);
+        EXPECT_GE(prefs.GetInt("Bee0", 0), 1);
+        EXPECT_EQ(prefs.GetInt("Wall0", 0), 1) << bot.Describe();
+        EXPECT_FALSE(bot.purchases().empty());
+    }
+}
