@@ -111,6 +111,15 @@ def text(value, size=36, color="#FFFFFF", alignment=4, outline=True, **extra):
     return comp("Text", text=value, fontSize=size, color=color, alignment=alignment, outline=outline, **extra)
 
 
+# A button that cannot be pressed shows grey, and stays opaque: the world's labels never show
+# through the HUD.
+DISABLED = [0.72, 0.72, 0.72, 1]
+
+
+def button():
+    return comp("Button", disabledColor=DISABLED)
+
+
 def badge_pulse():
     """The breathing scale of an advertisement badge. It runs on game time, so it goes on elements
     seen while the game runs, never on the hint cards shown while time is frozen."""

@@ -4,8 +4,8 @@ carries the meter and the in-game advertising start-up. Called by gen_game_scene
 is complete, so the panel is the HUD's last child and covers every other control.
 """
 
-from gen_game_scene import (GO_COLOUR, HUD_PANEL, OFFER_SIZE, OFFER_STEP, REGIONS, badge_pulse, body, comp, dimmer,
-                            image, node, panel_image, rect, region, text, title)
+from gen_game_scene import (GO_COLOUR, HUD_PANEL, OFFER_SIZE, OFFER_STEP, REGIONS, badge_pulse, body, button, comp,
+                            dimmer, image, node, panel_image, rect, region, text, title)
 from worlds import find
 
 # The meter fills its region: the video icon on the left, then the bar, whose full size this is;
@@ -39,7 +39,7 @@ def offer_button(k, name, icon, caption):
     ]
     y = 1.5 * OFFER_STEP - k * OFFER_STEP
     return node(name, active=False, components=[rect(size=[OFFER_SIZE, OFFER_SIZE], pos=[0, y]),
-                                                image("rounded", "#FFFFFF"), comp("Button")], children=parts)
+                                                image("rounded", "#FFFFFF"), button()], children=parts)
 
 
 def offers():
@@ -52,7 +52,7 @@ def offers():
 def break_panel():
     icon = node("Icon", components=[rect(size=[90, 90], pos=[0, 30]), image("video", "#C0392B", raycastTarget=False)])
     label = node("Label", components=[rect(size=[220, 70]), text("Continue", 30, raycastTarget=False)])
-    close = node("Continue", components=[rect(size=[220, 70], pos=[0, -110]), image("button", GO_COLOUR), comp("Button"),
+    close = node("Continue", components=[rect(size=[220, 70], pos=[0, -110]), image("button", GO_COLOUR), button(),
                                          comp("ButtonAction", call="EnergyController.ClosePowerPanel")],
                  children=[label])
     panel = node("Panel", active=False, components=[rect(size=[540, 330]), panel_image()],

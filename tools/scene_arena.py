@@ -123,7 +123,7 @@ def arena():
 # ---- interface ----
 
 def action_button(name, place, calls, sprite, colour, children, active=True):
-    n = node(name, components=[place, image(sprite, colour), comp("Button")] +
+    n = node(name, components=[place, image(sprite, colour), gen.button()] +
              [comp("ButtonAction", call=c) for c in calls], children=children)
     if not active:
         n["active"] = False

@@ -100,7 +100,7 @@ HINTS = [
 def hint_card(name, icon, colour, title, body):
     rays = node("Rays", components=[rect(size=[150, 150], pos=[0, 70]), image("star", [1, 1, 1, 0.35], raycastTarget=False),
                                      comp("LoadingPanelRotator", rotateSpeed=40)])
-    return node(name, active=False, components=[rect(size=[520, 330]), gen.panel_image(), comp("Button"),
+    return node(name, active=False, components=[rect(size=[520, 330]), gen.panel_image(), gen.button(),
                                                 comp("ButtonAction", call="UIManager.DisableTutorial")],
                 children=[
                     rays,

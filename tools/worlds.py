@@ -425,7 +425,7 @@ def fighter_template():
 # ---- interface ----
 
 def button(name, size, pos, anchor, call, sprite="button", colour="#FFC83D", children=None, active=True):
-    n = node(name, components=[rect(size=size, pos=pos, anchor=anchor), image(sprite, colour), comp("Button"),
+    n = node(name, components=[rect(size=size, pos=pos, anchor=anchor), image(sprite, colour), gen.button(),
                                comp("ButtonAction", call=call)], children=children)
     if not active:
         n["active"] = False
@@ -451,7 +451,7 @@ def upgrade_tab(name, upgrades, caller, other_tab_call, other_label, active):
     for i, (label, op, icon) in enumerate(upgrades):
         x = x0 + i * (width + 14)
         buttons.append(node(f"{label}Button", components=[rect(size=[width, 64], pos=[x, -40]), image("rounded", "#FFFFFF"),
-                                                          comp("Button"), comp("ButtonAction", call=f"{caller}.{op}")],
+                                                          gen.button(), comp("ButtonAction", call=f"{caller}.{op}")],
                             children=[
                                 node("Icon", components=[rect(size=[30, 30], pos=[-40, 0]), image("video", "#FFFFFF",
                                                                                                  raycastTarget=False)]),
@@ -492,7 +492,7 @@ def interface():
     switches = []
     for k, (name, icon, call) in enumerate([("Sound", "sound", "UIManager.OnClickSound"),
                                             ("Haptic", "vibration", "UIManager.OnClickHaptic")]):
-        toggle = node("Toggle", components=[rect(size=[96, 54]), image("", [1, 1, 1, 0]), comp("Button"),
+        toggle = node("Toggle", components=[rect(size=[96, 54]), image("", [1, 1, 1, 0]), gen.button(),
                                             comp("ButtonAction", call=call)])
         # The switch sprites carry their own colours (SWITCH_ON, SWITCH_OFF), so the image is untinted.
         switches.append(node(f"{name}Switch", components=[rect(size=[96, 54], pos=[40, 30 - 80 * k]),
