@@ -264,14 +264,16 @@ void CheckView(Island& island, const View& view, const ScreenSize& s) {
                                << drawn[i - 1].object->path() << " (" << kLayerNames[before] << ")";
     }
 
-    // No two groups of the HUD cover each other, the banner counting as one.
+    // No two groups of the HUD cover each other, the banner and the audio ad's logo counting as
+    // groups of their own.
     std::vector<Drawn> groups;
     std::set<std::string> shown;
     for (const Drawn& d : drawn)
-        if (layerOf[d.part] == Groups) groups.push_back(d), shown.insert(d.part);
-    // This player has reached every group: each is drawn.
+        if (layerOf[d.part] == Groups || d.part == "(ad overlay)/AudioLogo")
+            groups.push_back(d), shown.insert(d.part);
+    // This player has reached every group, and an audio spot plays: each is drawn.
     for (const auto& [part, layer] : kLayers)
-        if (layer == Groups) {
+        if (layer == Groups || part == "(ad overlay)/AudioLogo") {
             EXPECT_TRUE(shown.count(part)) << part << " is not drawn";
         }
     groups.push_back({nullptr, "(ad overlay)/Banner", banner, -1});
