@@ -46,7 +46,9 @@ VIEWS = [
     ("game", [{"wait": 3}]),
     ("upgrade panel", [{"wait": 1}, {"click": "HUD/UpgradeButton"}, {"wait": 1}]),
     ("ad break", TO_AD_BREAK),
-    ("interstitial", TO_AD_BREAK + [{"click": "HUD/AdBreak/Panel/Continue"}, {"wait": 1.5},
+    # The first interstitial may show 30 s (real time) after the start.
+    ("interstitial", TO_AD_BREAK + [{"sdkWaitFor": "interstitialReady", "timeout": 40}, {"wait": 25},
+                                    {"click": "HUD/AdBreak/Panel/Continue"}, {"wait": 1.5},
                                     {"sdkCheck": {"fullscreen": True}}]),
 ]
 
@@ -66,12 +68,13 @@ def shoot(program, folder, view, steps, size):
     return shot
 
 
-def sheet(shots, path, row_height=240, pad=12, label=26):
-    """One row per view, one column per size; each picture scaled to the row's height."""
-    font = ImageFont.load_default()
+def sheet(shots, path, row_height=280, pad=12, label=30):
+    """One row per view, one column per size; each picture scaled to the row's height. Saved with
+    a palette of 256 colours, which keeps the file small enough to check in."""
+    font = ImageFont.truetype(os.path.join(ROOT, "content", "fonts", "DejaVuSans-Bold.ttf"), 18)
     widths = [round(w * row_height / h) for w, h in SIZES]
     width = pad + sum(w + pad for w in widths)
-    height = label + pad + len(VIEWS) * (row_height + label + pad)
+    height = pad + len(VIEWS) * (label + row_height + label + pad)
     out = Image.new("RGB", (width, height), (40, 40, 46))
     draw = ImageDraw.Draw(out)
     y = pad
@@ -82,10 +85,10 @@ def sheet(shots, path, row_height=240, pad=12, label=26):
         for size, w in zip(SIZES, widths):
             picture = Image.open(shots[(view, size)]).convert("RGB").resize((w, row_height), Image.LANCZOS)
             out.paste(picture, (x, y))
-            draw.text((x, y + row_height + 2), f"{size[0]} x {size[1]}", fill=(190, 190, 190), font=font)
+            draw.text((x, y + row_height + 3), f"{size[0]} x {size[1]}", fill=(190, 190, 190), font=font)
             x += w + pad
-        y += row_height + pad
-    out.save(path, optimize=True)
+        y += row_height + label + pad
+    out.quantize(colors=256, dither=Image.Dither.NONE).save(path, optimize=True)
     print("wrote", path)
 
 

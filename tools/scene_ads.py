@@ -1,7 +1,8 @@
-"""The ad-break meter and the rewarded offers of the game scene: the meter's bar at the top of the
-HUD, its panel over everything else, the four offer buttons on the left, and the object that
-carries the meter and the in-game advertising start-up. Called by gen_game_scene.py once the HUD
-is complete, so the panel is the HUD's last child and covers every other control.
+"""The ad-break meter and the rewarded offers of the game scene: the meter's bar in its region at
+the top of the HUD, its panel, the four offer buttons in their column on the left, and the object
+that carries the meter and the in-game advertising start-up. Called by gen_game_scene.py once the
+rest of the HUD is built; gen_game_scene.order_hud() then puts the panel among the panels, over
+every other control.
 """
 
 from gen_game_scene import (GO_COLOUR, HUD_PANEL, OFFER_SIZE, OFFER_STEP, REGIONS, badge_pulse, body, button, comp,

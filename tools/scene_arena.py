@@ -189,7 +189,8 @@ def extend(scene):
     objects = scene["objects"]
     objects.append(arena())
     hud = gen.find(objects, "HUD")
-    # Drawn in child order: the end panel and the finger hint cover the rest of the HUD.
+    # gen_game_scene.order_hud() puts the end panel among the panels and the finger hint among
+    # the hints, over the rest of the HUD.
     hud["children"].extend([arena_button(), end_panel(), finger_overlay()])
     hud.setdefault("components", []).append(comp(
         "FingerTutorial", _fingerUI="HUD/FingerOverlay/Finger", _BattleUI="HUD/FingerOverlay/BattleHighlight",

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The wasp raids' content: one wasp per queen slot with its home point in each world, the
-controller's and the pointer's wasp lists, the navigator arrow on its overlay canvas, the card of
+controller's and the pointer's wasp lists, the navigator arrow among the HUD's pointers, the card of
 the first raid, the player's sting, flower and drop-out effects, and the fighter bee's sting
 effect.
 
