@@ -382,10 +382,13 @@ RESOURCE_ROW = 48      # one counter row of the resource panel
 RESOURCE_ROWS = 4      # coins, bees, lotus leaves, wood
 RESOURCE_ICON, RESOURCE_BORDER = 44, 12
 RESOURCES_SIZE = (208, 2 * RESOURCE_BORDER + RESOURCE_ICON + RESOURCE_ROW * (RESOURCE_ROWS - 1))  # 212
+# The resource panel's backgrounds with two, three and four rows shown (tools/gen_sprites.py).
+RESOURCES_SPRITES = ["resources2", "resources3", "resources4"]
 ACTION_SIZE = (150, 64)  # the arena and upgrade buttons
 OFFER_SIZE, OFFER_STEP = 88, 96
-COLUMN_RIGHT = MARGIN + ACTION_SIZE[0] + GAP  # the right-hand column's inner edge, from the right
-COLUMN_LEFT = MARGIN + OFFER_SIZE + GAP       # the offers' column's inner edge, from the left
+# How far the columns at the sides reach in, with the gap beside them: the offers on the left, the
+# action buttons on the right. What lies between them keeps clear of both.
+BESIDE_COLUMNS = max(MARGIN + OFFER_SIZE + GAP, MARGIN + ACTION_SIZE[0] + GAP)
 REGIONS = {
     "resources": ((0, 1), (0, 1), (MARGIN, -MARGIN), RESOURCES_SIZE),
     "settings": ((1, 1), (1, 1), (-MARGIN, -MARGIN), (64, 64)),
@@ -398,7 +401,7 @@ REGIONS = {
     "boost": ((1, 0), (1, 0), (-MARGIN, BANNER_TOP + 3 * GAP + 2 * ACTION_SIZE[1]), (ACTION_SIZE[0], 56)),
     # Toasts (the front end's reminder, app/ReminderToast.cpp) over the banner, between the columns;
     # at most 560 wide, narrower on a canvas with less room between the columns.
-    "toasts": ((0.5, 0), (0.5, 0), (0, BANNER_TOP + GAP), (HUD_SHORT_SIDE - 2 * COLUMN_RIGHT, 150)),
+    "toasts": ((0.5, 0), (0.5, 0), (0, BANNER_TOP + GAP), (HUD_SHORT_SIDE - 2 * BESIDE_COLUMNS, 150)),
     # The audio ad's logo (content/sdk/TidewellSettings: top right, 16 in, 96 down, 64 units).
     "audio logo": ((1, 1), (1, 1), (-MARGIN, -96), (64, 64)),
 }
@@ -441,7 +444,7 @@ def region(name):
 
 # One stacking order for every layer, from the 3D world up. World-space canvases (plot prices,
 # "Wasps are coming!", the regrowth rings) draw inside the 3D scene; the overlay canvases draw over
-# it in their sorting order: the HUD at HUD_ORDER, then the front end's own (app/Layers.h): the
+# it in their sorting order: the HUD at HUD_ORDER, then the front end's own (app/InterfaceLayers.h): the
 # full-screen ads with the banner under them, then the save notice. Inside the HUD, children draw
 # in this order, each layer over the ones before it; order_hud() puts them so once every module has
 # added its part, and refuses a child it does not know.
@@ -523,7 +526,7 @@ def hud():
     # The panel's background grows with the rows shown (the interface manager's sprites 1 and 2,
     # tools/gen_sprites.py); it is no target, so a press beside the rows reaches the joystick.
     resources = node("Resources", components=[region("resources"),
-                                              image(RESOURCE_SPRITES[0], HUD_PANEL, raycastTarget=False)],
+                                              image(RESOURCES_SPRITES[0], HUD_PANEL, raycastTarget=False)],
                      children=rows)
     touch = node("TouchArea", components=[rect(stretch=True), image("", [1, 1, 1, 0]), comp("JoystickDisabler")])
     joystick = node("Joystick", active=False,
@@ -545,10 +548,6 @@ def hud():
                                         referenceResolution=[HUD_SHORT_SIDE, HUD_SHORT_SIDE], screenMatchMode=1),
                                    rect()],
                 children=[touch, resources, labels, reload, max_text, arrow, joystick])
-
-
-# The resource panel's backgrounds with two, three and four rows shown (tools/gen_sprites.py).
-RESOURCE_SPRITES = ["resources2", "resources3", "resources4"]
 
 
 def price_labels(count):
@@ -613,7 +612,7 @@ def scene():
         woods=[f"Player/Pools/Logs/Log{k}" for k in range(POOL)],
         lotusleafs=[f"Player/Pools/Leaves/Leaf{k}" for k in range(POOL)],
         energyIndex=0, indexOfHoney=[0] * WORLDS)
-    ui = comp("UIManager", resources="HUD/Resources", on="sound", off="mute", resourcesSprites=RESOURCE_SPRITES)
+    ui = comp("UIManager", resources="HUD/Resources", on="sound", off="mute", resourcesSprites=RESOURCES_SPRITES)
 
     camera_at = add(PLAYER_START, CAMERA_OFFSET)
     objects = [

@@ -246,10 +246,10 @@ def resource_panels(S, meta):
     """The HUD's resource panel, one sprite per number of counter rows shown (two, three, four):
     a rounded panel behind the rows shown, clear below them. The clear part is in the bottom
     slice, so it keeps its height in the panel's rectangle, which is sized for every row."""
-    from gen_game_scene import RESOURCE_ROW, RESOURCE_ROWS, RESOURCE_SPRITES
+    from gen_game_scene import RESOURCE_ROW, RESOURCE_ROWS, RESOURCES_SPRITES
     ppu, border = 2, 26
-    first = RESOURCE_ROWS - len(RESOURCE_SPRITES) + 1
-    for rows, name in enumerate(RESOURCE_SPRITES, first):
+    first = RESOURCE_ROWS - len(RESOURCES_SPRITES) + 1
+    for rows, name in enumerate(RESOURCES_SPRITES, first):
         clear = RESOURCE_ROW * (RESOURCE_ROWS - rows) * ppu
         w, h = 64, 2 * border + 4 + clear
         drawn = h - clear
