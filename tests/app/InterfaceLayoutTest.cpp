@@ -271,11 +271,13 @@ void CheckView(Island& island, const View& view, const ScreenSize& s) {
     for (const Drawn& d : drawn)
         if (layerOf[d.part] == Groups || d.part == "(ad overlay)/AudioLogo")
             groups.push_back(d), shown.insert(d.part);
-    // This player has reached every group, and an audio spot plays: each is drawn.
+    // This player has reached every group, an audio spot plays and a wasp is out of sight: each
+    // is drawn.
     for (const auto& [part, layer] : kLayers)
         if (layer == Groups || part == "(ad overlay)/AudioLogo") {
             EXPECT_TRUE(shown.count(part)) << part << " is not drawn";
         }
+    EXPECT_TRUE(layerOf.count("HUD/Navigator")) << "the wasp's pointer is not drawn";
     groups.push_back({nullptr, "(ad overlay)/Banner", banner, -1});
     for (size_t i = 0; i < groups.size(); ++i)
         for (size_t j = i + 1; j < groups.size(); ++j)
