@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/InterfaceLayers.h"
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -45,27 +46,13 @@ AdOverlay& AdOverlay::Create(engine::World& world) {
     auto& root = world.CreateObject("(ad overlay)");
     root.dontDestroyOnLoad = true;
     auto& canvas = root.AddComponent<engine::Canvas>();
-    canvas.sortingOrder = 1000;  // above every game canvas
+    canvas.sortingOrder = InterfaceLayers::kAdvertisements;  // above every game canvas
     // Scaled as the game's interface is (its HUD canvas), so that a banner's density-independent
     // units are interface units and the banner grows and shrinks with the buttons around it.
-    canvas.referenceResolution = {1280, 720};
-    canvas.matchWidthOrHeight = 0.5f;
+    InterfaceLayers::ScaleAsTheHud(canvas);
     auto& overlay = root.AddComponent<AdOverlay>();
 
-    // Full screen: a dark card that takes every press, so the game below gets none.
-    auto& full = world.CreateObject("Fullscreen", &root.transform());
-    Rect(full, {0, 0}, {1, 1}, {0, 0});
-    full.AddComponent<engine::Image>().color = {0.08f, 0.09f, 0.14f, 0.96f};
-    Label(world, full.transform(), "Advertisement", 64, {0, 80});
-    overlay.countdown_ = Label(world, full.transform(), "", 40, {0, -10});
-    auto& close = world.CreateObject("Close", &full.transform());
-    Rect(close, {1, 1}, {1, 1}, {96, 96}, {-72, -72});
-    close.AddComponent<engine::Image>().color = {0.9f, 0.9f, 0.92f, 1};
-    close.AddComponent<engine::Button>().AddListener([] { sdk::services::MediationSdk::Get().UserClose(); });
-    auto& cross = Label(world, close.transform(), "X", 56, {0, 0});
-    cross.color = {0.1f, 0.1f, 0.12f, 1};
-    full.SetActive(false);
-
+    // Drawn in child order: the banner and the audio ad's logo, then the full-screen ad over them.
     // The banner, centred on the bottom edge; Update sizes it for the screen.
     auto& banner = world.CreateObject("Banner", &root.transform());
     Rect(banner, {0.5f, 0}, {0.5f, 0}, {0, 0}).pivot = {0.5f, 0};
@@ -84,6 +71,20 @@ AdOverlay& AdOverlay::Create(engine::World& world) {
     overlay.audioLabel_ = Label(world, logo.transform(), "", 17, {0, 0});
     logo.SetActive(false);
     overlay.audioLogo_ = logo;
+
+    // Full screen: a dark card that takes every press, so the game below gets none.
+    auto& full = world.CreateObject("Fullscreen", &root.transform());
+    Rect(full, {0, 0}, {1, 1}, {0, 0});
+    full.AddComponent<engine::Image>().color = {0.08f, 0.09f, 0.14f, 0.96f};
+    Label(world, full.transform(), "Advertisement", 64, {0, 80});
+    overlay.countdown_ = Label(world, full.transform(), "", 40, {0, -10});
+    auto& close = world.CreateObject("Close", &full.transform());
+    Rect(close, {1, 1}, {1, 1}, {96, 96}, {-72, -72});
+    close.AddComponent<engine::Image>().color = {0.9f, 0.9f, 0.92f, 1};
+    close.AddComponent<engine::Button>().AddListener([] { sdk::services::MediationSdk::Get().UserClose(); });
+    auto& cross = Label(world, close.transform(), "X", 56, {0, 0});
+    cross.color = {0.1f, 0.1f, 0.12f, 1};
+    full.SetActive(false);
 
     overlay.canvas_ = canvas;
     overlay.fullscreen_ = full;

@@ -1,8 +1,10 @@
 // The reminder toast.
 #include "app/ReminderToast.h"
 
+#include <algorithm>
 #include <filesystem>
 
+#include "app/InterfaceLayers.h"
 #include "engine/Application.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -22,17 +24,17 @@ ReminderToast& ReminderToast::Create(engine::World& world) {
     auto& root = world.CreateObject("(reminder toast)");
     root.dontDestroyOnLoad = true;
     auto& canvas = root.AddComponent<engine::Canvas>();
-    canvas.sortingOrder = 900;  // above the game, below a full-screen ad
-    canvas.referenceResolution = {1280, 720};
-    canvas.matchWidthOrHeight = 0.5f;
+    canvas.sortingOrder = InterfaceLayers::kToasts;
+    InterfaceLayers::ScaleAsTheHud(canvas);
     auto& toast = root.AddComponent<ReminderToast>();
 
+    // The HUD's toast region: over the banner's band, between the columns at the sides.
     auto& card = world.CreateObject("Card", &root.transform());
     auto& r = card.AddComponent<engine::RectTransform>();
-    r.anchorMin = r.anchorMax = {0.5f, 1};
-    r.pivot = {0.5f, 1};
-    r.sizeDelta = {560, 150};
-    r.anchoredPosition = {0, -20};
+    r.anchorMin = r.anchorMax = {0.5f, 0};
+    r.pivot = {0.5f, 0};
+    r.sizeDelta = {kWidest, kHeight};
+    r.anchoredPosition = {0, kAbove};
     auto& back = card.AddComponent<engine::Image>();
     back.sprite = "rounded";
     back.color = {1, 0.97f, 0.88f, 0.97f};
@@ -44,7 +46,7 @@ ReminderToast& ReminderToast::Create(engine::World& world) {
     lr.anchorMax = {1, 1};
     lr.sizeDelta = {-30, -20};
     auto& text = label.AddComponent<engine::Text>();
-    text.fontSize = 30;
+    text.fontSize = 26;
     text.color = {0.36f, 0.25f, 0.2f, 1};
     text.raycastTarget = false;
     if (std::filesystem::exists(kEmojiFont))
@@ -66,12 +68,19 @@ ReminderToast& ReminderToast::Create(engine::World& world) {
     toast.card_ = card;
     toast.text_ = text;
     toast.icon_ = image;
+    toast.Fit();
 
     if (engine::INotifications* service = Service(world)) {
         auto missed = service->Displayed();
         if (!missed.empty()) toast.Show("While you were away", missed);
     }
     return toast;
+}
+
+void ReminderToast::Fit() {
+    auto* canvas = gameObject().GetComponent<engine::Canvas>();
+    auto* rect = card_ ? card_->GetComponent<engine::RectTransform>() : nullptr;
+    if (canvas && rect) rect->sizeDelta.x = std::min(kWidest, canvas->size().x - 2 * kBesideColumns);
 }
 
 bool ReminderToast::showing() const { return card_ && card_->activeSelf(); }
@@ -115,6 +124,7 @@ void ReminderToast::Show(const std::string& heading,
 
 // Real time: a reminder shows although a hint has frozen the game.
 void ReminderToast::Update() {
+    Fit();
     float dt = engine::Time::unscaledDeltaTime;
     if (showing() && (shownFor_ += dt) >= kShowSeconds) card_->SetActive(false);
     if ((sincePoll_ += dt) < kPollSeconds) return;

@@ -18,6 +18,10 @@ class ReminderToast : public engine::Component {
 public:
     static constexpr float kShowSeconds = 6, kPollSeconds = 1;
     static constexpr float kIconSize = 110, kIconMargin = 20;
+    // The toast region of the HUD's layout (tools/gen_game_scene.py REGIONS): kAbove over the
+    // bottom edge, clear of the banner; at most kWidest wide and kBesideColumns clear of each
+    // side, where the HUD's columns of buttons are.
+    static constexpr float kAbove = 98, kHeight = 150, kWidest = 560, kBesideColumns = 174;
     // Debian's fonts-symbola: it has the reminder's emoji, which the interface font lacks.
     static constexpr const char* kEmojiFont = "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf";
 
@@ -34,6 +38,8 @@ public:
 
 private:
     void Show(const std::string& heading, const std::vector<std::pair<int, engine::Notification>>& due);
+    // The card's width for the canvas's: narrower on a narrow screen.
+    void Fit();
 
     engine::Ref<engine::GameObject> card_;
     engine::Ref<engine::Text> text_;

@@ -1,6 +1,7 @@
 // The notice follows the preference store's unsaved values every frame.
 #include "app/SaveNotice.h"
 
+#include "app/InterfaceLayers.h"
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -12,7 +13,7 @@ namespace app {
 SaveNotice& SaveNotice::Create(engine::World& world) {
     auto& root = world.CreateObject("(save notice)");
     root.dontDestroyOnLoad = true;
-    root.AddComponent<engine::Canvas>().sortingOrder = 1001;  // above the ad overlay: it matters during ads
+    root.AddComponent<engine::Canvas>().sortingOrder = InterfaceLayers::kSaveNotice;
     auto& notice = root.AddComponent<SaveNotice>();
 
     auto& card = world.CreateObject("Notice", &root.transform());

@@ -120,6 +120,15 @@ def text(value, size=36, color="#FFFFFF", alignment=4, outline=True, **extra):
     return comp("Text", text=value, fontSize=size, color=color, alignment=alignment, outline=outline, **extra)
 
 
+# A button that cannot be pressed shows grey, and stays opaque: the world's labels never show
+# through the HUD.
+DISABLED = [0.72, 0.72, 0.72, 1]
+
+
+def button():
+    return comp("Button", disabledColor=DISABLED)
+
+
 def badge_pulse():
     """The breathing scale of an advertisement badge. It runs on game time, so it goes on elements
     seen while the game runs, never on the hint cards shown while time is frozen."""
@@ -359,20 +368,175 @@ def player():
                             comp("Rigidbody", isKinematic=True), motion])
 
 
+# ---- the HUD: its layout rule and its stacking order ----
+#
+# The HUD canvas scales with the screen's shorter side: that side is HUD_SHORT_SIDE units long
+# whichever way the screen is held (a square reference resolution, matched by Expand), so the
+# canvas is never smaller than HUD_SHORT_SIDE x HUD_SHORT_SIDE units and grows along the longer
+# side only.
+#
+# Layout rule: each group of the HUD owns one region of REGIONS, anchored to a corner of the
+# canvas or to the middle of an edge, and everything the group draws stays inside it. The regions
+# do not overlap on the smallest canvas (check_layout() proves it when the scene is written), and
+# a larger canvas only moves regions anchored to different points apart, so on every screen,
+# landscape or upright, no group covers another. The middle of the bottom edge is the banner's, up
+# to BANNER_TOP units high (728 x 90 on a wide screen, 320 x 50 otherwise): no region reaches under
+# it. Regions are (anchor, pivot, position, size) in canvas units.
+HUD_SHORT_SIDE = 720
+MARGIN = 16            # from the screen's edges
+GAP = 8                # between neighbouring regions
+BANNER_SIZES = [(728, 90), (320, 50)]
+BANNER_TOP = 90
+RESOURCE_ROW = 48      # one counter row of the resource panel
+RESOURCE_ROWS = 4      # coins, bees, lotus leaves, wood
+RESOURCE_ICON, RESOURCE_BORDER = 44, 12
+RESOURCES_SIZE = (208, 2 * RESOURCE_BORDER + RESOURCE_ICON + RESOURCE_ROW * (RESOURCE_ROWS - 1))  # 212
+# The resource panel's backgrounds with two, three and four rows shown (tools/gen_sprites.py).
+RESOURCES_SPRITES = ["resources2", "resources3", "resources4"]
+ACTION_SIZE = (150, 64)  # the arena and upgrade buttons
+OFFER_SIZE, OFFER_STEP = 88, 96
+# How far the columns at the sides reach in, with the gap beside them: the offers on the left, the
+# action buttons on the right. What lies between them keeps clear of both.
+BESIDE_COLUMNS = max(MARGIN + OFFER_SIZE + GAP, MARGIN + ACTION_SIZE[0] + GAP)
+REGIONS = {
+    "resources": ((0, 1), (0, 1), (MARGIN, -MARGIN), RESOURCES_SIZE),
+    "settings": ((1, 1), (1, 1), (-MARGIN, -MARGIN), (64, 64)),
+    # Between the resources and the settings on the narrowest canvas.
+    "meter": ((0.5, 1), (0.5, 1), (0, -MARGIN), (HUD_SHORT_SIDE - 2 * (MARGIN + RESOURCES_SIZE[0] + GAP), 40)),
+    "offers": ((0, 1), (0, 1), (MARGIN, -(MARGIN + RESOURCES_SIZE[1] + GAP)), (OFFER_SIZE, 4 * OFFER_STEP - GAP)),
+    # The right-hand column, from the bottom up, over the banner's band.
+    "upgrade": ((1, 0), (1, 0), (-MARGIN, BANNER_TOP + GAP), ACTION_SIZE),
+    "arena": ((1, 0), (1, 0), (-MARGIN, BANNER_TOP + 2 * GAP + ACTION_SIZE[1]), ACTION_SIZE),
+    "boost": ((1, 0), (1, 0), (-MARGIN, BANNER_TOP + 3 * GAP + 2 * ACTION_SIZE[1]), (ACTION_SIZE[0], 56)),
+    # Toasts (the front end's reminder, app/ReminderToast.cpp) over the banner, between the columns;
+    # at most 560 wide, narrower on a canvas with less room between the columns.
+    "toasts": ((0.5, 0), (0.5, 0), (0, BANNER_TOP + GAP), (HUD_SHORT_SIDE - 2 * BESIDE_COLUMNS, 150)),
+    # The audio ad's logo (content/sdk/TidewellSettings: top right, 16 in, 96 down, 64 units).
+    "audio logo": ((1, 1), (1, 1), (-MARGIN, -96), (64, 64)),
+}
+
+
+def region_rect(name, canvas):
+    """A region's rectangle (x, y, width, height) on a canvas of (width, height) units, origin bottom-left."""
+    anchor, pivot, pos, size = REGIONS[name]
+    x = anchor[0] * canvas[0] + pos[0] - pivot[0] * size[0]
+    y = anchor[1] * canvas[1] + pos[1] - pivot[1] * size[1]
+    return (x, y, size[0], size[1])
+
+
+def check_layout():
+    """The layout rule on the smallest canvas and on a few shapes: no two regions overlap, each lies
+    on the canvas, and none reaches under the banner."""
+    def overlap(a, b):
+        return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+    side = HUD_SHORT_SIDE
+    for canvas in [(side, side), (side * 4 / 3, side), (side * 16 / 9, side), (side, side * 16 / 9)]:
+        rects = {name: region_rect(name, canvas) for name in REGIONS}
+        wide = canvas[0] > canvas[1] and canvas[0] >= 728
+        bw, bh = BANNER_SIZES[0] if wide else BANNER_SIZES[1]
+        banner = ((canvas[0] - bw) / 2, 0, bw, bh)
+        for a in rects:
+            x, y, w, h = rects[a]
+            assert x >= 0 and y >= 0 and x + w <= canvas[0] and y + h <= canvas[1], (a, canvas)
+            assert not overlap(rects[a], banner), (a, "under the banner", canvas)
+            for b in rects:
+                assert a >= b or not overlap(rects[a], rects[b]), (a, b, canvas)
+
+
+def region(name):
+    """The RectTransform of a group that fills its region, pivoted on its centre so that a pulse
+    grows it evenly into the gaps around it."""
+    anchor, pivot, pos, size = REGIONS[name]
+    centre = [p + (0.5 - q) * d for p, q, d in zip(pos, pivot, size)]
+    return rect(size=list(size), pos=centre, anchor=list(anchor))
+
+
+# One stacking order for every layer, from the 3D world up. World-space canvases (plot prices,
+# "Wasps are coming!", the regrowth rings) draw inside the 3D scene; the overlay canvases draw over
+# it in their sorting order: the HUD at HUD_ORDER, then the front end's own (app/InterfaceLayers.h): the
+# full-screen ads with the banner under them, then the save notice. Inside the HUD, children draw
+# in this order, each layer over the ones before it; order_hud() puts them so once every module has
+# added its part, and refuses a child it does not know.
+HUD_ORDER = 10
+HUD_LAYERS = [
+    # The joystick's clear touch area, and the labels that follow the player in the world.
+    ("world labels", ["TouchArea", "LevelLabels", "Reload", "MaxText", "Joystick"]),
+    ("groups", ["Resources", "AdBreakBar", "SettingsButton", "Offers", "ArenaButton", "UpgradeButton", "Timer"]),
+    ("pointer arrows", ["Arrow", "Navigator"]),
+    ("hint cards and finger hints", ["Tutorial", "FingerOverlay"]),
+    # Each with a full-screen dimming layer that takes every press meant for what lies beneath.
+    ("panels", ["Dimmer", "UpgradePanel", "SettingsPanel", "ArenaEnd", "AdBreak"]),
+]
+
+
+def order_hud(objects):
+    hud = find(objects, "HUD")
+    rank = {name: k for k, name in enumerate(n for _, names in HUD_LAYERS for n in names)}
+    unknown = [c["name"] for c in hud["children"] if c["name"] not in rank]
+    assert not unknown, f"HUD children without a layer in HUD_LAYERS: {unknown}"
+    hud["children"].sort(key=lambda c: rank[c["name"]])
+
+
+# One look for every card and panel: a cream panel, a dark title over it, brown body text, and
+# the same green button to go on; behind each, the same dimming layer.
+PANEL_SPRITE, PANEL_COLOUR = "panel", "#FFF3D6"
+TITLE_SIZE, TITLE_COLOUR = 36, "#5D4037"
+BODY_SIZE, BODY_COLOUR = 24, "#6D4C41"
+GO_COLOUR = "#43A047"
+DIM = [0, 0, 0, 0.55]
+# The HUD's own panels are opaque, so the world's labels never show through them.
+HUD_PANEL = "#3B2A17"
+
+
+def panel_image():
+    return image(PANEL_SPRITE, PANEL_COLOUR)
+
+
+def title(value, size=(480, 46), pos=(0, 0)):
+    return node("Title", components=[rect(size=list(size), pos=list(pos)),
+                                     text(value, TITLE_SIZE, TITLE_COLOUR, outline=False, raycastTarget=False)])
+
+
+def body(value, size=(480, 80), pos=(0, 0), name="Body"):
+    return node(name, components=[rect(size=list(size), pos=list(pos)),
+                                  text(value, BODY_SIZE, BODY_COLOUR, outline=False, raycastTarget=False)])
+
+
+def dimmer(name, children=None, active=False):
+    n = node(name, components=[rect(stretch=True), image("", DIM)], children=children)
+    if not active:
+        n["active"] = False
+    return n
+
+
+# The upgrade button's look, shared by the button and its highlighted copy in the finger hint.
+UPGRADE_COLOUR = "#FFC83D"
+
+
+def upgrade_label():
+    w, h = REGIONS["upgrade"][3]
+    return node("Label", components=[rect(size=[w - 16, h]), text("Upgrade", 26, raycastTarget=False)])
+
+
 def hud():
     rows = []
     icons = [("Coins", "honey", "#FFD23F", True), ("Bees", "bee", "#FFFFFF", True),
              ("Lotus", "leaf", "#7BD389", False), ("Wood", "wood", "#C98B3A", False)]
     for k, (name, sprite, colour, shown) in enumerate(icons):
         label = node("Text", components=[rect(size=[130, 44], pos=[95, 0]), text("0", 34, alignment=3)])
-        row = node(name, components=[rect(size=[48, 48], pos=[34, -34 - 52 * k], anchor=[0, 1]),
+        centre = RESOURCE_BORDER + RESOURCE_ICON / 2
+        row = node(name, components=[rect(size=[RESOURCE_ICON, RESOURCE_ICON], pos=[centre, -centre - RESOURCE_ROW * k],
+                                          anchor=[0, 1]),
                                      image(sprite, colour if shown else colour[:7] + "00")],
                    children=[label])
         if not shown:
             row["active"] = False
         rows.append(row)
-    resources = node("Resources", components=[rect(size=[200, 118], pos=[16, -16], anchor=[0, 1], pivot=[0, 1]),
-                                              image("panel", [0.12, 0.08, 0.02, 0.45])], children=rows)
+    # The panel's background grows with the rows shown (the interface manager's sprites 1 and 2,
+    # tools/gen_sprites.py); it is no target, so a press beside the rows reaches the joystick.
+    resources = node("Resources", components=[region("resources"),
+                                              image(RESOURCES_SPRITES[0], HUD_PANEL, raycastTarget=False)],
+                     children=rows)
     touch = node("TouchArea", components=[rect(stretch=True), image("", [1, 1, 1, 0]), comp("JoystickDisabler")])
     joystick = node("Joystick", active=False,
                     components=[rect(size=[130, 130]), image("circle", [1, 1, 1, 0.3], raycastTarget=False)],
@@ -389,8 +553,9 @@ def hud():
                     components=[rect(size=[160, 48], pos=[0, 60]),
                                 text("MAX", 34, "#FF9F1C", outlineColor=[0.25, 0.1, 0, 1], raycastTarget=False)])
     labels = node("LevelLabels", components=[rect(stretch=True)])
-    return node("HUD", components=[comp("Canvas", renderMode=0, sortingOrder=10, referenceResolution=[1280, 720],
-                                        matchWidthOrHeight=0.5), rect()],
+    return node("HUD", components=[comp("Canvas", renderMode=0, sortingOrder=HUD_ORDER,
+                                        referenceResolution=[HUD_SHORT_SIDE, HUD_SHORT_SIDE], screenMatchMode=1),
+                                   rect()],
                 children=[touch, resources, labels, reload, max_text, arrow, joystick])
 
 
@@ -456,8 +621,7 @@ def scene():
         woods=[f"Player/Pools/Logs/Log{k}" for k in range(POOL)],
         lotusleafs=[f"Player/Pools/Leaves/Leaf{k}" for k in range(POOL)],
         energyIndex=0, indexOfHoney=[0] * WORLDS)
-    ui = comp("UIManager", resources="HUD/Resources", on="sound", off="mute",
-              resourcesSprites=["panel", "panel", "panel"])
+    ui = comp("UIManager", resources="HUD/Resources", on="sound", off="mute", resourcesSprites=RESOURCES_SPRITES)
 
     camera_at = add(PLAYER_START, CAMERA_OFFSET)
     objects = [
@@ -555,9 +719,11 @@ def main():
     content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "content")
 
     # World 0, then each module adds its part to what the ones before it built.
+    check_layout()
     data = scene()
     for extend in (worlds.extend, scene_ads.extend):
         data = extend(data)
+    order_hud(data["objects"])
     write(os.path.join(content, "scenes", "game.json"), data)
     for name, make in [("Jar", jar_template), ("WorkerBee", worker_bee_template), ("LevelLabel", level_label_template)]:
         write(os.path.join(content, "templates", f"{name}.json"), make())

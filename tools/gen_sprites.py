@@ -237,8 +237,24 @@ def sprites():
     hand = union(box(64, 88, 32, 30, 16), box(48, 40, 12, 36, 12))
     S["finger"] = ((128, 128), [(union(box(64, 88, 36, 34, 19), box(48, 40, 16, 40, 15)), OUTLINE), (hand, WHITE),
                                 (segment(70, 64, 70, 80, 2.5), SHADE), (segment(86, 66, 86, 82, 2.5), SHADE)])
+    resource_panels(S, meta)
     sdk_sprites.add(S, meta, sys.modules[__name__])
     return S, meta
+
+
+def resource_panels(S, meta):
+    """The HUD's resource panel, one sprite per number of counter rows shown (two, three, four):
+    a rounded panel behind the rows shown, clear below them. The clear part is in the bottom
+    slice, so it keeps its height in the panel's rectangle, which is sized for every row."""
+    from gen_game_scene import RESOURCE_ROW, RESOURCE_ROWS, RESOURCES_SPRITES
+    ppu, border = 2, 26
+    first = RESOURCE_ROWS - len(RESOURCES_SPRITES) + 1
+    for rows, name in enumerate(RESOURCES_SPRITES, first):
+        clear = RESOURCE_ROW * (RESOURCE_ROWS - rows) * ppu
+        w, h = 64, 2 * border + 4 + clear
+        drawn = h - clear
+        S[name] = ((w, h), [(box(w / 2, drawn / 2, w / 2 - 1, drawn / 2 - 1, border - 4), WHITE)])
+        meta[name] = {"border": [border, border + clear, border, border], "pixelsPerUnit": ppu}
 
 
 def app_icon(bee):

@@ -26,14 +26,10 @@ BOT_COLOURS = ["#E53935", "#1E88E5", "#43A047", "#8E24AA", "#FB8C00", "#00ACC1",
                "#D81B60", "#6D4C41", "#3949AB", "#C0CA33", "#546E7A"]
 FINGER_SCALE = (0.85, 1.15)
 
-# The HUD: the arena button at the left edge, below the resource counters.
-BUTTON_SIZE = [150, 70]
-BUTTON_POS = [95, 40]
-BUTTON_ANCHOR = [0, 0.5]
-# The upgrade button of tools/worlds.py interface(), which its highlighted copy overlays.
-UPGRADE_SIZE = [110, 70]
-UPGRADE_POS = [-80, 150]
-UPGRADE_ANCHOR = [1, 0]
+# The HUD: the arena button in the right-hand column of the layout rule (gen_game_scene.REGIONS),
+# over the upgrade button; the finger hint's highlighted copies sit on the buttons they copy.
+BUTTON_SIZE = gen.REGIONS["arena"][3]
+BADGE = 36  # the advertisement badge, inside the button's right end; the label keeps clear of it
 
 
 def at(offset):
@@ -126,8 +122,8 @@ def arena():
 
 # ---- interface ----
 
-def action_button(name, size, pos, anchor, calls, sprite, colour, children, active=True):
-    n = node(name, components=[rect(size=size, pos=pos, anchor=anchor), image(sprite, colour), comp("Button")] +
+def action_button(name, place, calls, sprite, colour, children, active=True):
+    n = node(name, components=[place, image(sprite, colour), gen.button()] +
              [comp("ButtonAction", call=c) for c in calls], children=children)
     if not active:
         n["active"] = False
@@ -135,67 +131,66 @@ def action_button(name, size, pos, anchor, calls, sprite, colour, children, acti
 
 
 def arena_label(value="BATTLE"):
-    return node("Label", components=[rect(size=[BUTTON_SIZE[0] - 10, BUTTON_SIZE[1]]),
-                                     text(value, 30, "#E53935", outlineColor=[0.35, 0.05, 0.05, 1], raycastTarget=False)])
+    width = BUTTON_SIZE[0] - BADGE - 20
+    return node("Label", components=[rect(size=[width, BUTTON_SIZE[1]], pos=[-(BADGE + 4) / 2, 0]),
+                                     text(value, 28, "#E53935", outlineColor=[0.35, 0.05, 0.05, 1], raycastTarget=False)])
 
 
 def arena_button():
     # White, as its first reveal fades the image in from transparent white.
-    badge = node("Badge", active=False, components=[rect(size=[44, 44], pos=[BUTTON_SIZE[0] / 2 - 6, BUTTON_SIZE[1] / 2 - 6]),
-                                                    image("circle", "#FFFFFF", raycastTarget=False), gen.badge_pulse()],
-                 children=[node("Icon", components=[rect(size=[30, 30]), image("video", "#E53935", raycastTarget=False)])])
-    return action_button("ArenaButton", BUTTON_SIZE, BUTTON_POS, BUTTON_ANCHOR,
-                         ["ArenaEnemiesController.StartBonusLevel"], "button", "#FFFFFF",
-                         [arena_label(), badge], active=False)
+    badge = node("Badge", active=False,
+                 components=[rect(size=[BADGE, BADGE], pos=[BUTTON_SIZE[0] / 2 - BADGE / 2 - 6, 0]),
+                             image("circle", "#FFFFFF", raycastTarget=False), gen.badge_pulse()],
+                 children=[node("Icon", components=[rect(size=[BADGE - 12, BADGE - 12]),
+                                                    image("video", "#E53935", raycastTarget=False)])])
+    return action_button("ArenaButton", gen.region("arena"), ["ArenaEnemiesController.StartBonusLevel"], "button",
+                         "#FFFFFF", [arena_label(), badge], active=False)
 
 
 def end_panel():
-    """Child 0 shows a won match, child 1 a lost one; the button closes the panel."""
-    def title(value, colour):
-        return node("Title", components=[rect(size=[420, 70], pos=[0, 70]),
-                                         text(value, 52, colour, outlineColor=[0.2, 0.1, 0, 1], raycastTarget=False)])
+    """Child 0 shows a won match, child 1 a lost one; the button closes the panel. Both in the look
+    of every card and panel (gen_game_scene's panel and title)."""
     prize = node("Prize", components=[rect(size=[200, 60], pos=[0, -5])], children=[
         node("Coin", components=[rect(size=[52, 52], pos=[-50, 0]), image("honey", "#FFD23F", raycastTarget=False)]),
         node("Amount", components=[rect(size=[120, 60], pos=[35, 0]),
-                                   text("50", 44, "#FFFFFF", alignment=3, raycastTarget=False)]),
+                                   text("50", 44, gen.TITLE_COLOUR, alignment=3, outline=False, raycastTarget=False)]),
     ])
+
     def card():
-        return node("Card", components=[rect(size=[480, 300]), image("panel", [0.16, 0.1, 0.04, 0.92])])
+        return node("Card", components=[rect(size=[480, 300]), gen.panel_image()])
     won = node("Won", active=False, components=[rect(stretch=True)],
-               children=[card(), title("YOU WIN!", "#FFD23F"), prize])
+               children=[card(), gen.title("YOU WIN!", (420, 56), (0, 80)), prize])
     lost = node("Lost", active=False, components=[rect(stretch=True)], children=[
-        card(), title("YOU LOST", "#FF8A80"),
-        node("Hint", components=[rect(size=[420, 60], pos=[0, -5]),
-                                 text("Pick more flowers than your rivals!", 24, raycastTarget=False)]),
+        card(), gen.title("YOU LOST", (420, 56), (0, 80)),
+        gen.body("Pick more flowers than your rivals!", (420, 60), (0, -5), "Hint"),
     ])
-    ok = action_button("Continue", [200, 64], [0, -95], None, ["ArenaEnemiesController.OnClickEnd"], "button", "#43A047",
-                       [node("Label", components=[rect(size=[200, 64]), text("CONTINUE", 28, raycastTarget=False)])])
-    return node("ArenaEnd", active=False, components=[rect(stretch=True), image("", [0, 0, 0, 0.45])],
-                children=[won, lost, ok])
+    ok = action_button("Continue", rect(size=[220, 70], pos=[0, -95]), ["ArenaEnemiesController.OnClickEnd"], "button",
+                       gen.GO_COLOUR,
+                       [node("Label", components=[rect(size=[220, 70]), text("Continue", 30, raycastTarget=False)])])
+    return gen.dimmer("ArenaEnd", [won, lost, ok])
 
 
 def finger_overlay():
     """The dimming overlay with the highlighted copies of the two buttons and the finger on top;
     a press on a copy ends the hint and does what the button does."""
-    battle = action_button("BattleHighlight", BUTTON_SIZE, BUTTON_POS, BUTTON_ANCHOR,
+    battle = action_button("BattleHighlight", gen.region("arena"),
                            ["FingerTutorial.OnClickBattle", "ArenaEnemiesController.StartBonusLevel"],
                            "button", "#FFFFFF", [arena_label()], active=False)
-    upgrade = action_button("UpgradeHighlight", UPGRADE_SIZE, UPGRADE_POS, UPGRADE_ANCHOR,
-                            ["FingerTutorial.OnClickUpgrade", "UIManager.UpgradeShopClick"], "button", "#FFFFFF",
-                            [node("Label", components=[rect(size=UPGRADE_SIZE), text("Upgrade", 24, raycastTarget=False)])],
-                            active=False)
+    upgrade = action_button("UpgradeHighlight", gen.region("upgrade"),
+                            ["FingerTutorial.OnClickUpgrade", "UIManager.UpgradeShopClick"], "button", gen.UPGRADE_COLOUR,
+                            [gen.upgrade_label()], active=False)
     # The sprite's fingertip is at (0.375, 1) of the image: that point lands on the button.
     finger = node("Finger", components=[rect(size=[96, 96], pivot=[0.375, 1.0]),
                                         image("finger", "#FFFFFF", raycastTarget=False)])
-    return node("FingerOverlay", active=False, components=[rect(stretch=True), image("", [0, 0, 0, 0.55])],
-                children=[battle, upgrade, finger])
+    return gen.dimmer("FingerOverlay", [battle, upgrade, finger])
 
 
 def extend(scene):
     objects = scene["objects"]
     objects.append(arena())
     hud = gen.find(objects, "HUD")
-    # Drawn in child order: the end panel and the finger hint cover the rest of the HUD.
+    # gen_game_scene.order_hud() puts the end panel among the panels and the finger hint among
+    # the hints, over the rest of the HUD.
     hud["children"].extend([arena_button(), end_panel(), finger_overlay()])
     hud.setdefault("components", []).append(comp(
         "FingerTutorial", _fingerUI="HUD/FingerOverlay/Finger", _BattleUI="HUD/FingerOverlay/BattleHighlight",

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The wasp raids' content: one wasp per queen slot with its home point in each world, the
-controller's and the pointer's wasp lists, the navigator arrow on its overlay canvas, the card of
+controller's and the pointer's wasp lists, the navigator arrow among the HUD's pointers, the card of
 the first raid, the player's sting, flower and drop-out effects, and the fighter bee's sting
 effect.
 
@@ -61,16 +61,15 @@ def add_hint_card(objects):
 
 
 def pointer(worlds):
-    """The navigator arrow in screen pixels on an overlay canvas; the pointer watches wasp w in
-    world w."""
-    # Pivot at the tip: pinned to the edge point, the arrow turns about its tip and stays on screen.
+    """The navigator arrow: a pointer arrow of the HUD (its layer in gen_game_scene.HUD_LAYERS, over
+    the groups and under the cards and panels), placed in screen pixels; the pointer watches wasp w
+    in world w."""
+    # Pivot at the tip: pinned to the edge point, the arrow turns about its tip.
     arrow = node("Navigator", active=False,
                  components=[rect(size=[64, 64], pivot=[0.5, 1]), image("arrow", "#FF3D3D", raycastTarget=False)])
-    return node("EnemyPointer",
-                components=[comp("Canvas", renderMode=0, sortingOrder=12), rect(),
-                            comp("EnemyDetector", navigator="EnemyPointer/Navigator",
-                                 enemies=[f"Enemies/Wasp{w}" for w in range(worlds)])],
-                children=[arrow])
+    detector = node("EnemyPointer", components=[comp("EnemyDetector", navigator="HUD/Navigator",
+                                                     enemies=[f"Enemies/Wasp{w}" for w in range(worlds)])])
+    return detector, arrow
 
 
 def extend(scene, centres):
@@ -90,7 +89,9 @@ def extend(scene, centres):
     motion.update(hitParticle="Effects/PlayerHit", flowerParticle="Effects/ArenaFlower",
                   playerBloodParticle="Effects/PlayerBlood")
 
-    objects.append(pointer(worlds))
+    detector, arrow = pointer(worlds)
+    objects.append(detector)
+    find(objects, "HUD")["children"].append(arrow)
     add_hint_card(objects)
     return scene
 

@@ -115,15 +115,13 @@ HINTS = [
 def hint_card(name, icon, colour, title, body):
     rays = node("Rays", components=[rect(size=[150, 150], pos=[0, 70]), image("star", [1, 1, 1, 0.35], raycastTarget=False),
                                      comp("LoadingPanelRotator", rotateSpeed=40)])
-    return node(name, active=False, components=[rect(size=[520, 330]), image("panel", "#FFF3D6"), comp("Button"),
+    return node(name, active=False, components=[rect(size=[520, 330]), gen.panel_image(), gen.button(),
                                                 comp("ButtonAction", call="UIManager.DisableTutorial")],
                 children=[
                     rays,
                     node("Icon", components=[rect(size=[90, 90], pos=[0, 70]), image(icon, colour, raycastTarget=False)]),
-                    node("Title", components=[rect(size=[480, 46], pos=[0, -10]),
-                                              text(title, 36, "#5D4037", outline=False, raycastTarget=False)]),
-                    node("Body", components=[rect(size=[480, 80], pos=[0, -70]),
-                                             text(body, 26, "#6D4C41", outline=False, raycastTarget=False)]),
+                    gen.title(title, (480, 46), (0, -10)),
+                    gen.body(body, (480, 80), (0, -70)),
                     node("Tap", components=[rect(size=[300, 36], pos=[0, -138]),
                                             text("Tap to continue", 24, "#FFFFFF", raycastTarget=False)]),
                 ])
@@ -132,8 +130,7 @@ def hint_card(name, icon, colour, title, body):
 def tutorial_overlay():
     """The dimmed overlay the cards show on; a press on a card dismisses it. Children 0 to 4 are the
     cards the dismissal hides; the arena card (child 5) goes with the overlay."""
-    cards = [hint_card(*h) for h in HINTS]
-    return node("Tutorial", active=False, components=[rect(stretch=True), image("", [0, 0, 0, 0.45])], children=cards)
+    return gen.dimmer("Tutorial", [hint_card(*h) for h in HINTS])
 
 
 def fighter_sign():
@@ -204,8 +201,11 @@ def worlds(objects):
     hud = find(objects, "HUD")
     hud["children"].append(tutorial_overlay())
     fields(find(objects, "Director"), "UIManager")["tutorialPanel"] = "HUD/Tutorial"
-    # The upgrade button pulses now and then, with a glint sweeping across it.
+    # The upgrade button pulses now and then, with a soft glint sweeping across it under its label
+    # (the glint is child 0, drawn first) and inside its ends.
     upgrade = find(hud["children"], "UpgradeButton")
     upgrade["components"].append(comp("UpgradeButtonAnim"))
-    upgrade["children"].append(node("Glint", components=[rect(size=[16, 62]), image("", [1, 0.82, 0.25, 0.5], raycastTarget=False),
-                                                         comp("GlowButton", rangeX=44, timeToMove=0.6)]))
+    width, height = gen.REGIONS["upgrade"][3]
+    glint = node("Glint", components=[rect(size=[24, height - 12]), image("soft", [1, 1, 1, 0.6], raycastTarget=False),
+                                      comp("GlowButton", rangeX=width / 2 - 24, timeToMove=0.6)])
+    upgrade["children"].insert(0, glint)

@@ -425,7 +425,7 @@ def fighter_template():
 # ---- interface ----
 
 def button(name, size, pos, anchor, call, sprite="button", colour="#FFC83D", children=None, active=True):
-    n = node(name, components=[rect(size=size, pos=pos, anchor=anchor), image(sprite, colour), comp("Button"),
+    n = node(name, components=[rect(size=size, pos=pos, anchor=anchor), image(sprite, colour), gen.button(),
                                comp("ButtonAction", call=call)], children=children)
     if not active:
         n["active"] = False
@@ -451,7 +451,7 @@ def upgrade_tab(name, upgrades, caller, other_tab_call, other_label, active):
     for i, (label, op, icon) in enumerate(upgrades):
         x = x0 + i * (width + 14)
         buttons.append(node(f"{label}Button", components=[rect(size=[width, 64], pos=[x, -40]), image("rounded", "#FFFFFF"),
-                                                          comp("Button"), comp("ButtonAction", call=f"{caller}.{op}")],
+                                                          gen.button(), comp("ButtonAction", call=f"{caller}.{op}")],
                             children=[
                                 node("Icon", components=[rect(size=[30, 30], pos=[-40, 0]), image("video", "#FFFFFF",
                                                                                                  raycastTarget=False)]),
@@ -465,7 +465,7 @@ def upgrade_tab(name, upgrades, caller, other_tab_call, other_label, active):
         indicators.append(node(f"{label}Indicator", components=[rect(size=[20, 20], pos=[x + width / 2 - 8, -8])],
                                children=[node("Arrow", components=[rect(size=[20, 20]),
                                                                    image("arrow", "#7BD389", raycastTarget=False)])]))
-    title = node("Title", components=[rect(size=[300, 40], pos=[0, 118]), text(name, 32, raycastTarget=False)])
+    title = gen.title(name, (400, 46), (0, 116))
     switch = button("Switch", [170, 40], [0, -112], None, other_tab_call, "rounded", "#FFE082",
                     children=[node("Label", components=[rect(size=[170, 40]), text(other_label, 24, "#5D4037", outline=False,
                                                                                    raycastTarget=False)])])
@@ -479,8 +479,7 @@ def upgrade_tab(name, upgrades, caller, other_tab_call, other_label, active):
 
 
 def interface():
-    full = rect(stretch=True)
-    dimmer = node("Dimmer", active=False, components=[full, image("", [0, 0, 0, 0.45])])
+    dim = gen.dimmer("Dimmer")
     player_tab = upgrade_tab("Player upgrades", [("Capacity", "UpgradeCapacity", "honey"), ("Power", "UpgradePower", "star"),
                                                  ("Speed", "UpgradeSpeed", "bolt"), ("Attack", "UpgradeAttack", "sting")],
                              "PlayerMotionController", "UIManager.PlayerPanelClick", "Worker bees", True)
@@ -488,34 +487,35 @@ def interface():
                                                  ("Speed", "UpgradeSpeed", "bolt")],
                              "GamePlay", "UIManager.WorkerPanelClick", "Your bee", False)
     close_shop = close_button([300, 130], "UIManager.CloseUpgradeClick")
-    shop = node("UpgradePanel", active=False, components=[rect(size=[680, 320]), image("panel", "#FFF3D6")],
+    shop = node("UpgradePanel", active=False, components=[rect(size=[680, 320]), gen.panel_image()],
                 children=[player_tab, worker_tab, close_shop])
     switches = []
     for k, (name, icon, call) in enumerate([("Sound", "sound", "UIManager.OnClickSound"),
                                             ("Haptic", "vibration", "UIManager.OnClickHaptic")]):
-        toggle = node("Toggle", components=[rect(size=[96, 54]), image("", [1, 1, 1, 0]), comp("Button"),
+        toggle = node("Toggle", components=[rect(size=[96, 54]), image("", [1, 1, 1, 0]), gen.button(),
                                             comp("ButtonAction", call=call)])
         # The switch sprites carry their own colours (SWITCH_ON, SWITCH_OFF), so the image is untinted.
-        switches.append(node(f"{name}Switch", components=[rect(size=[96, 54], pos=[40, 40 - 80 * k]),
+        switches.append(node(f"{name}Switch", components=[rect(size=[96, 54], pos=[40, 30 - 80 * k]),
                                                           image(SWITCH_ON, "#FFFFFF")],
                              children=[toggle, node("Icon", components=[rect(size=[48, 48], pos=[-100, 0]),
                                                                        image(icon, "#5D4037", raycastTarget=False)])]))
     close_settings = close_button([150, 110], "UIManager.OnClickClose")
-    title = node("Title", components=[rect(size=[300, 40], pos=[0, 100]), text("Settings", 32, raycastTarget=False)])
-    settings = node("SettingsPanel", active=False, components=[rect(size=[360, 280]), image("panel", "#FFF3D6")],
-                    children=[title] + switches + [close_settings])
-    gear = button("SettingsButton", [60, 60], [-44, -44], [1, 1], "UIManager.OnClickSettings", "gear", "#FFFFFF")
-    # Bottom right, above the banner: a banner is at most 90 interface units tall (728 x 90).
-    upgrade = button("UpgradeButton", [110, 70], [-80, 150], [1, 0], "UIManager.UpgradeShopClick", "button", "#FFFFFF",
-                     children=[node("Label", components=[rect(size=[110, 70]), text("Upgrade", 24, raycastTarget=False)])],
-                     active=False)
+    settings = node("SettingsPanel", active=False, components=[rect(size=[360, 280]), gen.panel_image()],
+                    children=[gen.title("Settings", (300, 46), (0, 95))] + switches + [close_settings])
+    gear = button("SettingsButton", None, None, None, "UIManager.OnClickSettings", "gear", "#FFFFFF")
+    gear["components"][0] = gen.region("settings")
+    # The right-hand column over the banner: the upgrade button (a gold button, its label over the
+    # glint that scene_island adds), the arena button above it, the boost countdown above that.
+    upgrade = button("UpgradeButton", None, None, None, "UIManager.UpgradeShopClick", "button", gen.UPGRADE_COLOUR,
+                     children=[gen.upgrade_label()], active=False)
+    upgrade["components"][0] = gen.region("upgrade")
     # The countdown box rests off screen at local x 400 and slides to 0 while a boost runs.
-    timer = node("Timer", (400, 0, 0), components=[rect(size=[150, 56], pos=[-95, 120], anchor=[1, 0.5]),
-                                                  image("rounded", [0.12, 0.08, 0.02, 0.6], raycastTarget=False)],
+    timer = node("Timer", (400, 0, 0), components=[gen.region("boost"),
+                                                  image("rounded", gen.HUD_PANEL, raycastTarget=False)],
                  children=[node("Bolt", components=[rect(size=[36, 36], pos=[-48, 0]), image("bolt", "#FFD23F",
                                                                                             raycastTarget=False)]),
                            node("Time", components=[rect(size=[100, 50], pos=[18, 0]), text("01:00", 30, raycastTarget=False)])])
-    return [gear, upgrade, timer, dimmer, shop, settings]
+    return [gear, upgrade, timer, dim, shop, settings]
 
 
 # ---- putting it together ----
@@ -596,6 +596,7 @@ def extend(scene):
         playerUpgrades=f"{shop}/Playerupgrades/Buttons", playerLevels=f"{shop}/Playerupgrades/Levels",
         workerUpgrades=f"{shop}/Workerupgrades/Buttons", workerLevels=f"{shop}/Workerupgrades/Levels",
         on=SWITCH_ON, off=SWITCH_OFF, timer="HUD/Timer", timerText="HUD/Timer/Time",
+        soundIcon="HUD/SettingsPanel/SoundSwitch/Icon", soundIcons=["sound", "mute"],
         rewardButton=["rounded", "button", "panel"], rewardIcon=["video", "coin"])
     scene_island.worlds(objects)
     scene_enemies.extend(scene, [centre(w) for w in range(WORLDS)])

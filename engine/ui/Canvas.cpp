@@ -1,6 +1,7 @@
 // Canvas scale and registration with the world's pointer routing.
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ComponentTypes.h"
@@ -18,6 +19,7 @@ void Canvas::Reflect(Fields& f) {
     f("sortingOrder", sortingOrder);
     f("scaleFactor", scaleFactor);
     f("referenceResolution", referenceResolution);
+    f("screenMatchMode", screenMatchMode);
     f("matchWidthOrHeight", matchWidthOrHeight);
 }
 
@@ -27,10 +29,20 @@ void Canvas::OnDestroy() { gameObject().world().ui().Unregister(*this); }
 float Canvas::EffectiveScale() const {
     float s = scaleFactor;
     if (referenceResolution.x > 0 && referenceResolution.y > 0 && Screen::width > 0 && Screen::height > 0) {
-        // Blend in log space so a screen twice as wide and half as high gives 1 at 0.5.
-        float w = std::log2(static_cast<float>(Screen::width) / referenceResolution.x);
-        float h = std::log2(static_cast<float>(Screen::height) / referenceResolution.y);
-        s *= std::exp2(w + (h - w) * matchWidthOrHeight);
+        float w = static_cast<float>(Screen::width) / referenceResolution.x;
+        float h = static_cast<float>(Screen::height) / referenceResolution.y;
+        switch (screenMatchMode) {
+            case ScreenMatchMode::Expand:
+                s *= std::min(w, h);
+                break;
+            case ScreenMatchMode::Shrink:
+                s *= std::max(w, h);
+                break;
+            case ScreenMatchMode::MatchWidthOrHeight:
+                // Blend in log space so a screen twice as wide and half as high gives 1 at 0.5.
+                s *= std::exp2(std::log2(w) + (std::log2(h) - std::log2(w)) * matchWidthOrHeight);
+                break;
+        }
     }
     return s > 0 ? s : 1;
 }

@@ -10,6 +10,11 @@ class Canvas : public Component {
 public:
     // Reflected as its number: 0 ScreenSpaceOverlay, 1 WorldSpace.
     enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
+    // How an overlay canvas with a reference resolution scales with the screen, reflected as its
+    // number: 0 blends the width and height ratios by matchWidthOrHeight; 1 Expand takes the
+    // smaller ratio, so the canvas is never smaller than the reference in either direction (a
+    // square reference then scales with the screen's shorter side); 2 Shrink takes the larger.
+    enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     // Canvases with a higher order draw later, so they are on top and take the pointer first.
@@ -19,6 +24,7 @@ public:
     // When both are above zero, an overlay canvas scales with the screen: a screen of this size
     // gives scale 1; matchWidthOrHeight blends the width ratio (0) and the height ratio (1).
     Vector2 referenceResolution{0, 0};
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     float matchWidthOrHeight = 0.5f;
 
     void Reflect(Fields& f) override;

@@ -81,10 +81,22 @@ void EnemyDetector::Update() {
             if (!navigator->gameObject().activeSelf()) navigator->gameObject().SetActive(true);
             navigator->transform().SetLocalEulerAngles({0, 0, a + 270});
             navigator->SetScreenPosition(EdgePoint(a, engine::Screen::width));
+            KeepInside();
             return;
         }
     }
     Hide();
+}
+
+void EnemyDetector::KeepInside() {
+    engine::Rect r = navigator->ScreenRect();
+    float left = bannerPixel.x, right = left + static_cast<float>(engine::Screen::width);
+    float bottom = bannerPixel.y, top = bottom + screenHeight;
+    auto into = [](float lo, float hi, float min, float max) {
+        return lo < min ? min - lo : hi > max ? max - hi : 0.0f;
+    };
+    engine::Vector2 shift{into(r.xMin(), r.xMax(), left, right), into(r.yMin(), r.yMax(), bottom, top)};
+    if (shift != engine::Vector2(0, 0)) navigator->SetScreenPosition(navigator->ScreenPosition() + shift);
 }
 
 void EnemyDetector::Hide() {

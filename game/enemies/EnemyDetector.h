@@ -1,6 +1,7 @@
 // The off-screen wasp pointer: while the wasp of the player's world is alive and out of view, an
-// arrow on the screen edge points from the player toward it. 168 pixels at the bottom are left to
-// the banner advertisement. Its wasp list also serves the fighter bees.
+// arrow on the screen edge points from the player toward it, the whole arrow on the screen. 168
+// pixels at the bottom are left to the banner advertisement. Its wasp list also serves the
+// fighter bees.
 #pragma once
 
 #include <vector>
@@ -41,6 +42,9 @@ public:
 
 private:
     void Hide();
+    // Moves the arrow, pinned by its tip to the edge point, until all of it lies inside its area:
+    // an arrow pointing along an edge would otherwise hang half off the screen.
+    void KeepInside();
     // screenHeight and screenAngle for the current screen size.
     void MeasureScreen();
 

@@ -88,6 +88,8 @@ void UIManager::Reflect(engine::Fields& f) {
     f("rewardButton", rewardButton);
     f("rewardIcon", rewardIcon);
     f("tutorialPanel", tutorialPanel);
+    f("soundIcon", soundIcon);
+    f("soundIcons", soundIcons);
     f("timeToEnd", timeToEnd);
     f("soundActive", soundActive);
     f("hapticActive", hapticActive);
@@ -159,6 +161,7 @@ void UIManager::LoadLedger() {
         soundActive = true;
         SoundController::isSoundActive = true;
     }
+    ShowSoundIcon();
     if (Progress::Get("HapticActive") != 0) {
         hapticActive = false;
         ShowSwitch(hapticToggle, off);
@@ -340,7 +343,15 @@ void UIManager::OnClickSound() {
     }
     soundActive = !soundActive;
     SoundController::isSoundActive = soundActive;
+    ShowSoundIcon();
     SoundController::Play(0);
+}
+
+void UIManager::ShowSoundIcon() {
+    if (engine::Image* icon = soundIcon.get()) {
+        const std::string& sprite = SpriteAt(soundIcons, soundActive ? 0 : 1);
+        if (!sprite.empty()) icon->sprite = sprite;
+    }
 }
 
 void UIManager::OnClickHaptic() {

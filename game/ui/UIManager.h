@@ -11,6 +11,7 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/WorldLocal.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 namespace game {
@@ -48,6 +49,9 @@ public:
     std::vector<std::string> rewardButton;  // backgrounds: 0 not affordable, 1 affordable, 2 maximum
     std::vector<std::string> rewardIcon;    // icons: 0 not affordable, 1 affordable
     engine::Ref<engine::Transform> tutorialPanel;
+    // The speaker beside the sound switch and its sprites with sound on (0) and off (1).
+    engine::Ref<engine::Image> soundIcon;
+    std::vector<std::string> soundIcons;
 
     int timeToEnd = 0;  // seconds left on the boost countdown
     bool soundActive = true;
@@ -110,6 +114,8 @@ private:
     void LoadLedger();
     void CreditOwedWood();
     void ActivateCounter(int child, int sprite);
+    // The speaker beside the sound switch: on or muted, as the sound is.
+    void ShowSoundIcon();
     static void Punch(engine::Text* text, float scale, float seconds);
 };
 

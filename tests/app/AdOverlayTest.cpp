@@ -1,8 +1,10 @@
 // The window's advertisement overlay follows the simulated mediation SDK and closes through it;
-// its banner has a standard size and covers no control of the game's interface.
+// its banner has a standard size, covers no control of the game's interface and, like the audio
+// ad's logo, draws under a full-screen ad.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/AdOverlay.h"
 #include "engine/render/Screen.h"
@@ -10,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "sdk/SdkFixture.h"
 #include "sdk/services/AudioAdSdk.h"
 #include "sdk/services/MediationSdk.h"
@@ -117,6 +120,18 @@ TEST(AdOverlay, TheBannerHasAStandardSizeAndCoversNoControlOfTheGame) {
             }
         }
     }
+}
+
+TEST(AdOverlay, TheBannerAndTheAudioAdsLogoDrawUnderTheFullScreenAd) {
+    TestWorld w;
+    auto& overlay = app::AdOverlay::Create(w.world);
+    std::vector<std::string> parts = {"Banner", "AudioLogo", "Fullscreen"};
+    for (const std::string& part : parts) overlay.transform().Find(part)->gameObject().SetActive(true);
+    std::vector<std::string> drawn;  // the overlay's own children, in the order they draw
+    w.world.ui().Traverse(*overlay.gameObject().GetComponent<engine::Canvas>(), [&](const engine::UiNode& n) {
+        if (n.object->transform().parent() == &overlay.transform()) drawn.push_back(n.object->name);
+    });
+    EXPECT_EQ(drawn, parts);
 }
 
 TEST(AdOverlay, ShowsTheAudioAdsLogoWhileASpotPlaysAtItsAnchorOrOnItsLinkedRectangle) {

@@ -187,6 +187,37 @@ TEST_F(UiLayoutTest, ScreenRectFollowsAnchorsPivotNestingAndCanvasScale) {
     }
 }
 
+TEST_F(UiLayoutTest, ScreenMatchModesScaleByTheBlendTheSmallerOrTheLargerRatio) {
+    using Mode = Canvas::ScreenMatchMode;
+    struct Case {
+        Mode mode;
+        Vector2 reference;
+        int width, height;
+        float scale;
+    } cases[] = {
+        // A square reference under Expand scales with the shorter side, whichever way up.
+        {Mode::Expand, {720, 720}, 1280, 720, 1},
+        {Mode::Expand, {720, 720}, 720, 1280, 1},
+        {Mode::Expand, {720, 720}, 390, 844, 390 / 720.0f},
+        {Mode::Expand, {720, 720}, 2560, 1080, 1.5f},
+        {Mode::Shrink, {720, 720}, 2560, 1080, 2560 / 720.0f},
+        {Mode::Expand, {1280, 720}, 720, 1280, 0.5625f},
+        // The blend in log space: twice as wide and as high as the reference gives their geometric mean.
+        {Mode::MatchWidthOrHeight, {1280, 720}, 2560, 1080, std::sqrt(2.0f * 1.5f)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(k.mode) << " " << k.width << "x" << k.height);
+        TestWorld w;
+        Screen::width = k.width, Screen::height = k.height;
+        auto& canvas = w.Create("Canvas").AddComponent<Canvas>();
+        canvas.referenceResolution = k.reference;
+        canvas.screenMatchMode = k.mode;
+        EXPECT_NEAR(canvas.EffectiveScale(), k.scale, 1e-4);
+        EXPECT_NEAR(canvas.size().x, k.width / k.scale, 1e-2);
+        EXPECT_NEAR(canvas.size().y, k.height / k.scale, 1e-2);
+    }
+}
+
 TEST_F(UiLayoutTest, AnObjectWithoutARectFillsItsParentAndRotationTurnsCorners) {
     TestWorld w;
     UseScreen();

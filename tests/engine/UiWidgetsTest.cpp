@@ -159,7 +159,8 @@ TEST(UiWidgets, ScenesSetEveryWidgetFieldByName) {
     SceneLoader loader(w.world, HIVE_CONTENT_DIR);
     loader.LoadText(R"({"objects": [{"name": "Canvas", "components": [
         {"type": "Canvas", "fields": {"renderMode": 1, "sortingOrder": 3, "scaleFactor": 2,
-                                      "referenceResolution": [1080, 1920], "matchWidthOrHeight": 1}}],
+                                      "referenceResolution": [1080, 1920], "matchWidthOrHeight": 1,
+                                      "screenMatchMode": 1}}],
       "children": [{"name": "Button", "components": [
         {"type": "RectTransform", "fields": {"anchoredPosition": [1, 2], "sizeDelta": [3, 4],
                                              "anchorMin": [0, 0.5], "anchorMax": [1, 0.5], "pivot": [0, 1]}},
@@ -177,6 +178,7 @@ TEST(UiWidgets, ScenesSetEveryWidgetFieldByName) {
     EXPECT_FLOAT_EQ(canvas.scaleFactor, 2);
     EXPECT_EQ(canvas.referenceResolution, Vector2(1080, 1920));
     EXPECT_FLOAT_EQ(canvas.matchWidthOrHeight, 1);
+    EXPECT_EQ(canvas.screenMatchMode, Canvas::ScreenMatchMode::Expand);
     GameObject& button = *w.world.FindPath("Canvas/Button");
     auto& rt = *button.GetComponent<RectTransform>();
     EXPECT_EQ(rt.anchoredPosition, Vector2(1, 2));

@@ -159,3 +159,31 @@ TEST(EnemyDetector, HidesForAWaspInViewADeadWaspTheBonusLevelAndOtherWorlds) {
     p.w.Frames(1);
     EXPECT_FALSE(p.Shown()) << "dead";
 }
+
+TEST(EnemyDetector, TheWholeArrowStaysOnTheScreenAndNearItsEdgePointWhicheverWayItPoints) {
+    struct Case {
+        int width, height;
+    } cases[] = {{1280, 720}, {2560, 1080}, {720, 1280}, {390, 844}};
+    for (const Case& c : cases) {
+        Pointer p;
+        engine::Screen::width = c.width;
+        engine::Screen::height = c.height;
+        EnemyBee& wasp = p.WaspAt(0, {0, 0.2f, 30});
+        for (int k = 0; k < 48; ++k) {
+            float a = 7.5f * static_cast<float>(k) - 172.5f;  // as atan2 gives it
+            SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << a << " degrees");
+            wasp.transform().SetPosition(
+                {30 * std::cos(a * engine::Deg2Rad), 0.2f, 30 * std::sin(a * engine::Deg2Rad)});
+            p.w.Frames(1);
+            ASSERT_TRUE(p.Shown());
+            engine::Rect r = p.w.navigator->GetComponent<engine::RectTransform>()->ScreenRect();
+            EXPECT_GE(r.xMin(), -0.01f);
+            EXPECT_LE(r.xMax(), c.width + 0.01f);
+            EXPECT_GE(r.yMin(), 168 - 0.01f);
+            EXPECT_LE(r.yMax(), c.height + 0.01f);
+            // Moved in no further than its own size.
+            Vector2 edge = p.w.detector->EdgePoint(a, c.width);
+            EXPECT_LE(glm::distance(p.At(), edge), 64 * std::sqrt(2.0f) + 0.01f);
+        }
+    }
+}

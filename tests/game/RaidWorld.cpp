@@ -39,7 +39,9 @@ RaidWorld::RaidWorld() {
     follow->offset = {0, 3, -1.75f};
 
     navigator = &Create("Navigator", &hud->transform());
-    navigator->AddComponent<engine::RectTransform>();
+    auto& arrow = navigator->AddComponent<engine::RectTransform>();  // as the scene's: its tip is the pivot
+    arrow.sizeDelta = {64, 64};
+    arrow.pivot = {0.5f, 1};
     navigator->SetActive(false);
     GameObject& hint = Create("Hint", &hud->transform());
     hitCard = &Create("Card", &hint.transform());
