@@ -1,7 +1,10 @@
 // Object model: lifecycle order, activation, references, hierarchy and copying.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
 #include <memory>
+#include <random>
 
 #include "engine/Component.h"
 #include "engine/ComponentTypes.h"
@@ -129,6 +132,48 @@ TEST(Transform, ReparentingKeepsWorldPlacementAndSiblingOrder) {
     EXPECT_EQ(a.transform().childCount(), 2);
     EXPECT_EQ(w.world.roots().back(), &c);
     EXPECT_EQ(w.world.FindPath("A/D"), &d);
+}
+
+// The world matrix rebuilt from scratch up the chain, as a kept one must read.
+glm::mat4 Rebuilt(const Transform& t) {
+    glm::mat4 m = glm::translate(glm::mat4(1), t.localPosition) * glm::mat4_cast(t.localRotation) *
+                  glm::scale(glm::mat4(1), t.localScale);
+    return t.parent() ? Rebuilt(*t.parent()) * m : m;
+}
+
+TEST(Transform, KeptWorldMatrixFollowsEveryChangeUpTheChainAndReparenting) {
+    TestWorld w;
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 6; ++i)
+        objects.push_back(
+            &w.Create("T" + std::to_string(i), i ? &objects[(i - 1) / 2]->transform() : nullptr));
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> u(-3, 3);
+    for (int step = 0; step < 400; ++step) {
+        Transform& t = objects[rng() % objects.size()]->transform();
+        switch (rng() % 5) {
+            case 0:
+                t.localPosition = {u(rng), u(rng), u(rng)};
+                break;
+            case 1:
+                t.SetLocalEulerAngles({u(rng) * 60, u(rng) * 60, u(rng) * 60});
+                break;
+            case 2:
+                t.localScale = {u(rng), 1, u(rng)};
+                break;
+            case 3:
+                t.SetParent(&objects[rng() % objects.size()]->transform(), rng() % 2 == 0);
+                break;
+            case 4:
+                t.SetParent(nullptr, false);
+                break;
+        }
+        for (GameObject* o : objects) {
+            const Transform& k = o->transform();
+            glm::mat4 kept = k.localToWorldMatrix(), expected = Rebuilt(k);
+            ASSERT_EQ(std::memcmp(&kept, &expected, sizeof kept), 0) << "step " << step << " " << o->name;
+        }
+    }
 }
 
 TEST(Transform, EulerAnglesRoundTrip) {
