@@ -242,3 +242,43 @@ TEST(Worlds, TheCurrentWorldIsNeverOneThatWasDestroyedWhateverTheOrder) {
     TestWorld third;
     EXPECT_EQ(Screen::width, 1280);
 }
+
+namespace {
+struct Pokeable {
+    virtual ~Pokeable() = default;
+    virtual int Poke() = 0;
+};
+struct Plain : Component {};
+struct Shown : Component {
+    int id = 0;
+};
+struct ShownPokeable : Shown, Pokeable {  // the interface sits at an offset from the component
+    int Poke() override { return id * 10; }
+};
+}  // namespace
+
+TEST(GetComponent, FindsTheFirstInOrderThatIsATypeOrDerivesFromItThroughInterfacesAndBases) {
+    TestWorld w;
+    GameObject& a = w.Create("A");
+    GameObject& b = w.Create("B");
+    a.AddComponent<Plain>();
+    a.AddComponent<Shown>().id = 1;
+    a.AddComponent<ShownPokeable>().id = 2;
+    a.AddComponent<ShownPokeable>().id = 3;
+    b.AddComponent<ShownPokeable>().id = 4;
+    b.AddComponent<Shown>().id = 5;
+    for (int twice = 0; twice < 2; ++twice) {  // the second round reads kept answers
+        EXPECT_EQ(a.GetComponent<Shown>()->id, 1);
+        EXPECT_EQ(b.GetComponent<Shown>()->id, 4);
+        ASSERT_NE(a.GetComponent<Pokeable>(), nullptr);
+        EXPECT_EQ(a.GetComponent<Pokeable>()->Poke(), 20);
+        EXPECT_EQ(b.GetComponent<Pokeable>()->Poke(), 40);
+        EXPECT_EQ(a.GetComponent<Plain>(), dynamic_cast<Plain*>(a.components()[0].get()));
+        EXPECT_EQ(b.GetComponent<Plain>(), nullptr);
+        std::vector<int> pokes;
+        for (Pokeable* p : a.GetComponents<Pokeable>()) pokes.push_back(p->Poke());
+        EXPECT_EQ(pokes, (std::vector<int>{20, 30}));
+        EXPECT_EQ(a.GetComponents<Shown>().size(), 3u);
+        EXPECT_EQ(b.GetComponent<ShownPokeable>(), dynamic_cast<ShownPokeable*>(b.GetComponent<Pokeable>()));
+    }
+}
