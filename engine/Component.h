@@ -48,9 +48,10 @@ public:
     void StartRoutine(Routine routine);
     void StopAllRoutines();
 
-    // The per-frame callbacks a component type overrides; the frame visits only those. A private
-    // override cannot be looked at from here and counts as one.
-    enum FrameCallbacks : uint8_t { kUpdates = 1, kLateUpdates = 2, kAllFrameCallbacks = 3 };
+    // The per-frame callbacks a component type overrides; the frame visits only those, and trigger
+    // reports go only to types that override one of the three. A private override cannot be looked
+    // at from here and counts as one.
+    enum FrameCallbacks : uint8_t { kUpdates = 1, kLateUpdates = 2, kTriggers = 4, kAllFrameCallbacks = 7 };
     template <class T>
     static constexpr uint8_t FrameCallbacksOf() {
         uint8_t f = 0;
@@ -64,6 +65,19 @@ public:
         } else {
             f |= kLateUpdates;
         }
+        if constexpr (requires {
+                          &T::OnTriggerEnter;
+                          &T::OnTriggerStay;
+                          &T::OnTriggerExit;
+                      }) {
+            using Report = void (Component::*)(Collider&);
+            if (!std::is_same_v<decltype(&T::OnTriggerEnter), Report> ||
+                !std::is_same_v<decltype(&T::OnTriggerStay), Report> ||
+                !std::is_same_v<decltype(&T::OnTriggerExit), Report>)
+                f |= kTriggers;
+        } else {
+            f |= kTriggers;
+        }
         return f;
     }
 
@@ -72,6 +86,7 @@ private:
     friend class World;
     friend class RunList;
     friend class ComponentTypes;
+    friend class Physics;
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -82,6 +97,8 @@ private:
     uint8_t listed_ = 0;                           // the World's run lists it is in
     uint64_t order_ = 0;                           // creation order
     uint32_t slot_ = 0;                            // index in the World's component list
+    mutable uint32_t typeIndex_ = 0;               // dense index of its dynamic type; 0 until asked
+    friend uint32_t DynamicTypeIndex(const Component& c);
 };
 
 }  // namespace engine

@@ -2,12 +2,26 @@
 #include "engine/GameObject.h"
 
 #include <algorithm>
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
 
 #include "engine/Component.h"
 #include "engine/Routines.h"
 #include "engine/World.h"
 
 namespace engine {
+
+uint32_t DynamicTypeIndex(const Component& c) {
+    if (c.typeIndex_ != 0) return c.typeIndex_;
+    static std::mutex mutex;
+    static std::unordered_map<std::type_index, uint32_t> indices;
+    std::lock_guard lock(mutex);
+    auto [it, added] =
+        indices.try_emplace(std::type_index(typeid(c)), static_cast<uint32_t>(indices.size() + 1));
+    c.typeIndex_ = it->second;
+    return c.typeIndex_;
+}
 
 GameObject::GameObject(World& world, std::string n)
     : Object(world.registry()), name(std::move(n)), world_(&world), transform_(*this) {}

@@ -1,6 +1,7 @@
 // A scene object: name, tag, layer, active flag, a transform and its owned components.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,6 +15,28 @@ namespace engine {
 
 class Component;
 class World;
+
+// A dense number for the dynamic type of a component (from 1), the same on every thread.
+uint32_t DynamicTypeIndex(const Component& c);
+
+namespace detail {
+// `dynamic_cast<T*>(c)` answered from a table per T of each dynamic type's offset to its T part,
+// so a lookup costs one cast per type and thread, not one per component and call.
+template <class T>
+T* CastTo(Component* c) {
+    constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN, kUnknown = PTRDIFF_MAX;
+    thread_local std::vector<std::ptrdiff_t> offsets;
+    const uint32_t i = DynamicTypeIndex(*c);
+    if (i >= offsets.size()) offsets.resize(i + 1, kUnknown);
+    std::ptrdiff_t& offset = offsets[i];
+    if (offset == kUnknown) {
+        T* t = dynamic_cast<T*>(c);
+        offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotA;
+        return t;
+    }
+    return offset == kNotA ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+}
+}  // namespace detail
 
 class GameObject final : public Object {
 public:
@@ -51,14 +74,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = detail::CastTo<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::CastTo<T>(c.get())) out.push_back(t);
         return out;
     }
     // Depth first, this object first; inactive objects only when asked.

@@ -202,13 +202,20 @@ void Physics::Send(Report report, Component& to, Collider& other) {
 }
 
 bool Physics::DeliverSide(const Event& e, int side) const {
+    // Checked again after each report sent, since a report may change anything; components that
+    // do not listen are passed over without one.
+    bool checked = false;
     for (size_t c = 0;; ++c) {
-        if (!StillPaired(e)) return false;
+        if (!checked && !StillPaired(e)) return false;
+        checked = true;
         Collider& self = side == 0 ? *e.first : *e.second;
         Collider& other = side == 0 ? *e.second : *e.first;
         const auto& components = self.gameObject().components();
         if (c >= components.size()) return true;
-        if (!components[c]->destroying()) Send(e.report, *components[c], other);
+        Component& to = *components[c];
+        if (!(to.frameCallbacks_ & Component::kTriggers) || to.destroying()) continue;
+        Send(e.report, to, other);
+        checked = false;
     }
 }
 

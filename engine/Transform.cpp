@@ -2,6 +2,8 @@
 #include "engine/Transform.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/GameObject.h"
@@ -89,11 +91,36 @@ Transform* Transform::Find(std::string_view path) const {
     return const_cast<Transform*>(t);
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
+namespace {
+std::atomic<uint64_t> nextStamp{1};
+
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+const glm::mat4& Transform::WorldMatrix() const {
+    const glm::mat4* parentMatrix = parent_ ? &parent_->WorldMatrix() : nullptr;
+    uint64_t parentStamp = parent_ ? parent_->cache_.stamp : 0;
+    WorldCache& c = cache_;
+    if (c.stamp != 0 && c.parent == parent_ && c.parentStamp == parentStamp &&
+        SameBits(c.localPosition, localPosition) && SameBits(c.localRotation, localRotation) &&
+        SameBits(c.localScale, localScale))
+        return c.matrix;
     glm::mat4 m = glm::translate(glm::mat4(1), localPosition) * glm::mat4_cast(localRotation) *
                   glm::scale(glm::mat4(1), localScale);
-    return parent_ ? parent_->localToWorldMatrix() * m : m;
+    c.matrix = parentMatrix ? *parentMatrix * m : m;
+    c.localPosition = localPosition;
+    c.localRotation = localRotation;
+    c.localScale = localScale;
+    c.parent = parent_;
+    c.parentStamp = parentStamp;
+    c.stamp = nextStamp.fetch_add(1, std::memory_order_relaxed);
+    return c.matrix;
 }
+
+glm::mat4 Transform::localToWorldMatrix() const { return WorldMatrix(); }
 
 Vector3 Transform::position() const {
     return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
@@ -112,11 +139,11 @@ void Transform::SetRotation(Quaternion q) {
 Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    return Vector3(localToWorldMatrix() * glm::vec4(local, 1));
+    return Vector3(WorldMatrix() * glm::vec4(local, 1));
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    return Vector3(glm::inverse(localToWorldMatrix()) * glm::vec4(world, 1));
+    return Vector3(glm::inverse(WorldMatrix()) * glm::vec4(world, 1));
 }
 
 void Transform::SetForward(Vector3 d) {

@@ -1,6 +1,7 @@
 // Position, rotation and scale of a game object, relative to its parent, and its ordered children.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -82,6 +83,12 @@ public:
     void Rotate(Vector3 eulerDegrees, Space space = Space::Self);
 
     glm::mat4 localToWorldMatrix() const;
+    // Changes whenever the world matrix does (any local value up the chain, or the chain itself);
+    // what is derived from the world placement may be kept while it stays the same.
+    uint64_t worldStamp() const {
+        WorldMatrix();
+        return cache_.stamp;
+    }
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
 
@@ -89,10 +96,24 @@ private:
     friend class GameObject;
     friend class World;
     void Detach();
+    // The world matrix, kept until this transform's local values, its parent or the parent's
+    // matrix change (compared bit for bit, so a cached matrix is the one a rebuild would give).
+    const glm::mat4& WorldMatrix() const;
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+
+    struct WorldCache {
+        Vector3 localPosition;
+        Quaternion localRotation;
+        Vector3 localScale;
+        const Transform* parent = nullptr;
+        uint64_t parentStamp = 0;
+        uint64_t stamp = 0;  // 0: never built; otherwise unique to this build of the matrix
+        glm::mat4 matrix{1};
+    };
+    mutable WorldCache cache_;
 };
 
 template <>

@@ -13,7 +13,7 @@ void BoxCollider::Reflect(Fields& f) {
     f("size", size);
 }
 
-Shape BoxCollider::WorldShape() const {
+Shape BoxCollider::BuildWorldShape() const {
     Placement p = WorldPlacement();
     return Shape::Box(p.center, p.axes, glm::abs(size) * p.scale * 0.5f);
 }

@@ -10,7 +10,10 @@ public:
     Vector3 size{1, 1, 1};
 
     void Reflect(Fields& f) override;
-    Shape WorldShape() const override;
+
+protected:
+    Shape BuildWorldShape() const override;
+    Vector3 Dimensions() const override { return size; }
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 // Collider registration and its world placement.
 #include "engine/physics/Collider.h"
 
+#include <cstring>
+
 #include "engine/Fields.h"
 #include "engine/Physics.h"
 #include "engine/World.h"
@@ -16,6 +18,20 @@ void Collider::OnEnable() { gameObject().world().physics().Add(*this); }
 
 void Collider::OnDisable() {
     if (physics_) physics_->Remove(*this);
+}
+
+Shape Collider::WorldShape() const {
+    uint64_t stamp = transform().worldStamp();
+    Vector3 dimensions = Dimensions();
+    ShapeCache& c = shapeCache_;
+    if (c.stamp == stamp && std::memcmp(&c.center, &center, sizeof(Vector3)) == 0 &&
+        std::memcmp(&c.dimensions, &dimensions, sizeof(Vector3)) == 0)
+        return c.shape;
+    c.shape = BuildWorldShape();
+    c.stamp = stamp;
+    c.center = center;
+    c.dimensions = dimensions;
+    return c.shape;
 }
 
 Collider::Placement Collider::WorldPlacement() const {

@@ -24,8 +24,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // The shape in world space as the transform stands now.
-    virtual Shape WorldShape() const = 0;
+    // The shape in world space as the transform stands now; kept while the transform chain,
+    // `center` and the shape's own dimensions stay as they were.
+    Shape WorldShape() const;
     bool registered() const { return serial_ != 0; }
 
 protected:
@@ -36,12 +37,21 @@ protected:
         Vector3 scale;
     };
     Placement WorldPlacement() const;
+    virtual Shape BuildWorldShape() const = 0;
+    // The subclass's own dimensions, compared bit for bit to tell a kept shape is still right.
+    virtual Vector3 Dimensions() const = 0;
 
 private:
     friend class Physics;
     Physics* physics_ = nullptr;
     uint32_t serial_ = 0;  // registration number, new each time it joins; 0 while out
     uint32_t slot_ = 0;    // index in the physics' collider list
+    struct ShapeCache {
+        uint64_t stamp = 0;
+        Vector3 center{0}, dimensions{0};
+        Shape shape;
+    };
+    mutable ShapeCache shapeCache_;
 };
 
 }  // namespace engine

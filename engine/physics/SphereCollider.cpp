@@ -16,7 +16,7 @@ void SphereCollider::Reflect(Fields& f) {
     f("radius", radius);
 }
 
-Shape SphereCollider::WorldShape() const {
+Shape SphereCollider::BuildWorldShape() const {
     Placement p = WorldPlacement();
     float scale = std::max({p.scale.x, p.scale.y, p.scale.z});
     return Shape::Sphere(p.center, std::abs(radius) * scale);

@@ -10,7 +10,10 @@ public:
     float radius = 0.5f;
 
     void Reflect(Fields& f) override;
-    Shape WorldShape() const override;
+
+protected:
+    Shape BuildWorldShape() const override;
+    Vector3 Dimensions() const override { return Vector3(radius, 0, 0); }
 };
 
 }  // namespace engine

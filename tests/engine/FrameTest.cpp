@@ -325,6 +325,10 @@ TEST(Frame, OnlyOverridesAreVisitedAndAHiddenOverrideCounts) {
     static_assert(Component::FrameCallbacksOf<Logger>() == Component::kUpdates);
     static_assert(Component::FrameCallbacksOf<Component>() == 0);
     static_assert(Component::FrameCallbacksOf<HiddenUpdate>() == Component::kUpdates);
+    struct HearsExits : Component {
+        void OnTriggerExit(Collider&) override {}
+    };
+    static_assert(Component::FrameCallbacksOf<HearsExits>() == Component::kTriggers);
     TestWorld w;
     GameObject& parent = w.Create("parent");
     GameObject& child = w.Create("child", &parent.transform());

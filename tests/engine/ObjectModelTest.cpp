@@ -1,7 +1,10 @@
 // Object model: lifecycle order, activation, references, hierarchy and copying.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
 #include <memory>
+#include <random>
 
 #include "engine/Component.h"
 #include "engine/ComponentTypes.h"
@@ -131,6 +134,48 @@ TEST(Transform, ReparentingKeepsWorldPlacementAndSiblingOrder) {
     EXPECT_EQ(w.world.FindPath("A/D"), &d);
 }
 
+// The world matrix rebuilt from scratch up the chain, as a kept one must read.
+glm::mat4 Rebuilt(const Transform& t) {
+    glm::mat4 m = glm::translate(glm::mat4(1), t.localPosition) * glm::mat4_cast(t.localRotation) *
+                  glm::scale(glm::mat4(1), t.localScale);
+    return t.parent() ? Rebuilt(*t.parent()) * m : m;
+}
+
+TEST(Transform, KeptWorldMatrixFollowsEveryChangeUpTheChainAndReparenting) {
+    TestWorld w;
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 6; ++i)
+        objects.push_back(
+            &w.Create("T" + std::to_string(i), i ? &objects[(i - 1) / 2]->transform() : nullptr));
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> u(-3, 3);
+    for (int step = 0; step < 400; ++step) {
+        Transform& t = objects[rng() % objects.size()]->transform();
+        switch (rng() % 5) {
+            case 0:
+                t.localPosition = {u(rng), u(rng), u(rng)};
+                break;
+            case 1:
+                t.SetLocalEulerAngles({u(rng) * 60, u(rng) * 60, u(rng) * 60});
+                break;
+            case 2:
+                t.localScale = {u(rng), 1, u(rng)};
+                break;
+            case 3:
+                t.SetParent(&objects[rng() % objects.size()]->transform(), rng() % 2 == 0);
+                break;
+            case 4:
+                t.SetParent(nullptr, false);
+                break;
+        }
+        for (GameObject* o : objects) {
+            const Transform& k = o->transform();
+            glm::mat4 kept = k.localToWorldMatrix(), expected = Rebuilt(k);
+            ASSERT_EQ(std::memcmp(&kept, &expected, sizeof kept), 0) << "step " << step << " " << o->name;
+        }
+    }
+}
+
 TEST(Transform, EulerAnglesRoundTrip) {
     const Vector3 cases[] = {{0, 0, 0}, {0, 90, 0}, {30, 45, 10}, {350, 270, 5}, {80, 0, 190}, {10, 180, 0}};
     for (Vector3 e : cases) {
@@ -196,4 +241,44 @@ TEST(Worlds, TheCurrentWorldIsNeverOneThatWasDestroyedWhateverTheOrder) {
     // A new world starts from the declared values, not from what the last one left.
     TestWorld third;
     EXPECT_EQ(Screen::width, 1280);
+}
+
+namespace {
+struct Pokeable {
+    virtual ~Pokeable() = default;
+    virtual int Poke() = 0;
+};
+struct Plain : Component {};
+struct Shown : Component {
+    int id = 0;
+};
+struct ShownPokeable : Shown, Pokeable {  // the interface sits at an offset from the component
+    int Poke() override { return id * 10; }
+};
+}  // namespace
+
+TEST(GetComponent, FindsTheFirstInOrderThatIsATypeOrDerivesFromItThroughInterfacesAndBases) {
+    TestWorld w;
+    GameObject& a = w.Create("A");
+    GameObject& b = w.Create("B");
+    a.AddComponent<Plain>();
+    a.AddComponent<Shown>().id = 1;
+    a.AddComponent<ShownPokeable>().id = 2;
+    a.AddComponent<ShownPokeable>().id = 3;
+    b.AddComponent<ShownPokeable>().id = 4;
+    b.AddComponent<Shown>().id = 5;
+    for (int twice = 0; twice < 2; ++twice) {  // the second round reads kept answers
+        EXPECT_EQ(a.GetComponent<Shown>()->id, 1);
+        EXPECT_EQ(b.GetComponent<Shown>()->id, 4);
+        ASSERT_NE(a.GetComponent<Pokeable>(), nullptr);
+        EXPECT_EQ(a.GetComponent<Pokeable>()->Poke(), 20);
+        EXPECT_EQ(b.GetComponent<Pokeable>()->Poke(), 40);
+        EXPECT_EQ(a.GetComponent<Plain>(), dynamic_cast<Plain*>(a.components()[0].get()));
+        EXPECT_EQ(b.GetComponent<Plain>(), nullptr);
+        std::vector<int> pokes;
+        for (Pokeable* p : a.GetComponents<Pokeable>()) pokes.push_back(p->Poke());
+        EXPECT_EQ(pokes, (std::vector<int>{20, 30}));
+        EXPECT_EQ(a.GetComponents<Shown>().size(), 3u);
+        EXPECT_EQ(b.GetComponent<ShownPokeable>(), dynamic_cast<ShownPokeable*>(b.GetComponent<Pokeable>()));
+    }
 }

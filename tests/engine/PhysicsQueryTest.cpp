@@ -1,6 +1,8 @@
 // Ray casts and sphere overlap queries: nearest hit, layer masks, triggers, rays from inside.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/Physics.h"
 #include "support/TestWorld.h"
 
@@ -148,4 +150,66 @@ TEST_F(PhysicsQuery, OverlapSphereListsTouchedCollidersOnTheMaskInJoiningOrder) 
     EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 1.5f, (1 << 3) | (1 << 4))),
               (std::vector<std::string>{"Wall", "Flower"}));
     EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 1.5f, 1 << 6).empty());
+}
+
+TEST_F(PhysicsQuery, AKeptWorldShapeFollowsAParentsMoveAndItsOwnDimensions) {
+    GameObject& root = w.Create("Root");
+    GameObject& mid = w.Create("Mid", &root.transform());
+    GameObject& leaf = w.Create("Leaf", &mid.transform());
+    auto& box = leaf.AddComponent<BoxCollider>();
+    auto& ball = mid.AddComponent<SphereCollider>();
+    struct Case {
+        const char* why;
+        std::function<void()> change;
+        Vector3 boxCenter, boxHalf;
+        float radius;
+    };
+    const Case cases[] = {
+        {"as placed", [] {}, {0, 0, 0}, {0.5f, 0.5f, 0.5f}, 0.5f},
+        {"root moved",
+         [&] {
+             root.transform().localPosition = {4, 0, 0};
+         },
+         {4, 0, 0},
+         {0.5f, 0.5f, 0.5f},
+         0.5f},
+        {"mid scaled",
+         [&] {
+             mid.transform().localScale = {2, 2, 2};
+         },
+         {4, 0, 0},
+         {1, 1, 1},
+         1},
+        {"box centre",
+         [&] {
+             box.center = {0, 1, 0};
+         },
+         {4, 2, 0},
+         {1, 1, 1},
+         1},
+        {"box size",
+         [&] {
+             box.size = {2, 2, 2};
+         },
+         {4, 2, 0},
+         {2, 2, 2},
+         1},
+        {"radius", [&] { ball.radius = 2; }, {4, 2, 0}, {2, 2, 2}, 4},
+        {"leaf reparented to the root",
+         [&] { leaf.transform().SetParent(&root.transform(), false); },
+         {4, 1, 0},
+         {1, 1, 1},
+         4},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        for (int twice = 0; twice < 2; ++twice) {  // the first read builds, the second is kept
+            Shape b = box.WorldShape(), s = ball.WorldShape();
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_NEAR(b.center[i], c.boxCenter[i], 1e-5) << c.why;
+                EXPECT_NEAR(b.halfExtents[i], c.boxHalf[i], 1e-5) << c.why;
+            }
+            EXPECT_NEAR(s.radius(), c.radius, 1e-5) << c.why;
+        }
+    }
 }
