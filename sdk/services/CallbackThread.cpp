@@ -1,6 +1,11 @@
 // The worker loop of the simulated background callback thread.
 #include "sdk/services/CallbackThread.h"
 
+#include <exception>
+
+#include "engine/Services.h"
+#include "engine/World.h"
+
 namespace sdk::services {
 
 CallbackThread::~CallbackThread() { Stop(); }
@@ -30,9 +35,9 @@ void CallbackThread::Post(std::function<void()> callback) {
     if (!thread_.joinable()) {
         stop_ = false;
         thread_ = std::thread([this] { Run(); });
-        workerId_ = thread_.get_id();
     }
-    queue_.push_back(std::move(callback));
+    queue_.emplace_back(std::move(callback),
+                        engine::World::HasCurrent() ? engine::World::Current().services().log : nullptr);
     wake_.notify_one();
 }
 
@@ -51,7 +56,6 @@ void CallbackThread::Stop() {
     thread_.join();
     std::lock_guard lock(mutex_);
     thread_ = std::thread();
-    workerId_ = std::thread::id();
 }
 
 void CallbackThread::Run() {
@@ -59,14 +63,17 @@ void CallbackThread::Run() {
     for (;;) {
         wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
         if (queue_.empty()) return;  // stopping, and everything posted has run
-        auto callback = std::move(queue_.front());
+        auto [callback, log] = std::move(queue_.front());
         queue_.pop_front();
         busy_ = true;
         lock.unlock();
+        // An outside SDK's thread must not take the process down with a handler's error.
         try {
             callback();
+        } catch (const std::exception& e) {
+            if (log) log->Write(engine::LogLevel::Error, e.what());
         } catch (...) {
-            // An outside SDK's thread must not take the process down with a handler's error.
+            if (log) log->Write(engine::LogLevel::Error, "An SDK callback failed with an unknown error");
         }
         lock.lock();
         busy_ = false;

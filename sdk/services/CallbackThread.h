@@ -5,8 +5,14 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
+
+namespace engine {
+class ILog;
+}
 
 namespace sdk::services {
 
@@ -17,24 +23,23 @@ public:
     CallbackThread& operator=(const CallbackThread&) = delete;
     ~CallbackThread();
 
-    // Starts the thread on first use.
+    // Starts the thread on first use. A callback that throws is logged as an error in the log of
+    // the world current where it was posted, as the main-thread dispatcher logs its actions.
     void Post(std::function<void()> callback);
     // Blocks until every posted callback has run. Never call it from a callback.
     void WaitIdle();
     // Waits for the posted callbacks, then ends the thread (a later Post starts a new one).
     void Stop();
-    bool IsCurrentThread() const { return std::this_thread::get_id() == workerId_; }
 
 private:
     void Run();
 
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
-    std::deque<std::function<void()>> queue_;
+    std::deque<std::pair<std::function<void()>, std::shared_ptr<engine::ILog>>> queue_;
     bool busy_ = false;
     bool stop_ = false;
     std::thread thread_;
-    std::thread::id workerId_;
 };
 
 }  // namespace sdk::services

@@ -32,7 +32,6 @@ public:
     void Deliver(CallbackThreadKind thread, std::function<void()> callback);
     // Blocks until the background thread has run everything handed to it.
     void WaitIdle() { background_.WaitIdle(); }
-    bool OnBackgroundThread() const { return background_.IsCurrentThread(); }
     // Real seconds since start, the simulations' clock.
     double Now() const;
     // Pending timed work.

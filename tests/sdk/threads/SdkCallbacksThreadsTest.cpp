@@ -3,11 +3,13 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 #include "../SdkFixture.h"
 #include "sdk/Core/MainThreadDispatcher.h"
 #include "sdk/Core/TidewellLogger.h"
+#include "sdk/services/CallbackThread.h"
 #include "sdk/services/HeaderBiddingSdk.h"
 #include "sdk/services/SimulatedServices.h"
 #include "sdk/services/SocialSdk.h"
@@ -94,6 +96,22 @@ struct LockedLog final : engine::ILog {
     std::mutex mutex;
     std::vector<std::string> lines;
 };
+
+TEST(SdkCallbackThreads, ACallbackThatThrowsIsLoggedInItsWorldAndTheNextOneStillRuns) {
+    World w;
+    w.ClearLog();
+    std::atomic<bool> after{false};
+    {
+        services::CallbackThread thread;
+        thread.Post([] { throw std::runtime_error("the handler broke"); });
+        thread.Post([] { throw 7; });
+        thread.Post([&after] { after = true; });
+        thread.WaitIdle();
+    }
+    EXPECT_TRUE(after);
+    EXPECT_EQ(w.Count("the handler broke"), 1);
+    EXPECT_EQ(w.Count("An SDK callback failed with an unknown error"), 1);
+}
 
 TEST(SdkCallbackThreads, TheLoggerMayBeCalledFromAnyThreadWhileTheLevelChanges) {
     platform::HeadlessServices headless(HIVE_SDK_TEST_CONTENT);
