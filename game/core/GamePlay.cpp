@@ -269,7 +269,7 @@ void GamePlay::AddHoneys(int indexOfPile) {
         pile.pop_back();
         indexOfHoney[static_cast<size_t>(indexOfPile)] -= 1;
         getHoneyInterval = 0;
-        SoundController::Play(4);
+        SoundController::Play(Sound::Coin);
     }
     honeyEachAddTimer += engine::Time::deltaTime;
     if (honeyEachAddTimer > 1.5f) {

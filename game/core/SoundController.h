@@ -6,6 +6,17 @@
 
 namespace game {
 
+// The sounds by number: their order among the audio sources of the scene's "Sounds" object.
+namespace Sound {
+inline constexpr int Click = 0;
+inline constexpr int Pickup = 1;
+inline constexpr int Ground = 2;
+inline constexpr int Hit = 3;
+inline constexpr int Coin = 4;
+inline constexpr int World = 5;
+inline constexpr int Bonus = 6;
+}  // namespace Sound
+
 class SoundController : public engine::Component {
 public:
     static inline engine::WorldLocal<SoundController*> instance{nullptr};

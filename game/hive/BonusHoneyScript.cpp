@@ -25,7 +25,7 @@ void BonusHoneyScript::Update() {
     if (!player) return;
     engine::Vector3 pot = transform().position();
     if (glm::distance(player->transform().position(), pot) >= 0.2f) return;
-    SoundController::Play(6);
+    SoundController::Play(Sound::Bonus);
     used = true;
     GamePlay* director = GamePlay::instance;
     if (director && director->confettiParticle) {

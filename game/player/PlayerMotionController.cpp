@@ -360,7 +360,7 @@ void PlayerMotionController::CollectFlower() {
 
 void PlayerMotionController::FinishPiece(engine::Ref<FlowerPiece> piece, engine::Ref<FlowerScript> patch,
                                          engine::Ref<engine::GameObject> cell) {
-    SoundController::Play(1);
+    SoundController::Play(Sound::Pickup);
     if (!piece) {
         canCollect = true;
         return;
@@ -460,7 +460,7 @@ void PlayerMotionController::GiveHome() {
     countOfCollectedFlowers = 0;
     Haptic::LightImpact();
     Show(maxText, false);
-    SoundController::Play(1);
+    SoundController::Play(Sound::Pickup);
 }
 
 void PlayerMotionController::HideHoneys() { SetHoneysShown(false); }
@@ -580,7 +580,7 @@ engine::Routine PlayerMotionController::Sting(engine::Ref<engine::GameObject> en
 
     Haptic::LightImpact();
     PlayHitParticle();
-    SoundController::Play(3);
+    SoundController::Play(Sound::Hit);
     SetHit(false);
     co_await engine::Seconds{0.3f};
 
@@ -610,7 +610,7 @@ engine::Routine PlayerMotionController::FightRoutine(engine::Ref<engine::Transfo
     co_await engine::Seconds{0.3f};
 
     Haptic::LightImpact();
-    SoundController::Play(3);
+    SoundController::Play(Sound::Hit);
     PlayHitParticle();
     SetHit(false);
     co_await engine::Seconds{0.3f};
@@ -660,7 +660,7 @@ void PlayerMotionController::Collect() {
     }
     _level += 1;
     ShowLevel();
-    SoundController::Play(1);
+    SoundController::Play(Sound::Pickup);
 }
 
 void PlayerMotionController::ResetLevel() {

@@ -201,7 +201,7 @@ void UIManager::DecreaseEnergy(int amount) {
 void UIManager::DecreaseWood(int amount) {
     woodAmount = SubtractSaturating(woodAmount, amount);
     if (amount == -1) {
-        SoundController::Play(1);
+        SoundController::Play(Sound::Pickup);
         Punch(woodText.value().get(), 1.2f, 0.1f);
     }
     SetText(woodText, woodAmount);
@@ -211,7 +211,7 @@ void UIManager::DecreaseWood(int amount) {
 void UIManager::DecreaseLotusLeaf(int amount) {
     lotusLeafAmount = SubtractSaturating(lotusLeafAmount, amount);
     if (amount == -1) {
-        SoundController::Play(1);
+        SoundController::Play(Sound::Pickup);
         Punch(lotusLeafText.value().get(), 1.2f, 0.1f);
     }
     SetText(lotusLeafText, lotusLeafAmount);
@@ -324,7 +324,7 @@ void UIManager::OnClickSettings() {
     SetShown(settingsPanel, true);
     SetShown(settingsBG, true);
     PopIn(settingsPanel);
-    SoundController::Play(0);
+    SoundController::Play(Sound::Click);
 }
 
 void UIManager::OnClickClose() {
@@ -344,7 +344,7 @@ void UIManager::OnClickSound() {
     soundActive = !soundActive;
     SoundController::isSoundActive = soundActive;
     ShowSoundIcon();
-    SoundController::Play(0);
+    SoundController::Play(Sound::Click);
 }
 
 void UIManager::ShowSoundIcon() {
@@ -365,7 +365,7 @@ void UIManager::OnClickHaptic() {
         PlayerPrefs::SetInt("HapticActive", 0);
     }
     hapticActive = !hapticActive;
-    SoundController::Play(0);
+    SoundController::Play(Sound::Click);
 }
 
 void UIManager::UpgradeShopClick() {
@@ -417,7 +417,7 @@ void UIManager::CheckButtons() {
         SetButtonLook(buttons, 2, director->speedPrice);
     }
     ChechMaxLevel();
-    SoundController::Play(0);
+    SoundController::Play(Sound::Click);
 }
 
 void UIManager::ChechMaxLevel() {

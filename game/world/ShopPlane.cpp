@@ -444,7 +444,7 @@ void ShopPlane::SetWoodOrHoney() {
         StartRoutine(Wait(0));
         // The coin rings for every unit but the one that completes the price or empties the purse.
         if (payedCoins >= price || (isWood ? UIManager::woodAmount : UIManager::moneyAmount) == 0) break;
-        SoundController::Play(4);
+        SoundController::Play(Sound::Coin);
     }
     Haptic::LightImpact();
     payInterval = 0;
@@ -469,7 +469,7 @@ void ShopPlane::SetLotus() {
     if (payInterval <= kPayStep) return;
 
     // Lotus leaves ring once per step.
-    SoundController::Play(4);
+    SoundController::Play(Sound::Coin);
     PlayerPrefs::Batch batch;
     for (int k = 0; k < acceleration; ++k) {
         UIManager::DecreaseLotusLeaf(1);
@@ -598,7 +598,7 @@ engine::Routine ShopPlane::OpenWorld() {
         if (engine::Transform* model = ChildOf(player, 0))
             if (auto* animator = model->gameObject().GetComponent<engine::Animator>())
                 animator->SetTrigger("Happy");
-    SoundController::Play(5);
+    SoundController::Play(Sound::World);
     SetShown(ChildOf(director->openBeehive, i), true);
     SetShown(ChildOf(director->bridges, i), true);
     SetShown(ChildOf(director->worldShop, i), true);
@@ -687,7 +687,7 @@ engine::Routine ShopPlane::OpenNewPlane() {
         }
     PlayerPrefs::SetInt(Key("Ground", n), 1);
     Opened();
-    SoundController::Play(2);
+    SoundController::Play(Sound::Ground);
     ShowLabel(false);
     if (director) director->CheckGrass(true);
     gameObject().SetActive(false);

@@ -15,6 +15,7 @@
 #include "game/bear/BearController.h"
 #include "game/core/GamePlay.h"
 #include "game/core/Progress.h"
+#include "game/core/SoundController.h"
 #include "game/enemies/EnemyBee.h"
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/EnemyDetector.h"
@@ -117,6 +118,23 @@ TEST(IslandScene, EveryPlotSitsWhereItsKindLooksForIt) {
     }
     EXPECT_EQ(director.walls.size(), 2u * (kWorlds - 1));
     EXPECT_LE(island.Plots().size(), static_cast<size_t>(director.textParent->childCount()));
+}
+
+TEST(IslandScene, EachSoundNumberPlaysItsClip) {
+    Island island;
+    auto& sound = *island.At("Sounds").GetComponent<game::SoundController>();
+    const std::pair<int, const char*> sounds[] = {
+        {game::Sound::Click, "click.wav"},   {game::Sound::Pickup, "pickup.wav"},
+        {game::Sound::Ground, "ground.wav"}, {game::Sound::Hit, "hit.wav"},
+        {game::Sound::Coin, "coin.wav"},     {game::Sound::World, "world.wav"},
+        {game::Sound::Bonus, "bonus.wav"}};
+    for (auto [number, clip] : sounds) {
+        island.services.audio->played.clear();
+        sound.PlaySound(number);
+        ASSERT_EQ(island.services.audio->played.size(), 1u) << clip;
+        EXPECT_NE(island.services.audio->played[0].clip.find(clip), std::string::npos)
+            << island.services.audio->played[0].clip;
+    }
 }
 
 TEST(IslandScene, EveryButtonNamesAnOperationOfTheGame) {
