@@ -17,6 +17,7 @@
 #include "game/arena/Timer.h"
 #include "game/core/Progress.h"
 #include "game/core/PublisherSdk.h"
+#include "game/core/Singleton.h"
 #include "game/monetised/EnergyController.h"
 #include "game/player/PlayerMotionController.h"
 #include "game/ui/UIManager.h"
@@ -50,13 +51,9 @@ void ArenaEnemiesController::Reflect(engine::Fields& f) {
     f("_canCheckEnd", _canCheckEnd);
 }
 
-void ArenaEnemiesController::Awake() {
-    if (!Instance) Instance = this;
-}
+void ArenaEnemiesController::Awake() { RegisterInstance(Instance, this); }
 
-void ArenaEnemiesController::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
+void ArenaEnemiesController::OnDestroy() { UnregisterInstance(Instance, this); }
 
 void ArenaEnemiesController::Start() {
     _enemies.clear();

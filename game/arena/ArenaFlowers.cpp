@@ -11,6 +11,7 @@
 #include "game/arena/FlowerInfo.h"
 #include "game/arena/PlaceController.h"
 #include "game/arena/RandomOrder.h"
+#include "game/core/Singleton.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -21,13 +22,9 @@ void ArenaFlowers::Reflect(engine::Fields& f) {
     f("_flowerMaterials", _flowerMaterials);
 }
 
-void ArenaFlowers::Awake() {
-    if (!Instance) Instance = this;
-}
+void ArenaFlowers::Awake() { RegisterInstance(Instance, this); }
 
-void ArenaFlowers::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
+void ArenaFlowers::OnDestroy() { UnregisterInstance(Instance, this); }
 
 void ArenaFlowers::Start() {
     _places.clear();

@@ -9,6 +9,7 @@
 #include "engine/Tweens.h"
 #include "engine/ui/Image.h"
 #include "game/core/Progress.h"
+#include "game/core/Singleton.h"
 
 namespace game {
 
@@ -22,13 +23,9 @@ void FingerTutorial::Reflect(engine::Fields& f) {
     f("_maxScale", _maxScale);
 }
 
-void FingerTutorial::Awake() {
-    if (!Instance) Instance = this;
-}
+void FingerTutorial::Awake() { RegisterInstance(Instance, this); }
 
-void FingerTutorial::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
+void FingerTutorial::OnDestroy() { UnregisterInstance(Instance, this); }
 
 void FingerTutorial::ActivateBattle() { Activate("FingerBattle", _BattleUI.get()); }
 void FingerTutorial::ActivateUpgrade() { Activate("FingerUpgrade", _UpgradeUI.get()); }

@@ -8,6 +8,7 @@
 #include "engine/Fields.h"
 #include "engine/Time.h"
 #include "game/arena/ArenaEnemiesController.h"
+#include "game/core/Singleton.h"
 
 namespace game {
 
@@ -17,13 +18,9 @@ void Timer::Reflect(engine::Fields& f) {
     f("_timeText", _timeText);
 }
 
-void Timer::Awake() {
-    if (!Instance) Instance = this;
-}
+void Timer::Awake() { RegisterInstance(Instance, this); }
 
-void Timer::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
+void Timer::OnDestroy() { UnregisterInstance(Instance, this); }
 
 std::string Timer::Format(float seconds) {
     float minutes = std::floor(seconds / 60.0f);

@@ -15,6 +15,7 @@
 #include "game/core/FlatDirection.h"
 #include "game/core/Progress.h"
 #include "game/core/PublisherSdk.h"
+#include "game/core/Singleton.h"
 #include "game/core/SoundController.h"
 #include "game/enemies/EnemyController.h"
 #include "game/hive/BeeController.h"
@@ -93,7 +94,7 @@ void GamePlay::Reflect(engine::Fields& f) {
 }
 
 void GamePlay::Awake() {
-    if (!instance) instance = this;
+    RegisterInstance(instance, this);
     collectedHoney = 0;
     textIndex = 0;
 
@@ -132,9 +133,7 @@ void GamePlay::Awake() {
     CheckGrass(false);
 }
 
-void GamePlay::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void GamePlay::OnDestroy() { UnregisterInstance(instance, this); }
 
 void GamePlay::Update() { GetHoney(); }
 

@@ -3,17 +3,16 @@
 
 #include "engine/ComponentTypes.h"
 #include "engine/audio/AudioSource.h"
+#include "game/core/Singleton.h"
 
 namespace game {
 
 void SoundController::Awake() {
-    if (!instance) instance = this;
+    RegisterInstance(instance, this);
     isSoundActive = true;
 }
 
-void SoundController::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void SoundController::OnDestroy() { UnregisterInstance(instance, this); }
 
 void SoundController::PlaySound(int index) {
     if (!isSoundActive) return;

@@ -6,19 +6,16 @@
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "game/core/Progress.h"
+#include "game/core/Singleton.h"
 #include "game/enemies/EnemyBee.h"
 
 namespace game {
 
 void EnemyController::Reflect(engine::Fields& f) { f("enemies", enemies); }
 
-void EnemyController::Awake() {
-    if (!instance) instance = this;
-}
+void EnemyController::Awake() { RegisterInstance(instance, this); }
 
-void EnemyController::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void EnemyController::OnDestroy() { UnregisterInstance(instance, this); }
 
 void EnemyController::SetAttack() {
     // A wasp of this wave still to come out counts as alive: a companion that dies the moment it

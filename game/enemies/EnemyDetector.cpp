@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "game/core/GamePlay.h"
+#include "game/core/Singleton.h"
 #include "game/player/PlayerMotionController.h"
 #include "game/ui/UIManager.h"
 
@@ -30,12 +31,10 @@ void EnemyDetector::Reflect(engine::Fields& f) {
 
 void EnemyDetector::Awake() {
     bannerPixel = {0, static_cast<float>(kBannerPixels)};
-    if (!instance) instance = this;
+    RegisterInstance(instance, this);
 }
 
-void EnemyDetector::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void EnemyDetector::OnDestroy() { UnregisterInstance(instance, this); }
 
 void EnemyDetector::Start() {
     if (GamePlay* director = GamePlay::instance) playerBee = director->player;

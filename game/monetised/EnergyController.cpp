@@ -7,6 +7,7 @@
 #include "engine/Transform.h"
 #include "game/core/GamePlay.h"
 #include "game/core/PublisherSdk.h"
+#include "game/core/Singleton.h"
 #include "game/player/PlayerMotionController.h"
 #include "game/ui/UIManager.h"
 
@@ -19,15 +20,13 @@ void EnergyController::Reflect(engine::Fields& f) {
 }
 
 void EnergyController::Awake() {
-    if (!instance) instance = this;
+    RegisterInstance(instance, this);
     if (fillRect) startDeltaSize = fillRect->sizeDelta;
 }
 
 void EnergyController::Start() { ResetFill(); }
 
-void EnergyController::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void EnergyController::OnDestroy() { UnregisterInstance(instance, this); }
 
 void EnergyController::ResetFill() {
     if (!fillRect) return;

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "game/core/Progress.h"
 #include "game/core/PublisherSdk.h"
+#include "game/core/Singleton.h"
 #include "game/monetised/EnergyController.h"
 #include "game/player/PlayerMotionController.h"
 #include "game/ui/UIManager.h"
@@ -24,9 +25,7 @@ void RewardScript::Reflect(engine::Fields& f) {
     f("addLotusButton", addLotusButton);
 }
 
-void RewardScript::Awake() {
-    if (!instance) instance = this;
-}
+void RewardScript::Awake() { RegisterInstance(instance, this); }
 
 void RewardScript::Start() {
     engine::Ref<RewardScript> self(this);
@@ -58,9 +57,7 @@ void RewardScript::Update() {
     }
 }
 
-void RewardScript::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void RewardScript::OnDestroy() { UnregisterInstance(instance, this); }
 
 void RewardScript::ActivateMoneyButton() { Reveal(addMoneyButton.get()); }
 void RewardScript::ActivateBoostButton() { Reveal(boostButton.get()); }

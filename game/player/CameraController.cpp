@@ -10,6 +10,7 @@
 #include "engine/Time.h"
 #include "engine/Tweens.h"
 #include "engine/render/Camera.h"
+#include "game/core/Singleton.h"
 #include "game/core/Steering.h"
 #include "game/player/PlayerMotionController.h"
 
@@ -31,12 +32,10 @@ void CameraController::Awake() {
         camera_ = camera;
         baseFieldOfView = camera->fieldOfView;
     }
-    if (!instance) instance = this;
+    RegisterInstance(instance, this);
 }
 
-void CameraController::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void CameraController::OnDestroy() { UnregisterInstance(instance, this); }
 
 void CameraController::Start() {
     canControl = true;

@@ -27,6 +27,7 @@
 #include "game/core/NearestChoice.h"
 #include "game/core/Progress.h"
 #include "game/core/PublisherSdk.h"
+#include "game/core/Singleton.h"
 #include "game/core/SoundController.h"
 #include "game/enemies/EnemyBee.h"
 #include "game/hive/FlowerPiece.h"
@@ -113,13 +114,9 @@ void PlayerMotionController::Reflect(engine::Fields& f) {
     f("playerBloodParticle", playerBloodParticle);
 }
 
-void PlayerMotionController::Awake() {
-    if (!instance) instance = this;
-}
+void PlayerMotionController::Awake() { RegisterInstance(instance, this); }
 
-void PlayerMotionController::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void PlayerMotionController::OnDestroy() { UnregisterInstance(instance, this); }
 
 void PlayerMotionController::Start() {
     _canFight = true;

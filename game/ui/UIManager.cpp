@@ -15,6 +15,7 @@
 #include "game/core/GamePlay.h"
 #include "game/core/Progress.h"
 #include "game/core/Saturating.h"
+#include "game/core/Singleton.h"
 #include "game/core/SoundController.h"
 #include "game/player/PlayerMotionController.h"
 
@@ -96,16 +97,14 @@ void UIManager::Reflect(engine::Fields& f) {
 }
 
 void UIManager::Awake() {
-    if (!instance) instance = this;
+    RegisterInstance(instance, this);
     PlayerPrefs::SetInt("Queen0", 1);
     tutorialShowing = false;
     // The counters are rebuilt by the load below; a run starts from none.
     beeAmount = 0;
 }
 
-void UIManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void UIManager::OnDestroy() { UnregisterInstance(instance, this); }
 
 void UIManager::Start() { LoadLedger(); }
 

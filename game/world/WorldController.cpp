@@ -10,6 +10,7 @@
 #include "engine/World.h"
 #include "engine/render/Camera.h"
 #include "game/core/Progress.h"
+#include "game/core/Singleton.h"
 #include "game/player/CameraController.h"
 #include "game/ui/UIManager.h"
 #include "game/world/ShopPlane.h"
@@ -31,13 +32,9 @@ void WorldController::Reflect(engine::Fields& f) {
     f("bear", bear);
 }
 
-void WorldController::Awake() {
-    if (!instance) instance = this;
-}
+void WorldController::Awake() { RegisterInstance(instance, this); }
 
-void WorldController::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void WorldController::OnDestroy() { UnregisterInstance(instance, this); }
 
 void WorldController::Start() {
     CheckActivity(false);

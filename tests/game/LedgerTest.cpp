@@ -8,6 +8,7 @@
 #include "engine/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/SoundController.h"
 #include "game/hive/BeeController.h"
 
 using game::UIManager;
@@ -220,4 +221,15 @@ TEST(Ledger, BeeReplayKeepsStoredCountsWhenTheSceneCannotHoldTheBees) {
     EXPECT_EQ(UIManager::beeAmount, 2);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Bee1"), 2);
     EXPECT_TRUE(w.game->bees.empty());
+}
+
+TEST(Sound, TheFirstControllerStaysTheInstanceUntilItGoesAndASecondNeverUnsetsIt) {
+    testing_support::TestWorld w;
+    auto& first = w.Create("First").AddComponent<game::SoundController>();
+    auto& second = w.Create("Second").AddComponent<game::SoundController>();
+    EXPECT_EQ(game::SoundController::instance.value(), &first);
+    w.world.DestroyImmediate(second.gameObject());
+    EXPECT_EQ(game::SoundController::instance.value(), &first);
+    w.world.DestroyImmediate(first.gameObject());
+    EXPECT_EQ(game::SoundController::instance.value(), nullptr);
 }
