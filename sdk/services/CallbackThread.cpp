@@ -8,22 +8,40 @@
 
 namespace sdk::services {
 
+namespace {
+
+// An outside SDK's thread must not take the process down with a handler's error: it is logged in
+// the world that posted the callback.
+void RunLogged(const std::function<void()>& callback, const std::shared_ptr<engine::ILog>& log) {
+    try {
+        callback();
+    } catch (const std::exception& e) {
+        if (log) log->Write(engine::LogLevel::Error, e.what());
+    } catch (...) {
+        if (log) log->Write(engine::LogLevel::Error, "An SDK callback failed with an unknown error");
+    }
+}
+
+std::shared_ptr<engine::ILog> PostersLog() {
+    return engine::World::HasCurrent() ? engine::World::Current().services().log : nullptr;
+}
+
+}  // namespace
+
 CallbackThread::~CallbackThread() { Stop(); }
 
 #ifdef __EMSCRIPTEN__
 // The browser build has no threads: what is posted runs on the main loop, in the order posted,
 // when the scheduler next waits for it (before the next frame's timed work).
-void CallbackThread::Post(std::function<void()> callback) { queue_.push_back(std::move(callback)); }
+void CallbackThread::Post(std::function<void()> callback) {
+    queue_.emplace_back(std::move(callback), PostersLog());
+}
 
 void CallbackThread::WaitIdle() {
     while (!queue_.empty()) {
-        auto callback = std::move(queue_.front());
+        auto [callback, log] = std::move(queue_.front());
         queue_.pop_front();
-        try {
-            callback();
-        } catch (...) {
-            // As on the thread: a handler's error does not take the page down.
-        }
+        RunLogged(callback, log);
     }
 }
 
@@ -36,8 +54,7 @@ void CallbackThread::Post(std::function<void()> callback) {
         stop_ = false;
         thread_ = std::thread([this] { Run(); });
     }
-    queue_.emplace_back(std::move(callback),
-                        engine::World::HasCurrent() ? engine::World::Current().services().log : nullptr);
+    queue_.emplace_back(std::move(callback), PostersLog());
     wake_.notify_one();
 }
 
@@ -67,14 +84,7 @@ void CallbackThread::Run() {
         queue_.pop_front();
         busy_ = true;
         lock.unlock();
-        // An outside SDK's thread must not take the process down with a handler's error.
-        try {
-            callback();
-        } catch (const std::exception& e) {
-            if (log) log->Write(engine::LogLevel::Error, e.what());
-        } catch (...) {
-            if (log) log->Write(engine::LogLevel::Error, "An SDK callback failed with an unknown error");
-        }
+        RunLogged(callback, log);
         lock.lock();
         busy_ = false;
         if (queue_.empty()) idle_.notify_all();
