@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "SimulatedAds.h"
 #include "app/AdOverlay.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/SceneLoader.h"
@@ -24,19 +25,8 @@ using testing_support::TestWorld;
 TEST(AdOverlay, ShowsTheFullScreenAdWithItsCountdownAndClosesOnTheButton) {
     TestWorld w;
     auto& overlay = app::AdOverlay::Create(w.world);
+    ASSERT_TRUE(app_test::ReadyInterstitial(w, "unit"));
     auto& mediation = MediationSdk::Get();
-    auto knobs = mediation.knobs();
-    knobs.initLatency = 0;
-    knobs.loadLatency = 0;
-    knobs.userControlled = true;
-    knobs.adDuration = 2;
-    mediation.SetKnobs(knobs);
-    mediation.SetSdkKey("test-key");
-    mediation.InitializeSdk();
-    w.Frames(2);
-    mediation.LoadInterstitial("unit");
-    w.Frames(2);
-    ASSERT_TRUE(mediation.IsInterstitialReady("unit"));
     engine::GameObject* full = overlay.transform().Find("Fullscreen")
                                    ? &overlay.transform().Find("Fullscreen")->gameObject()
                                    : nullptr;
@@ -140,14 +130,7 @@ TEST(AdOverlay, ShowsTheAudioAdsLogoWhileASpotPlaysAtItsAnchorOrOnItsLinkedRecta
     engine::Screen::width = 1280;
     engine::Screen::height = 720;
     auto& overlay = app::AdOverlay::Create(w.world);
-    auto& audio = AudioAdSdk::Get();
-    auto knobs = audio.knobs();
-    knobs.initLatency = 0;
-    knobs.loadLatency = 0;
-    knobs.adDuration = 5;
-    audio.SetKnobs(knobs);
-    audio.Initialize("key", "");
-    w.Frames(2);
+    auto& audio = app_test::StartedAudioAds(w, 5);
     auto unit = audio.CreateAdUnit(sdk::services::AudioAdUnitType::AudioLogoAd);
     unit->SetLogo(0, 0, 150, 64);  // top left, 150 down
     w.Frames(2);
@@ -190,13 +173,7 @@ TEST(AdOverlay, TheBannerAndTheAudioAdsLogoWaitBeneathAFullScreenAd) {
         const std::string unit = rewarded ? sdk_test::kRewardedId : sdk_test::kInterId;
         ASSERT_TRUE(w.RunUntil([&] { return mediation.IsInterstitialReady(unit); }));
         auto& overlay = app::AdOverlay::Create(w.world);
-        auto& audio = AudioAdSdk::Get();
-        auto audioKnobs = audio.knobs();
-        audioKnobs.initLatency = audioKnobs.loadLatency = 0;
-        audioKnobs.adDuration = 60;
-        audio.SetKnobs(audioKnobs);
-        audio.Initialize("key", "");
-        w.Frames(2);
+        auto& audio = app_test::StartedAudioAds(w, 60);
         auto spot = audio.CreateAdUnit(sdk::services::AudioAdUnitType::AudioLogoAd);
         w.Frames(2);
         ASSERT_TRUE(spot->IsAdAvailable());

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "SimulatedAds.h"
 #include "app/AdOverlay.h"
 #include "app/CoveredFrame.h"
 #include "engine/Application.h"
@@ -49,18 +50,8 @@ TEST(CoveredFrame, TheGameHoldsBeneathTheAdWhichCountsDownAndClosesOnItsButton) 
         engine::PlayerPrefs::SetInt("FlowerTutorial", 1);  // no hint card freezes the game
         engine::SceneLoader(w.world, HIVE_CONTENT_DIR).LoadScene("game");
         auto& overlay = app::AdOverlay::Create(w.world);
+        ASSERT_TRUE(app_test::ReadyInterstitial(w, "unit"));
         auto& mediation = MediationSdk::Get();
-        auto knobs = mediation.knobs();
-        knobs.initLatency = knobs.loadLatency = 0;
-        knobs.userControlled = true;
-        knobs.adDuration = 2;
-        mediation.SetKnobs(knobs);
-        mediation.SetSdkKey("test-key");
-        mediation.InitializeSdk();
-        w.Frames(2);
-        mediation.LoadInterstitial("unit");
-        w.Frames(2);
-        ASSERT_TRUE(mediation.IsInterstitialReady("unit"));
         auto* energy = game::EnergyController::instance.value();
         ASSERT_TRUE(energy && energy->fillRect);
         if (arenaPaused) energy->PauseFill();

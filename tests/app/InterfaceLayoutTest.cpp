@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "SimulatedAds.h"
 #include "app/AdOverlay.h"
 #include "app/ReminderToast.h"
 #include "app/SaveNotice.h"
@@ -363,13 +364,7 @@ TEST(InterfaceLayout, OnEveryScreenNothingOverlapsAndEachOpenLayerCoversAndBlock
     auto settings = sdk::TidewellSettings::Parse(json.str(), "TidewellSettings.json");
     ASSERT_TRUE(settings);
     const auto& logo = settings->adSettings.playOnPosition;
-    auto& audio = sdk::services::AudioAdSdk::Get();
-    auto audioKnobs = audio.knobs();
-    audioKnobs.initLatency = audioKnobs.loadLatency = 0;
-    audioKnobs.adDuration = 1000;
-    audio.SetKnobs(audioKnobs);
-    audio.Initialize("key", "");
-    island.Frames(2);
+    auto& audio = app_test::StartedAudioAds(island, 1000);
     auto unit = audio.CreateAdUnit(sdk::services::AudioAdUnitType::AudioLogoAd);
     unit->SetLogo(static_cast<int>(logo.playOnLogoAnchor), logo.playOnLogoOffset.x, logo.playOnLogoOffset.y,
                   logo.playOnLogoSize);
