@@ -88,37 +88,29 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) 
 }  // namespace
 
 WebInput::WebInput(std::string canvasSelector) : canvas_(std::move(canvasSelector)) {
-    const char* c = canvas_.c_str();
-    emscripten_set_mousedown_callback(c, this, EM_TRUE, OnMouse);
-    // Released or moved anywhere: a drag that leaves the canvas still ends.
-    emscripten_set_mouseup_callback(kWindow, this, EM_TRUE, OnMouse);
-    emscripten_set_mousemove_callback(kWindow, this, EM_TRUE, OnMouse);
-    emscripten_set_touchstart_callback(c, this, EM_TRUE, OnTouch);
-    emscripten_set_touchmove_callback(c, this, EM_TRUE, OnTouch);
-    emscripten_set_touchend_callback(c, this, EM_TRUE, OnTouch);
-    emscripten_set_touchcancel_callback(c, this, EM_TRUE, OnTouch);
-    emscripten_set_keydown_callback(kWindow, this, EM_TRUE, OnKey);
-    emscripten_set_keyup_callback(kWindow, this, EM_TRUE, OnKey);
-    emscripten_set_focus_callback(kWindow, this, EM_TRUE, OnFocus);
-    emscripten_set_blur_callback(kWindow, this, EM_TRUE, OnFocus);
-    emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
+    Listen(true);
     UpdateSize();
 }
 
-WebInput::~WebInput() {
+WebInput::~WebInput() { Listen(false); }
+
+void WebInput::Listen(bool on) {
+    void* self = on ? this : nullptr;
+    auto pick = [on](auto handler) { return on ? handler : nullptr; };
     const char* c = canvas_.c_str();
-    emscripten_set_mousedown_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mouseup_callback(kWindow, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousemove_callback(kWindow, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchstart_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchmove_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchend_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchcancel_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_keydown_callback(kWindow, nullptr, EM_TRUE, nullptr);
-    emscripten_set_keyup_callback(kWindow, nullptr, EM_TRUE, nullptr);
-    emscripten_set_focus_callback(kWindow, nullptr, EM_TRUE, nullptr);
-    emscripten_set_blur_callback(kWindow, nullptr, EM_TRUE, nullptr);
-    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
+    emscripten_set_mousedown_callback(c, self, EM_TRUE, pick(OnMouse));
+    // Released or moved anywhere: a drag that leaves the canvas still ends.
+    emscripten_set_mouseup_callback(kWindow, self, EM_TRUE, pick(OnMouse));
+    emscripten_set_mousemove_callback(kWindow, self, EM_TRUE, pick(OnMouse));
+    emscripten_set_touchstart_callback(c, self, EM_TRUE, pick(OnTouch));
+    emscripten_set_touchmove_callback(c, self, EM_TRUE, pick(OnTouch));
+    emscripten_set_touchend_callback(c, self, EM_TRUE, pick(OnTouch));
+    emscripten_set_touchcancel_callback(c, self, EM_TRUE, pick(OnTouch));
+    emscripten_set_keydown_callback(kWindow, self, EM_TRUE, pick(OnKey));
+    emscripten_set_keyup_callback(kWindow, self, EM_TRUE, pick(OnKey));
+    emscripten_set_focus_callback(kWindow, self, EM_TRUE, pick(OnFocus));
+    emscripten_set_blur_callback(kWindow, self, EM_TRUE, pick(OnFocus));
+    emscripten_set_visibilitychange_callback(self, EM_TRUE, pick(OnVisibility));
 }
 
 void WebInput::UpdateSize() {

@@ -54,6 +54,8 @@ public:
     enum TouchKind { kTouchStart, kTouchMove, kTouchEnd };
 
 private:
+    // Sets (on) or clears every browser event callback the input listens with.
+    void Listen(bool on);
     engine::Vector2 ToPixels(double cssX, double cssY) const;
 
     std::string canvas_;
