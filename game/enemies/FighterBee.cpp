@@ -41,12 +41,11 @@ void FighterBee::FindAim() {
     currentAim = nullptr;
     EnemyDetector* detector = EnemyDetector::instance;
     if (!detector) return;
-    const Vector3 me = transform().position();
     NearestChoice<engine::GameObject> nearest;
     for (auto& enemy : detector->enemies) {
         auto* wasp = enemy ? enemy->GetComponent<EnemyBee>() : nullptr;
         if (wasp && !wasp->dead && enemy->transform().GetSiblingIndex() == id)
-            nearest.Offer(enemy.get(), glm::distance(me, enemy->transform().position()));
+            nearest.Offer(enemy.get(), glm::distance(transform().position(), enemy->transform().position()));
     }
     currentAim = nearest.chosen;
     if (currentAim && !canUseTween) canUseTween = true;
