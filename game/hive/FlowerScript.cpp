@@ -1,6 +1,8 @@
 // Flower patches: set-up, opening and regrowth.
 #include "game/hive/FlowerScript.h"
 
+#include <limits>
+
 #include "engine/ComponentTypes.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
@@ -137,6 +139,45 @@ FlowerPiece* FlowerScript::NearestFreePiece(engine::Vector3 from, float* distanc
     }
     if (distance) *distance = nearest.distance;
     return nearest.chosen;
+}
+
+void FlowerScript::FilePieces() {
+    std::vector<engine::Vector3> spots;
+    spots.reserve(children.size());
+    pieceSpread_ = 0;
+    const engine::Vector3 centre = transform().position();
+    for (size_t i = 0; i < children.size(); ++i) {
+        engine::Vector3 spot(std::numeric_limits<float>::quiet_NaN());
+        // Where a free piece stands: its first place under the patch, to which regrowth returns it.
+        if (i < childrenInitialPositions.size())
+            spot = transform().TransformPoint(childrenInitialPositions[i]);
+        else if (children[i])
+            spot = children[i]->transform().position();
+        spots.push_back(spot);
+        if (float d = glm::distance(centre, spot); d > pieceSpread_) pieceSpread_ = d;
+    }
+    pieceGrid_.Build(spots, 0.3f);
+}
+
+FlowerPiece* FlowerScript::NearestFreePieceWithin(engine::Vector3 from, float reach, float* distance) {
+    if (pieceGrid_.size() != children.size()) FilePieces();
+    near_.clear();
+    pieceGrid_.Near(from, reach, near_);
+    NearestChoice<FlowerPiece> nearest;
+    for (int i : near_) {
+        auto& child = children[static_cast<size_t>(i)];
+        auto* piece = child ? child->GetComponent<FlowerPiece>() : nullptr;
+        if (!piece || piece->occupied) continue;
+        const float d = glm::distance(from, child->transform().position());
+        if (d < reach) nearest.Offer(piece, d);
+    }
+    if (distance) *distance = nearest.distance;
+    return nearest.chosen;
+}
+
+float FlowerScript::PieceSpread() {
+    if (pieceGrid_.size() != children.size()) FilePieces();
+    return pieceSpread_;
 }
 
 }  // namespace game

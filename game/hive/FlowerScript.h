@@ -10,6 +10,7 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/ui/Image.h"
+#include "game/core/NearGrid.h"
 #include "game/hive/LotusLeaf.h"
 
 namespace game {
@@ -39,6 +40,12 @@ public:
     void ResetLotuses();
     // The nearest piece no harvester holds, by the nearest-choice rule; null when none is in reach.
     FlowerPiece* NearestFreePiece(engine::Vector3 from, float* distance = nullptr) const;
+    // The same choice among the pieces closer than reach: the piece NearestFreePiece gives when
+    // that one is closer than reach, else null. Measures only the pieces near from, since a free
+    // piece stands where the patch first had it.
+    FlowerPiece* NearestFreePieceWithin(engine::Vector3 from, float reach, float* distance = nullptr);
+    // The farthest a free piece stands from the patch's position.
+    float PieceSpread();
 
     engine::Routine Wait();
     engine::Routine ResetPositions();
@@ -47,6 +54,14 @@ public:
     static float RegrowSeconds(size_t pieces);
     // Scale the pieces grow back to for a patch at this index, size and name.
     static float RegrowScale(int index, size_t pieces, const std::string& name);
+
+private:
+    // Files the pieces where they stand when free, once per list of children.
+    void FilePieces();
+
+    NearGrid pieceGrid_;
+    float pieceSpread_ = 0;
+    std::vector<int> near_;  // scratch of the search
 };
 
 }  // namespace game

@@ -1,6 +1,8 @@
 // Honey jar flights and loose-jar pick-up.
 #include "game/hive/HoneyScript.h"
 
+#include <cstring>
+
 #include "engine/ComponentTypes.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
@@ -45,7 +47,15 @@ void HoneyScript::Update() {
     PlayerMotionController* player = PlayerMotionController::instance;
     if (!player) return;
     Vector3 p = player->transform().position();
-    if (glm::distance(p, transform().position()) < 1.0f) Fly(0.5f, 0.4f, engine::Ease::OutBack, p);
+    if (glm::distance(p, LyingPosition()) < 1.0f) Fly(0.5f, 0.4f, engine::Ease::OutBack, p);
+}
+
+Vector3 HoneyScript::LyingPosition() {
+    const engine::Transform& t = transform();
+    if (!lying_.known || lying_.parent != t.parent() ||
+        std::memcmp(&lying_.local, &t.localPosition, sizeof(Vector3)) != 0)
+        lying_ = {t.parent(), t.localPosition, t.position(), true};
+    return lying_.world;
 }
 
 void HoneyScript::Fly(float firstLeg, float secondLeg, engine::Ease ease, Vector3 playerPosition) {

@@ -24,6 +24,17 @@ public:
 
 private:
     void Fly(float firstLeg, float secondLeg, engine::Ease ease, engine::Vector3 playerPosition);
+    // Where a loose jar lies. It lies still under a parent that stays put until its flight, so its
+    // world position is worked out again only when its own place under the parent changes.
+    engine::Vector3 LyingPosition();
+
+    struct Lying {
+        const engine::Transform* parent = nullptr;  // compared, never followed
+        engine::Vector3 local{0, 0, 0};
+        engine::Vector3 world{0, 0, 0};
+        bool known = false;
+    };
+    Lying lying_;
 };
 
 }  // namespace game

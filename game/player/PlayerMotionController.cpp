@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/Application.h"
 #include "engine/ComponentTypes.h"
@@ -52,6 +53,15 @@ const Vector3 kUp{0, 1, 0};
 // A screen point as a vector with z = 0, so distances and directions stay on the screen plane.
 Vector3 OnScreen(engine::Vector2 p) { return {p.x, p.y, 0}; }
 Vector3 OnScreen(Vector3 p) { return {p.x, p.y, 0}; }
+
+// Where the objects stand, for a grid of them; a missing one is never near.
+std::vector<Vector3> PositionsOf(const std::vector<engine::Ref<engine::GameObject>>& objects) {
+    std::vector<Vector3> positions;
+    positions.reserve(objects.size());
+    for (auto& o : objects)
+        positions.push_back(o ? o->transform().position() : Vector3(std::numeric_limits<float>::quiet_NaN()));
+    return positions;
+}
 
 bool Shown(const engine::Ref<engine::RectTransform>& element) {
     return element && element->gameObject().activeSelf();
@@ -308,9 +318,22 @@ void PlayerMotionController::CollectFlower() {
     if (!director) return;
     Vector3 me = transform().position();
 
-    // Nearest open patch; a later one wins only when strictly nearer.
+    // Nearest open patch; a later one wins only when strictly nearer. Only a patch with a free
+    // piece within reach is harvested, and such a patch lies within reach plus its pieces' spread:
+    // when the nearest open patch does, so does every patch as near, so only those are measured.
+    if (patchGrid_.size() != director->flowers.size()) {
+        float spread = 0;
+        for (auto& ground : director->flowers)
+            if (auto* script = ground ? ground->GetComponent<FlowerScript>() : nullptr)
+                spread = std::max(spread, script->PieceSpread());
+        patchGrid_.Build(PositionsOf(director->flowers), kHarvestReach);
+        patchReach_ = kHarvestReach + spread + NearGrid::kSlack;
+    }
+    near_.clear();
+    patchGrid_.Near(me, patchReach_, near_);
     NearestChoice<FlowerScript> nearest;
-    for (auto& ground : director->flowers) {
+    for (int i : near_) {
+        auto& ground = director->flowers[static_cast<size_t>(i)];
         if (!ground || !ground->activeInHierarchy()) continue;
         auto* script = ground->GetComponent<FlowerScript>();
         if (script && script->isAvailable)
@@ -320,8 +343,8 @@ void PlayerMotionController::CollectFlower() {
     if (!patch || !patch->gameObject().activeInHierarchy()) return;
 
     float best = 0;
-    FlowerPiece* piece = patch->NearestFreePiece(me, &best);
-    if (!piece || best >= 0.3f || countOfCollectedFlowers >= capacity) return;
+    FlowerPiece* piece = patch->NearestFreePieceWithin(me, kHarvestReach, &best);
+    if (!piece || best >= kHarvestReach || countOfCollectedFlowers >= capacity) return;
 
     countOfCollectedFlowers += 1;
     // A piece from world w is worth w + 1 jars.
@@ -478,14 +501,20 @@ void PlayerMotionController::SetHoneysShown(bool shown) {
 void PlayerMotionController::GetWood() {
     if (!canWood) return;
     Vector3 me = transform().position();
+    // A tree farther than 2.5 is never chopped, so only the trees near the player are measured,
+    // in list order; the trees stand where the scene put them.
+    if (woodGrid_.size() != woods.size()) woodGrid_.Build(PositionsOf(woods), kWoodReach);
+    near_.clear();
+    woodGrid_.Near(me, kWoodReach, near_);
     NearestChoice<engine::GameObject> nearestTree;
-    for (auto& tree : woods) {
+    for (int i : near_) {
+        auto& tree = woods[static_cast<size_t>(i)];
         if (!tree || !tree->activeInHierarchy()) continue;
         auto* wood = tree->GetComponent<WoodController>();
         if (wood && wood->canWood)
             nearestTree.Offer(tree.get(), glm::distance(me, tree->transform().position()));
     }
-    if (!nearestTree.chosen || nearestTree.distance > 2.5f) return;
+    if (!nearestTree.chosen || nearestTree.distance > kWoodReach) return;
 
     Vector3 reach = me + kUp * 0.4f;
     NearestChoice<engine::GameObject> nearestLog;
@@ -520,12 +549,17 @@ engine::Routine PlayerMotionController::Wait(engine::Ref<engine::GameObject> pie
 void PlayerMotionController::GetLotus() {
     if (!canCutLotus) return;
     Vector3 me = transform().position();
+    // Only a leaf within reach can be cut, so only the leaves near the player are measured, in
+    // list order; the leaves lie where the scene put them.
+    if (leafGrid_.size() != lotusLeafs.size()) leafGrid_.Build(PositionsOf(lotusLeafs), kLeafReach);
+    near_.clear();
+    leafGrid_.Near(me, kLeafReach, near_);
     NearestChoice<LotusLeaf> nearest;
-    for (auto& leafObject : lotusLeafs) {
+    for (int i : near_) {
+        auto& leafObject = lotusLeafs[static_cast<size_t>(i)];
         if (!leafObject) continue;
-        // Only a leaf within reach can be cut, so the others need no component look-up.
         const float distance = glm::distance(me, leafObject->transform().position());
-        if (distance >= 0.4f) continue;
+        if (distance >= kLeafReach) continue;
         auto* leaf = leafObject->GetComponent<LotusLeaf>();
         if (leaf && leaf->canCut) nearest.Offer(leaf, distance);
     }

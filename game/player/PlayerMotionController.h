@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/arena/ICollectable.h"
 #include "game/arena/IFightable.h"
+#include "game/core/NearGrid.h"
 
 namespace game {
 
@@ -153,6 +154,14 @@ private:
     engine::Transform* Cells() const;
     // Moves a screen element to the screen point of the player's position raised by height.
     void FollowOnScreen(engine::RectTransform* element, float height) const;
+
+    // Farthest tree centre a log is chopped from, farthest leaf cut and flower piece harvested.
+    static constexpr float kWoodReach = 2.5f, kLeafReach = 0.4f, kHarvestReach = 0.3f;
+    // The trees, leaves and flower patches where they stand, so a frame measures only those near
+    // the player; patchReach_ is the farthest patch a piece in reach can belong to.
+    NearGrid woodGrid_, leafGrid_, patchGrid_;
+    float patchReach_ = 0;
+    std::vector<int> near_;  // scratch of the searches
 };
 
 }  // namespace game

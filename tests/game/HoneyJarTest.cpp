@@ -44,6 +44,28 @@ TEST(HoneyJar, ALooseJarFliesWhenThePlayerIsCloserThanOne) {
     }
 }
 
+TEST(HoneyJar, ALooseJarMovedOrReparentedIsPickedUpWhereItNowLies) {
+    for (bool reparent : {false, true}) {
+        SCOPED_TRACE(reparent ? "reparented" : "moved");
+        GameWorld w;
+        w.Begin();
+        w.PlacePlayer({0, 0, 0});
+        // A jar out of reach for a while, then carried into it.
+        game::HoneyScript& far = LooseJar(w, {3, 0, 0});
+        w.Frames(2);
+        ASSERT_TRUE(far.onGround);
+        if (reparent) {
+            GameObject& holder = w.Create("Holder");
+            holder.transform().SetPosition({-2.5f, 0, 0});
+            far.transform().SetParent(&holder.transform(), false);  // same local place, now 0.5 away
+        } else {
+            far.transform().SetPosition({0, 0, 0.5f});
+        }
+        w.Frames(1);
+        EXPECT_FALSE(far.onGround);
+    }
+}
+
 TEST(HoneyJar, APileJarNeverFliesByProximity) {
     GameWorld w;
     w.Begin();
