@@ -10,13 +10,14 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/ui/Image.h"
+#include "game/core/IFlowerPatch.h"
 #include "game/hive/LotusLeaf.h"
 
 namespace game {
 
 class FlowerPiece;
 
-class FlowerScript : public engine::Component {
+class FlowerScript : public engine::Component, public IFlowerPatch {
 public:
     static constexpr int kLotusLeaves = 100;
 
@@ -30,8 +31,8 @@ public:
 
     void Reflect(engine::Fields& f) override;
 
-    void Initialize();
-    void SetLotuses();
+    void Initialize() override;
+    void SetLotuses() override;
     // The ground was bought: the pieces grow in.
     void OpenPlane();
     // The last piece was taken: the regrowth countdown starts.

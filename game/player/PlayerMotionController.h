@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/arena/ICollectable.h"
 #include "game/arena/IFightable.h"
+#include "game/core/Progress.h"
 
 namespace game {
 
@@ -28,7 +29,10 @@ class PlayerMotionController : public engine::Component, public IFightable, publ
 public:
     static inline engine::WorldLocal<PlayerMotionController*> instance{nullptr};
     // Highest levels the upgrade panel sells.
-    static constexpr int kMaxSpeedLevel = 5, kMaxCapacityLevel = 10, kMaxPowerLevel = 10, kMaxAttackLevel = 3;
+    static constexpr int kMaxSpeedLevel = Progress::kMaxPlayerSpeedLevel,
+                         kMaxCapacityLevel = Progress::kMaxPlayerCapacityLevel,
+                         kMaxPowerLevel = Progress::kMaxPlayerPowerLevel,
+                         kMaxAttackLevel = Progress::kMaxPlayerAttackLevel;
 
     // Joystick.
     engine::Ref<engine::RectTransform> joystick;  // base, shown where a touch begins
