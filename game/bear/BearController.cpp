@@ -13,8 +13,8 @@
 #include "engine/physics/Collider.h"
 #include "game/core/FlatDirection.h"
 #include "game/core/Ledger.h"
+#include "game/core/PlayerBee.h"
 #include "game/core/Progress.h"
-#include "game/player/PlayerMotionController.h"
 
 namespace game {
 
@@ -79,7 +79,7 @@ void BearController::GetHoneyFromPlayer() {
     if (engine::GameObject* slot = honeyTransforms[static_cast<size_t>(indexOfHoney)].get()) {
         Vector3 target = slot->transform().position();
         slot->SetActive(true);
-        if (PlayerMotionController* player = PlayerMotionController::instance)
+        if (PlayerBee* player = PlayerBee::current)
             slot->transform().SetPosition(player->transform().position());
         engine::Ref<BearController> self(this);
         engine::Ref<engine::GameObject> slotRef(slot);
@@ -110,7 +110,7 @@ engine::Routine BearController::WaitToMove(float delay) {
 }
 
 void BearController::CollectWoods() {
-    PlayerMotionController* player = PlayerMotionController::instance;
+    PlayerBee* player = PlayerBee::current;
     if (!player) return;
     engine::Ref<engine::Transform> playerT(player->transform());
     for (int i = 0; i < indexOfHoney && i < static_cast<int>(woodTransformsParent.size()); ++i) {

@@ -368,7 +368,8 @@ namespace {
 void UpgradeEach(std::vector<engine::Ref<engine::GameObject>>& bees, float speed, int capacity,
                  float collectSpeed) {
     for (auto& b : bees)
-        if (IWorkerBee* bee = b ? b->GetComponent<IWorkerBee>() : nullptr) bee->Upgrade(speed, capacity, collectSpeed);
+        if (IWorkerBee* bee = b ? b->GetComponent<IWorkerBee>() : nullptr)
+            bee->Upgrade(speed, capacity, collectSpeed);
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include "engine/render/Screen.h"
 #include "game/core/GamePlay.h"
 #include "game/core/Ledger.h"
+#include "game/core/PlayerBee.h"
 #include "game/core/Singleton.h"
-#include "game/player/PlayerMotionController.h"
 
 namespace game {
 
@@ -64,7 +64,7 @@ void EnemyDetector::Update() {
     // The window was resized: the edges moved.
     if (engine::Screen::width != measuredWidth_ || engine::Screen::height != measuredHeight_) MeasureScreen();
 
-    PlayerMotionController* motion = PlayerMotionController::instance;
+    PlayerBee* motion = PlayerBee::current;
     int world = motion ? motion->CurrentEnvironmentIndex : 0;
     enemyBee = world >= 0 && world < static_cast<int>(enemies.size()) ? enemies[static_cast<size_t>(world)]
                                                                       : nullptr;

@@ -10,7 +10,7 @@
 #include "game/core/FlatDirection.h"
 #include "game/core/GamePlay.h"
 #include "game/core/Ledger.h"
-#include "game/player/PlayerMotionController.h"
+#include "game/core/PlayerBee.h"
 
 namespace game {
 
@@ -42,7 +42,7 @@ void HoneyScript::Jump() {
 
 void HoneyScript::Update() {
     if (!fromEnemy || !onGround) return;
-    PlayerMotionController* player = PlayerMotionController::instance;
+    PlayerBee* player = PlayerBee::current;
     if (!player) return;
     Vector3 p = player->transform().position();
     if (glm::distance(p, transform().position()) < 1.0f) Fly(0.5f, 0.4f, engine::Ease::OutBack, p);

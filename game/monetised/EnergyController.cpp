@@ -7,9 +7,9 @@
 #include "engine/Transform.h"
 #include "game/core/GamePlay.h"
 #include "game/core/Ledger.h"
+#include "game/core/PlayerBee.h"
 #include "game/core/PublisherSdk.h"
 #include "game/core/Singleton.h"
-#include "game/player/PlayerMotionController.h"
 
 namespace game {
 
@@ -81,7 +81,7 @@ void EnergyController::ClosePowerPanel() {
 void EnergyController::ShowPlayOn() {
     if (PublisherSdk::IsPlayOnReady()) PublisherSdk::ShowPlayOn();
     GamePlay* director = GamePlay::instance;
-    PlayerMotionController* player = PlayerMotionController::instance;
+    PlayerBee* player = PlayerBee::current;
     if (!director || !player) return;
     for (int i = 0; i < 5; ++i) director->CreateEnergy2(player->transform().position());
 }

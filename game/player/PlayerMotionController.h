@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/arena/ICollectable.h"
 #include "game/arena/IFightable.h"
+#include "game/core/PlayerBee.h"
 #include "game/core/Progress.h"
 
 namespace game {
@@ -25,7 +26,7 @@ class FlowerPiece;
 class FlowerScript;
 class LotusLeaf;
 
-class PlayerMotionController : public engine::Component, public IFightable, public ICollectable {
+class PlayerMotionController : public PlayerBee, public IFightable, public ICollectable {
 public:
     static inline engine::WorldLocal<PlayerMotionController*> instance{nullptr};
     // Highest levels the upgrade panel sells.
@@ -53,7 +54,6 @@ public:
     engine::Ref<engine::RectTransform> _levelUI;
     engine::Ref<engine::GameObject> levelUIPrefab;
     engine::Ref<engine::Transform> levelUIParent;
-    int CurrentEnvironmentIndex = 0;
 
     // Levels and what they give.
     int speedLevel = 1, capacityLevel = 1, powerLevel = 1, attackLevel = 1;
