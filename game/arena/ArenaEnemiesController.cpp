@@ -15,12 +15,12 @@
 #include "game/arena/FingerTutorial.h"
 #include "game/arena/RandomOrder.h"
 #include "game/arena/Timer.h"
+#include "game/core/IAdBreakMeter.h"
+#include "game/core/Ledger.h"
 #include "game/core/Progress.h"
 #include "game/core/PublisherSdk.h"
 #include "game/core/Singleton.h"
-#include "game/monetised/EnergyController.h"
 #include "game/player/PlayerMotionController.h"
-#include "game/ui/UIManager.h"
 #include "game/world/WorldController.h"
 
 namespace game {
@@ -126,8 +126,8 @@ void ArenaEnemiesController::SetBonusLevel(int enemiesCount) {
 
     PlayerMotionController* player = Player();
     if (player) player->HideHoneys();
-    UIManager::IsBonusLevel = true;
-    if (EnergyController* meter = EnergyController::instance) meter->PauseFill();
+    Ledger::IsBonusLevel = true;
+    if (IAdBreakMeter* meter = IAdBreakMeter::current) meter->PauseFill();
 
     TotalEnemiesCount = enemiesCount;
     KilledEnemiesCount = 0;
@@ -184,8 +184,8 @@ void ArenaEnemiesController::CheckEnd() {
 void ArenaEnemiesController::OnClickEnd() {
     PlayerMotionController* player = Player();
     if (player) player->ShowHoneys();
-    UIManager::IsBonusLevel = false;
-    if (EnergyController* meter = EnergyController::instance) meter->ContinueFill();
+    Ledger::IsBonusLevel = false;
+    if (IAdBreakMeter* meter = IAdBreakMeter::current) meter->ContinueFill();
     if (Timer* timer = Timer::Instance) timer->SetTime(5);
 
     if (_endPanel) {
@@ -201,7 +201,7 @@ void ArenaEnemiesController::OnClickEnd() {
         PlayerPrefs::Batch batch;
         _moneyAmountForWin = kWinPrize;
         if (_winText) _winText->text = std::to_string(_moneyAmountForWin);
-        UIManager::DecreaseEnergy(-_moneyAmountForWin);
+        Ledger::DecreaseEnergy(-_moneyAmountForWin);
         _level += 1;
         PlayerPrefs::SetInt("IOLevel", _level);
     }

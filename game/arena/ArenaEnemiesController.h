@@ -10,6 +10,7 @@
 #include "engine/Routine.h"
 #include "engine/WorldLocal.h"
 #include "engine/ui/Text.h"
+#include "game/core/Progress.h"
 
 namespace game {
 
@@ -17,7 +18,7 @@ class PlayerMotionController;
 
 class ArenaEnemiesController : public engine::Component {
 public:
-    static constexpr int kMinRivals = 4, kMaxRivals = 11;
+    static constexpr int kMinRivals = Progress::kMinArenaRivals, kMaxRivals = Progress::kMaxArenaRivals;
     static constexpr int kWinPrize = 50;
 
     static inline engine::WorldLocal<ArenaEnemiesController*> Instance{nullptr};

@@ -11,8 +11,8 @@
 #include "game/arena/FlowerInfo.h"
 #include "game/arena/PlaceController.h"
 #include "game/arena/RandomOrder.h"
+#include "game/core/Ledger.h"
 #include "game/core/Singleton.h"
-#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -62,7 +62,7 @@ engine::Routine ArenaFlowers::Planting() {
     while (true) {
         ActivateFlower(GetActiveFlower());
         co_await engine::Seconds{1};
-        if (!UIManager::IsBonusLevel) break;
+        if (!Ledger::IsBonusLevel) break;
     }
     Clear();
     planting_ = false;

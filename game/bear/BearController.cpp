@@ -12,9 +12,9 @@
 #include "engine/Tweens.h"
 #include "engine/physics/Collider.h"
 #include "game/core/FlatDirection.h"
+#include "game/core/Ledger.h"
+#include "game/core/PlayerBee.h"
 #include "game/core/Progress.h"
-#include "game/player/PlayerMotionController.h"
-#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -33,7 +33,7 @@ Vector3 RandomAngles() {
 
 // The wood of a visit is owed from the moment its coin is paid until its log reaches the
 // player; the store keeps the count so a quit in between loses nothing.
-void AddOwedWood(int change) { Progress::Add(UIManager::kOwedWoodKey, change); }
+void AddOwedWood(int change) { Progress::Add(Ledger::kOwedWoodKey, change); }
 
 }  // namespace
 
@@ -59,7 +59,7 @@ void BearController::OnTriggerExit(engine::Collider& other) {
 void BearController::Depart() { StartRoutine(WaitToMove(1)); }
 
 void BearController::Exchange() {
-    if (UIManager::moneyAmount == 0 || indexOfHoney == static_cast<int>(honeyTransforms.size()) || isMoving)
+    if (Ledger::moneyAmount == 0 || indexOfHoney == static_cast<int>(honeyTransforms.size()) || isMoving)
         return;
     GiveWoodToPlayer();
     GetHoneyFromPlayer();
@@ -79,7 +79,7 @@ void BearController::GetHoneyFromPlayer() {
     if (engine::GameObject* slot = honeyTransforms[static_cast<size_t>(indexOfHoney)].get()) {
         Vector3 target = slot->transform().position();
         slot->SetActive(true);
-        if (PlayerMotionController* player = PlayerMotionController::instance)
+        if (PlayerBee* player = PlayerBee::current)
             slot->transform().SetPosition(player->transform().position());
         engine::Ref<BearController> self(this);
         engine::Ref<engine::GameObject> slotRef(slot);
@@ -95,9 +95,9 @@ void BearController::GetHoneyFromPlayer() {
     {
         PlayerPrefs::Batch together;
         AddOwedWood(1);
-        UIManager::DecreaseEnergy(1);
+        Ledger::DecreaseEnergy(1);
     }
-    if (UIManager::moneyAmount == 0) Depart();
+    if (Ledger::moneyAmount == 0) Depart();
 }
 
 engine::Routine BearController::WaitToMove(float delay) {
@@ -110,7 +110,7 @@ engine::Routine BearController::WaitToMove(float delay) {
 }
 
 void BearController::CollectWoods() {
-    PlayerMotionController* player = PlayerMotionController::instance;
+    PlayerBee* player = PlayerBee::current;
     if (!player) return;
     engine::Ref<engine::Transform> playerT(player->transform());
     for (int i = 0; i < indexOfHoney && i < static_cast<int>(woodTransformsParent.size()); ++i) {
@@ -136,7 +136,7 @@ void BearController::CollectWoods() {
                     logRef->SetPosition(home);
                     logRef->gameObject().SetActive(false);
                     PlayerPrefs::Batch together;
-                    UIManager::DecreaseWood(-1);
+                    Ledger::DecreaseWood(-1);
                     AddOwedWood(-1);
                 });
         });

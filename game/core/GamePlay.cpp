@@ -13,17 +13,18 @@
 #include "engine/Tweens.h"
 #include "engine/World.h"
 #include "game/core/FlatDirection.h"
+#include "game/core/IAdBreakMeter.h"
+#include "game/core/IFlowerPatch.h"
+#include "game/core/IHoneyJar.h"
+#include "game/core/IHud.h"
+#include "game/core/IRaids.h"
+#include "game/core/IRewardOffers.h"
+#include "game/core/IWorkerBee.h"
+#include "game/core/Ledger.h"
 #include "game/core/Progress.h"
 #include "game/core/PublisherSdk.h"
 #include "game/core/Singleton.h"
 #include "game/core/SoundController.h"
-#include "game/enemies/EnemyController.h"
-#include "game/hive/BeeController.h"
-#include "game/hive/FlowerScript.h"
-#include "game/hive/HoneyScript.h"
-#include "game/monetised/EnergyController.h"
-#include "game/monetised/RewardScript.h"
-#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -112,9 +113,11 @@ void GamePlay::Awake() {
         int k = 0;
         for (engine::Transform& patch : parent->children()) {
             flowers.emplace_back(patch.gameObject());
-            auto& script = patch.gameObject().AddComponent<FlowerScript>();
-            script.Initialize();
-            if (k == 4) script.SetLotuses();
+            if (IFlowerPatch::addTo) {
+                IFlowerPatch& script = IFlowerPatch::addTo(patch.gameObject());
+                script.Initialize();
+                if (k == 4) script.SetLotuses();
+            }
             ++k;
         }
     }
@@ -125,10 +128,10 @@ void GamePlay::Awake() {
     powerLevel = Progress::Get("PlayerPower1");
     capacityLevel = Progress::Get("PlayerCapacity1");
     SetNewPrices();
-    if (UIManager* ui = UIManager::instance) {
+    if (IHud* ui = IHud::current) {
         ui->SetWorkerLevel(capacityLevel, powerLevel, speedLevel);
         ui->SetWorkerPrice(capacityPrice, powerPrice, speedPrice);
-        if (Progress::Get("OpenedGrounds") > 1 && ui->upgradeButton) ui->upgradeButton->SetActive(true);
+        if (Progress::Get("OpenedGrounds") > 1) ui->ShowUpgradeButton();
     }
     CheckGrass(false);
 }
@@ -153,11 +156,11 @@ void GamePlay::SetLevel(int i) {
     ShowChild(planes, i);
     if (i != 6) {
         if (i == 1) {
-            if (RewardScript* rewards = RewardScript::instance) {
+            if (IRewardOffers* rewards = IRewardOffers::current) {
                 rewards->ActivateLotusButton();
                 rewards->ActivateWoodButton();
             }
-            if (UIManager* ui = UIManager::instance) {
+            if (IHud* ui = IHud::current) {
                 ui->ActivateLotus();
                 ui->ActivateWood();
             }
@@ -174,24 +177,19 @@ bool GamePlay::AddBee(int index) {
     if (!holder || !bee) return false;
     beeParent = holder;
     engine::GameObject& made = gameObject().world().Instantiate(*bee, holder);
-    if (auto* controller = made.GetComponent<BeeController>()) controller->beeID = index;
+    if (auto* worker = made.GetComponent<IWorkerBee>()) worker->SetQueen(index);
     // The first worker bee of a run starts the wasp raids.
-    if (bees.empty() && EnemyController::instance) EnemyController::instance->SetAttack2();
+    if (bees.empty() && IRaids::current) IRaids::current->SetAttack2();
     bees.emplace_back(made);
     made.transform().localPosition = {0, 0, 0};
     made.transform().localScale = {0.06f, 0.06f, 0.06f};
-    UIManager::SetBee(index);
+    Ledger::SetBee(index);
     return true;
 }
 
 void GamePlay::AwakeBees() {
-    for (auto& b : bees) {
-        BeeController* controller = b ? b->GetComponent<BeeController>() : nullptr;
-        if (controller && controller->empty && controller->isAlive) {
-            controller->empty = false;
-            controller->FindNewFlower();
-        }
-    }
+    for (auto& b : bees)
+        if (IWorkerBee* worker = b ? b->GetComponent<IWorkerBee>() : nullptr) worker->Wake();
 }
 
 void GamePlay::CheckGrass(bool withAnim) {
@@ -233,7 +231,7 @@ void GamePlay::CreateEnergy(Vector3 pos, engine::GameObject& currentHome) {
     orders[pile].emplace_back(jar);
     Vector3 target = SlotPosition(index, indexOfHoney[pile]);
     engine::Tweens::Jump(jar.transform(), target, 0.4f, 1, 0.5f);
-    jar.AddComponent<HoneyScript>();
+    if (IHoneyJar::addTo) IHoneyJar::addTo(jar, false);
     indexOfHoney[pile] += 1;
 }
 
@@ -264,7 +262,7 @@ void GamePlay::AddHoneys(int indexOfPile) {
         if (receiveIntegral > 0.005f) receiveIntegral -= 0.0015f;
         if (Progress::Get("MoneyCollected") == 0) PlayerPrefs::SetInt("MoneyCollected", 1);
         if (engine::GameObject* top = pile.back().get())
-            if (auto* jar = top->GetComponent<HoneyScript>()) jar->Jump();
+            if (auto* jar = top->GetComponent<IHoneyJar>()) jar->Jump();
         pile.pop_back();
         indexOfHoney[static_cast<size_t>(indexOfPile)] -= 1;
         getHoneyInterval = 0;
@@ -331,24 +329,24 @@ void GamePlay::CreateEnergy2(Vector3 pos) {
     engine::Tweens::Jump(jar.transform(), target, 0.4f, 1, 0.5f).OnComplete([ref] {
         if (!ref) return;
         // Loose jars wait on the ground until the player comes within reach.
-        ref->AddComponent<HoneyScript>().fromEnemy = true;
+        if (IHoneyJar::addTo) IHoneyJar::addTo(*ref, true);
     });
 }
 
 // ---- Worker-bee upgrades ----
 
 void GamePlay::UpgradeWorkers(int price, const std::string& key, std::function<void()> effect) {
-    if (UIManager::moneyAmount >= price) {
+    if (Ledger::moneyAmount >= price) {
         // The price and the level are stored together: a kill keeps both or neither.
         PlayerPrefs::Batch together;
         effect();
-        UIManager::DecreaseEnergy(price);
+        Ledger::DecreaseEnergy(price);
         AfterWorkerUpgrade(key);
     } else if (PublisherSdk::IsRewardedReady()) {
         engine::Ref<GamePlay> self(this);
         PublisherSdk::ShowRewarded([self, key, effect] {
             if (!self) return;
-            if (EnergyController::instance) EnergyController::instance->ResetFill();
+            if (IAdBreakMeter::current) IAdBreakMeter::current->ResetFill();
             effect();
             self->AfterWorkerUpgrade(key);
         });
@@ -358,7 +356,7 @@ void GamePlay::UpgradeWorkers(int price, const std::string& key, std::function<v
 void GamePlay::AfterWorkerUpgrade(const std::string& key) {
     Progress::Add(key, 1);
     SetNewPrices();
-    if (UIManager* ui = UIManager::instance) {
+    if (IHud* ui = IHud::current) {
         ui->SetWorkerLevel(capacityLevel, powerLevel, speedLevel);
         ui->SetWorkerPrice(capacityPrice, powerPrice, speedPrice);
         ui->CheckButtons();
@@ -367,31 +365,32 @@ void GamePlay::AfterWorkerUpgrade(const std::string& key) {
 
 namespace {
 
-void ForEachWorker(std::vector<engine::Ref<engine::GameObject>>& bees,
-                   const std::function<void(BeeController&)>& f) {
+void UpgradeEach(std::vector<engine::Ref<engine::GameObject>>& bees, float speed, int capacity,
+                 float collectSpeed) {
     for (auto& b : bees)
-        if (BeeController* bee = b ? b->GetComponent<BeeController>() : nullptr) f(*bee);
+        if (IWorkerBee* bee = b ? b->GetComponent<IWorkerBee>() : nullptr)
+            bee->Upgrade(speed, capacity, collectSpeed);
 }
 
 }  // namespace
 
 void GamePlay::UpgradeSpeed() {
     UpgradeWorkers(speedPrice, "PlayerSpeed1", [this] {
-        ForEachWorker(bees, [](BeeController& bee) { bee.speed += 0.1f; });
+        UpgradeEach(bees, 0.1f, 0, 0);
         speedLevel += 1;
     });
 }
 
 void GamePlay::UpgradeCapacity() {
     UpgradeWorkers(capacityPrice, "PlayerCapacity1", [this] {
-        ForEachWorker(bees, [](BeeController& bee) { bee.capacity += 1; });
+        UpgradeEach(bees, 0, 1, 0);
         capacityLevel += 1;
     });
 }
 
 void GamePlay::UpgradePower() {
     UpgradeWorkers(powerPrice, "PlayerPower1", [this] {
-        ForEachWorker(bees, [](BeeController& bee) { bee.collectSpeed += 0.2f; });
+        UpgradeEach(bees, 0, 0, 0.2f);
         powerLevel += 1;
     });
 }

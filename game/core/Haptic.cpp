@@ -2,12 +2,12 @@
 #include "game/core/Haptic.h"
 
 #include "engine/Application.h"
-#include "game/ui/UIManager.h"
+#include "game/core/IHud.h"
 
 namespace game {
 
 void Haptic::LightImpact() {
-    if (UIManager::instance && UIManager::instance->hapticActive) engine::Haptics::LightImpact();
+    if (IHud* hud = IHud::current; hud && hud->HapticActive()) engine::Haptics::LightImpact();
 }
 
 }  // namespace game

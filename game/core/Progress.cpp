@@ -8,11 +8,9 @@
 
 #include "engine/Application.h"
 #include "engine/WorldLocal.h"
-#include "game/arena/ArenaEnemiesController.h"
 #include "game/core/GamePlay.h"
+#include "game/core/Ledger.h"
 #include "game/core/Saturating.h"
-#include "game/player/PlayerMotionController.h"
-#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -30,10 +28,7 @@ engine::WorldLocal<std::set<std::string, std::less<>>> warned;
 }  // namespace
 
 const std::vector<Progress::Key>& Progress::Keys() {
-    using P = PlayerMotionController;
     using G = GamePlay;
-    using A = ArenaEnemiesController;
-    constexpr int kMinRivals = A::kMinRivals, kMaxRivals = A::kMaxRivals;
     auto Flag = [](const char* key, M match, const char* meaning) {
         return Key{key, match, 0, INT_MIN, INT_MAX, meaning};
     };
@@ -42,14 +37,14 @@ const std::vector<Progress::Key>& Progress::Keys() {
         {"Money", M::Whole, 10, 0, INT_MAX, "coins"},
         {"Wood", M::Whole, 0, 0, INT_MAX, "wood"},
         {"LotusLeaf", M::Whole, 0, 0, INT_MAX, "lotus leaves"},
-        {UIManager::kOwedWoodKey, M::Whole, 0, 0, INT_MAX, "wood a bear visit owes"},
+        {Ledger::kOwedWoodKey, M::Whole, 0, 0, INT_MAX, "wood a bear visit owes"},
         {"Bee", M::Indexed, 0, 0, G::kMostBeesPerQueen, "worker bees bought at queen n"},
         {"TotalBee", M::Whole, 0, 0, INT_MAX, "bee purchases made so far"},
         // Upgrade levels: from 1 to the highest level the shop sells.
-        {"PlayerSpeed", M::Whole, 1, 1, P::kMaxSpeedLevel, "player speed level"},
-        {"PlayerCapacity", M::Whole, 1, 1, P::kMaxCapacityLevel, "player capacity level"},
-        {"PlayerPower", M::Whole, 1, 1, P::kMaxPowerLevel, "player power level"},
-        {"PlayerAttack", M::Whole, 1, 1, P::kMaxAttackLevel, "player attack level"},
+        {"PlayerSpeed", M::Whole, 1, 1, kMaxPlayerSpeedLevel, "player speed level"},
+        {"PlayerCapacity", M::Whole, 1, 1, kMaxPlayerCapacityLevel, "player capacity level"},
+        {"PlayerPower", M::Whole, 1, 1, kMaxPlayerPowerLevel, "player power level"},
+        {"PlayerAttack", M::Whole, 1, 1, kMaxPlayerAttackLevel, "player attack level"},
         {"PlayerSpeed1", M::Whole, 1, 1, G::kMaxWorkerSpeedLevel, "worker speed level"},
         {"PlayerCapacity1", M::Whole, 1, 1, G::kMaxWorkerCapacityLevel, "worker capacity level"},
         {"PlayerPower1", M::Whole, 1, 1, G::kMaxWorkerPowerLevel, "worker power level"},
@@ -62,7 +57,7 @@ const std::vector<Progress::Key>& Progress::Keys() {
         {"InFlightPayedCoins", M::Prefix, 0, INT_MIN, INT_MAX, "units in flight to a plot"},
         {"PayedCoins", M::Prefix, 0, 0, INT_MAX, "units paid into a plot"},
         // The arena's level: read as 4 to 11 at a match's start, one more after a win.
-        {"IOLevel", M::Whole, kMinRivals, kMinRivals, kMaxRivals + 1, "arena level"},
+        {"IOLevel", M::Whole, kMinArenaRivals, kMinArenaRivals, kMaxArenaRivals + 1, "arena level"},
         // Flags: each reader says how a value reads (most test for 1, the settings for any value
         // but 0, the boost plot for 0 and 1), and no arithmetic is done on them, so they hold any
         // value.

@@ -26,6 +26,12 @@ public:
         const char* meaning;
     };
 
+    // The ranges of the levels the player and the arena keep: the highest player levels the upgrade
+    // panel sells, and the fewest and most rivals of an arena match.
+    static constexpr int kMaxPlayerSpeedLevel = 5, kMaxPlayerCapacityLevel = 10, kMaxPlayerPowerLevel = 10,
+                         kMaxPlayerAttackLevel = 3;
+    static constexpr int kMinArenaRivals = 4, kMaxArenaRivals = 11;
+
     // Every key the game reads, in the order they are matched.
     static const std::vector<Key>& Keys();
     // The row of the table a stored key belongs to, or null for a key the game never reads.

@@ -8,6 +8,7 @@
 #include "engine/Time.h"
 #include "engine/Tweens.h"
 #include "game/core/GamePlay.h"
+#include "game/core/Ledger.h"
 #include "game/core/NearestChoice.h"
 #include "game/core/Progress.h"
 #include "game/core/Steering.h"
@@ -15,7 +16,6 @@
 #include "game/hive/BeeController.h"
 #include "game/player/CameraController.h"
 #include "game/player/PlayerMotionController.h"
-#include "game/ui/UIManager.h"
 #include "game/world/WorldController.h"
 
 namespace game {
@@ -180,7 +180,7 @@ engine::Routine EnemyBee::UIAnim(float delay) {
     co_await engine::Seconds{delay};
 
     Time::timeScale = 0;
-    UIManager::tutorialShowing = true;
+    Ledger::tutorialShowing = true;
     if (hitEnemyUI) {
         engine::Tweens::LocalScale(hitEnemyUI->transform(), {1, 1, 1}, 0.5f).SetRealTime();
         hitEnemyUI->SetActive(true);

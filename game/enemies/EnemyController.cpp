@@ -13,9 +13,15 @@ namespace game {
 
 void EnemyController::Reflect(engine::Fields& f) { f("enemies", enemies); }
 
-void EnemyController::Awake() { RegisterInstance(instance, this); }
+void EnemyController::Awake() {
+    RegisterInstance(instance, this);
+    RegisterInstance(IRaids::current, this);
+}
 
-void EnemyController::OnDestroy() { UnregisterInstance(instance, this); }
+void EnemyController::OnDestroy() {
+    UnregisterInstance(instance, this);
+    UnregisterInstance(IRaids::current, this);
+}
 
 void EnemyController::SetAttack() {
     // A wasp of this wave still to come out counts as alive: a companion that dies the moment it

@@ -6,10 +6,11 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/WorldLocal.h"
+#include "game/core/IRaids.h"
 
 namespace game {
 
-class EnemyController : public engine::Component {
+class EnemyController : public engine::Component, public IRaids {
 public:
     static inline engine::WorldLocal<EnemyController*> instance{nullptr};
 
@@ -22,7 +23,7 @@ public:
     // The next wave, once every wasp is dead and none is still to come out.
     void SetAttack();
     // A wave unconditionally: wasps 0 up to and including "World" come out 40 s from now.
-    void SetAttack2();
+    void SetAttack2() override;
 };
 
 }  // namespace game

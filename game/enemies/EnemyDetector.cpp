@@ -9,9 +9,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "game/core/GamePlay.h"
+#include "game/core/Ledger.h"
+#include "game/core/PlayerBee.h"
 #include "game/core/Singleton.h"
-#include "game/player/PlayerMotionController.h"
-#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -64,7 +64,7 @@ void EnemyDetector::Update() {
     // The window was resized: the edges moved.
     if (engine::Screen::width != measuredWidth_ || engine::Screen::height != measuredHeight_) MeasureScreen();
 
-    PlayerMotionController* motion = PlayerMotionController::instance;
+    PlayerBee* motion = PlayerBee::current;
     int world = motion ? motion->CurrentEnvironmentIndex : 0;
     enemyBee = world >= 0 && world < static_cast<int>(enemies.size()) ? enemies[static_cast<size_t>(world)]
                                                                       : nullptr;
@@ -72,7 +72,7 @@ void EnemyDetector::Update() {
     engine::Transform* wasp = enemyBee ? &enemyBee->transform() : nullptr;
     bool alive = wasp && wasp->childCount() > 0 && wasp->GetChild(0).gameObject().activeSelf();
     engine::Camera* camera = engine::Camera::main();
-    if (alive && !UIManager::IsBonusLevel && camera && playerBee && navigator) {
+    if (alive && !Ledger::IsBonusLevel && camera && playerBee && navigator) {
         engine::Vector3 v = camera->WorldToViewportPoint(wasp->position());
         if (!InView(v)) {
             engine::Vector3 w = wasp->position(), p = playerBee->position();

@@ -257,6 +257,20 @@ void BeeController::Reincarnate() {
     }
 }
 
+void BeeController::SetQueen(int index) { beeID = index; }
+
+void BeeController::Wake() {
+    if (!empty || !isAlive) return;
+    empty = false;
+    FindNewFlower();
+}
+
+void BeeController::Upgrade(float speedGain, int capacityGain, float collectSpeedGain) {
+    speed += speedGain;
+    capacity += capacityGain;
+    collectSpeed += collectSpeedGain;
+}
+
 HIVE_COMPONENT(BeeController)
 
 }  // namespace game

@@ -9,12 +9,13 @@
 #include "engine/Object.h"
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/core/IWorkerBee.h"
 
 namespace game {
 
 class FlowerPiece;
 
-class BeeController : public engine::Component {
+class BeeController : public engine::Component, public IWorkerBee {
 public:
     static constexpr float kNormalScale = 0.06f;
 
@@ -44,6 +45,10 @@ public:
     void Die();
     // Revived by the player: what was stopped goes on.
     void Reincarnate();
+
+    void SetQueen(int index) override;
+    void Wake() override;
+    void Upgrade(float speedGain, int capacityGain, float collectSpeedGain) override;
 
 private:
     void Harvest(engine::Ref<FlowerPiece> piece, int patchIndex);

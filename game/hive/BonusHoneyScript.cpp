@@ -6,9 +6,9 @@
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "game/core/GamePlay.h"
+#include "game/core/PlayerBee.h"
 #include "game/core/Progress.h"
 #include "game/core/SoundController.h"
-#include "game/player/PlayerMotionController.h"
 
 namespace game {
 
@@ -21,7 +21,7 @@ void BonusHoneyScript::Start() {
 
 void BonusHoneyScript::Update() {
     if (used) return;
-    PlayerMotionController* player = PlayerMotionController::instance;
+    PlayerBee* player = PlayerBee::current;
     if (!player) return;
     engine::Vector3 pot = transform().position();
     if (glm::distance(player->transform().position(), pot) >= 0.2f) return;

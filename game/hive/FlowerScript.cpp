@@ -130,6 +130,13 @@ void FlowerScript::ResetLotuses() {
 
 HIVE_COMPONENT(FlowerScript)
 
+[[maybe_unused]] static const bool hiveFlowerPatchMaker = [] {
+    IFlowerPatch::addTo = [](engine::GameObject& patch) -> IFlowerPatch& {
+        return patch.AddComponent<FlowerScript>();
+    };
+    return true;
+}();
+
 FlowerPiece* FlowerScript::NearestFreePiece(engine::Vector3 from, float* distance) const {
     NearestChoice<FlowerPiece> nearest;
     for (auto& child : children) {

@@ -10,6 +10,7 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/ui/Image.h"
+#include "game/core/IFlowerPatch.h"
 #include "game/core/NearGrid.h"
 #include "game/hive/LotusLeaf.h"
 
@@ -17,7 +18,7 @@ namespace game {
 
 class FlowerPiece;
 
-class FlowerScript : public engine::Component {
+class FlowerScript : public engine::Component, public IFlowerPatch {
 public:
     static constexpr int kLotusLeaves = 100;
 
@@ -31,8 +32,8 @@ public:
 
     void Reflect(engine::Fields& f) override;
 
-    void Initialize();
-    void SetLotuses();
+    void Initialize() override;
+    void SetLotuses() override;
     // The ground was bought: the pieces grow in.
     void OpenPlane();
     // The last piece was taken: the regrowth countdown starts.

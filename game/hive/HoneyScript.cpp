@@ -11,8 +11,8 @@
 #include "engine/World.h"
 #include "game/core/FlatDirection.h"
 #include "game/core/GamePlay.h"
-#include "game/player/PlayerMotionController.h"
-#include "game/ui/UIManager.h"
+#include "game/core/Ledger.h"
+#include "game/core/PlayerBee.h"
 
 namespace game {
 
@@ -44,7 +44,7 @@ void HoneyScript::Jump() {
 
 void HoneyScript::Update() {
     if (!fromEnemy || !onGround) return;
-    PlayerMotionController* player = PlayerMotionController::instance;
+    PlayerBee* player = PlayerBee::current;
     if (!player) return;
     Vector3 p = player->transform().position();
     if (glm::distance(p, LyingPosition()) < 1.0f) Fly(0.5f, 0.4f, engine::Ease::OutBack, p);
@@ -77,12 +77,21 @@ void HoneyScript::Fly(float firstLeg, float secondLeg, engine::Ease ease, Vector
         engine::Tweens::LocalRotate(tr, RandomAngles(), secondLeg);
         engine::Tweens::LocalMove(tr, {0, 0, 0}, secondLeg).SetEase(ease).OnComplete([jar] {
             if (!jar) return;
-            UIManager::DecreaseEnergy(-1);
+            Ledger::DecreaseEnergy(-1);
             jar->world().Destroy(*jar);
         });
     });
 }
 
 HIVE_COMPONENT(HoneyScript)
+
+[[maybe_unused]] static const bool hiveHoneyJarMaker = [] {
+    IHoneyJar::addTo = [](engine::GameObject& jar, bool loose) -> IHoneyJar& {
+        auto& script = jar.AddComponent<HoneyScript>();
+        if (loose) script.fromEnemy = true;
+        return script;
+    };
+    return true;
+}();
 
 }  // namespace game

@@ -6,10 +6,11 @@
 #include "engine/Object.h"
 #include "engine/Transform.h"
 #include "engine/tween/Ease.h"
+#include "game/core/IHoneyJar.h"
 
 namespace game {
 
-class HoneyScript : public engine::Component {
+class HoneyScript : public engine::Component, public IHoneyJar {
 public:
     engine::Ref<engine::Transform> boxHolder;  // where the jar flies to
     bool onGround = true;                      // lying, its flight not begun
@@ -20,7 +21,7 @@ public:
     void Update() override;
 
     // A pile jar's flight, started by the cash-out.
-    void Jump();
+    void Jump() override;
 
 private:
     void Fly(float firstLeg, float secondLeg, engine::Ease ease, engine::Vector3 playerPosition);

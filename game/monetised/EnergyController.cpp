@@ -6,10 +6,10 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "game/core/GamePlay.h"
+#include "game/core/Ledger.h"
+#include "game/core/PlayerBee.h"
 #include "game/core/PublisherSdk.h"
 #include "game/core/Singleton.h"
-#include "game/player/PlayerMotionController.h"
-#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -21,12 +21,16 @@ void EnergyController::Reflect(engine::Fields& f) {
 
 void EnergyController::Awake() {
     RegisterInstance(instance, this);
+    RegisterInstance(IAdBreakMeter::current, this);
     if (fillRect) startDeltaSize = fillRect->sizeDelta;
 }
 
 void EnergyController::Start() { ResetFill(); }
 
-void EnergyController::OnDestroy() { UnregisterInstance(instance, this); }
+void EnergyController::OnDestroy() {
+    UnregisterInstance(instance, this);
+    UnregisterInstance(IAdBreakMeter::current, this);
+}
 
 void EnergyController::ResetFill() {
     if (!fillRect) return;
@@ -71,13 +75,13 @@ void EnergyController::ClosePowerPanel() {
     PublisherSdk::OnBeforeInterstitial().Remove(thanks);
     ResetFill();
     ShowPanel(false);
-    if (!UIManager::tutorialShowing) engine::Time::timeScale = 1;
+    if (!Ledger::tutorialShowing) engine::Time::timeScale = 1;
 }
 
 void EnergyController::ShowPlayOn() {
     if (PublisherSdk::IsPlayOnReady()) PublisherSdk::ShowPlayOn();
     GamePlay* director = GamePlay::instance;
-    PlayerMotionController* player = PlayerMotionController::instance;
+    PlayerBee* player = PlayerBee::current;
     if (!director || !player) return;
     for (int i = 0; i < 5; ++i) director->CreateEnergy2(player->transform().position());
 }

@@ -11,10 +11,11 @@
 #include "engine/Tweens.h"
 #include "engine/WorldLocal.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/IAdBreakMeter.h"
 
 namespace game {
 
-class EnergyController : public engine::Component {
+class EnergyController : public engine::Component, public IAdBreakMeter {
 public:
     static inline engine::WorldLocal<EnergyController*> instance{nullptr};
 
@@ -29,10 +30,10 @@ public:
     void OnDestroy() override;
 
     // Restarts the countdown from a full bar; a paused meter stays paused.
-    void ResetFill();
+    void ResetFill() override;
     // Hides the bar's frame and pauses the countdown; ContinueFill shows and resumes it.
-    void PauseFill();
-    void ContinueFill();
+    void PauseFill() override;
+    void ContinueFill() override;
     // The bar ran out: the panel covers the screen and the game freezes.
     void OpenPowerPanel();
     // The panel's close control: the ad break, then a full bar and the game running again.

@@ -9,12 +9,12 @@
 #include "engine/GameObject.h"
 #include "engine/Tweens.h"
 #include "engine/ui/Image.h"
+#include "game/core/Ledger.h"
 #include "game/core/Progress.h"
 #include "game/core/PublisherSdk.h"
 #include "game/core/Singleton.h"
 #include "game/monetised/EnergyController.h"
 #include "game/player/PlayerMotionController.h"
-#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -25,7 +25,10 @@ void RewardScript::Reflect(engine::Fields& f) {
     f("addLotusButton", addLotusButton);
 }
 
-void RewardScript::Awake() { RegisterInstance(instance, this); }
+void RewardScript::Awake() {
+    RegisterInstance(instance, this);
+    RegisterInstance(IRewardOffers::current, this);
+}
 
 void RewardScript::Start() {
     engine::Ref<RewardScript> self(this);
@@ -57,7 +60,10 @@ void RewardScript::Update() {
     }
 }
 
-void RewardScript::OnDestroy() { UnregisterInstance(instance, this); }
+void RewardScript::OnDestroy() {
+    UnregisterInstance(instance, this);
+    UnregisterInstance(IRewardOffers::current, this);
+}
 
 void RewardScript::ActivateMoneyButton() { Reveal(addMoneyButton.get()); }
 void RewardScript::ActivateBoostButton() { Reveal(boostButton.get()); }
@@ -75,7 +81,7 @@ void RewardScript::Reveal(engine::Button* button) {
 
 void RewardScript::AddMoneyReward() {
     Offer(
-        addMoneyButton, [] { UIManager::DecreaseEnergy(-100); }, &RewardScript::StartAddMoney);
+        addMoneyButton, [] { Ledger::DecreaseEnergy(-100); }, &RewardScript::StartAddMoney);
 }
 
 void RewardScript::BoostReward() {
@@ -89,12 +95,12 @@ void RewardScript::BoostReward() {
 
 void RewardScript::AddWoodReward() {
     Offer(
-        woodButton, [] { UIManager::DecreaseWood(-100); }, &RewardScript::StartTwiceMoney);
+        woodButton, [] { Ledger::DecreaseWood(-100); }, &RewardScript::StartTwiceMoney);
 }
 
 void RewardScript::AddLotusReward() {
     Offer(
-        addLotusButton, [] { UIManager::DecreaseLotusLeaf(-100); }, &RewardScript::StartAddLotus);
+        addLotusButton, [] { Ledger::DecreaseLotusLeaf(-100); }, &RewardScript::StartAddLotus);
 }
 
 void RewardScript::Offer(engine::Ref<engine::Button> button, std::function<void()> reward,

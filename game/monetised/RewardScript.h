@@ -10,10 +10,11 @@
 #include "engine/Routine.h"
 #include "engine/WorldLocal.h"
 #include "engine/ui/Button.h"
+#include "game/core/IRewardOffers.h"
 
 namespace game {
 
-class RewardScript : public engine::Component {
+class RewardScript : public engine::Component, public IRewardOffers {
 public:
     static inline engine::WorldLocal<RewardScript*> instance{nullptr};
 
@@ -28,8 +29,8 @@ public:
     // Fade the offer in over 0.5 s and show it.
     void ActivateMoneyButton();
     void ActivateBoostButton();
-    void ActivateWoodButton();
-    void ActivateLotusButton();
+    void ActivateWoodButton() override;
+    void ActivateLotusButton() override;
 
     // Click handlers: a rewarded ad whose reward pays the offer.
     void AddMoneyReward();

@@ -124,9 +124,15 @@ void PlayerMotionController::Reflect(engine::Fields& f) {
     f("playerBloodParticle", playerBloodParticle);
 }
 
-void PlayerMotionController::Awake() { RegisterInstance(instance, this); }
+void PlayerMotionController::Awake() {
+    RegisterInstance(instance, this);
+    RegisterInstance(PlayerBee::current, this);
+}
 
-void PlayerMotionController::OnDestroy() { UnregisterInstance(instance, this); }
+void PlayerMotionController::OnDestroy() {
+    UnregisterInstance(instance, this);
+    UnregisterInstance(PlayerBee::current, this);
+}
 
 void PlayerMotionController::Start() {
     _canFight = true;

@@ -18,6 +18,8 @@
 #include "game/arena/ICollectable.h"
 #include "game/arena/IFightable.h"
 #include "game/core/NearGrid.h"
+#include "game/core/PlayerBee.h"
+#include "game/core/Progress.h"
 
 namespace game {
 
@@ -25,11 +27,14 @@ class FlowerPiece;
 class FlowerScript;
 class LotusLeaf;
 
-class PlayerMotionController : public engine::Component, public IFightable, public ICollectable {
+class PlayerMotionController : public PlayerBee, public IFightable, public ICollectable {
 public:
     static inline engine::WorldLocal<PlayerMotionController*> instance{nullptr};
     // Highest levels the upgrade panel sells.
-    static constexpr int kMaxSpeedLevel = 5, kMaxCapacityLevel = 10, kMaxPowerLevel = 10, kMaxAttackLevel = 3;
+    static constexpr int kMaxSpeedLevel = Progress::kMaxPlayerSpeedLevel,
+                         kMaxCapacityLevel = Progress::kMaxPlayerCapacityLevel,
+                         kMaxPowerLevel = Progress::kMaxPlayerPowerLevel,
+                         kMaxAttackLevel = Progress::kMaxPlayerAttackLevel;
 
     // Joystick.
     engine::Ref<engine::RectTransform> joystick;  // base, shown where a touch begins
@@ -50,7 +55,6 @@ public:
     engine::Ref<engine::RectTransform> _levelUI;
     engine::Ref<engine::GameObject> levelUIPrefab;
     engine::Ref<engine::Transform> levelUIParent;
-    int CurrentEnvironmentIndex = 0;
 
     // Levels and what they give.
     int speedLevel = 1, capacityLevel = 1, powerLevel = 1, attackLevel = 1;

@@ -1,4 +1,4 @@
-// The resource ledger, the panels and switches, the upgrade shop, the countdowns and the counter
+// The ledger's load, the panels and switches, the upgrade shop, the countdowns and the counter
 // reveals.
 #include "game/ui/UIManager.h"
 
@@ -98,13 +98,17 @@ void UIManager::Reflect(engine::Fields& f) {
 
 void UIManager::Awake() {
     RegisterInstance(instance, this);
+    RegisterInstance(IHud::current, this);
     PlayerPrefs::SetInt("Queen0", 1);
     tutorialShowing = false;
     // The counters are rebuilt by the load below; a run starts from none.
     beeAmount = 0;
 }
 
-void UIManager::OnDestroy() { UnregisterInstance(instance, this); }
+void UIManager::OnDestroy() {
+    UnregisterInstance(instance, this);
+    UnregisterInstance(IHud::current, this);
+}
 
 void UIManager::Start() { LoadLedger(); }
 
@@ -178,52 +182,6 @@ void UIManager::CreditOwedWood() {
     PlayerPrefs::SetInt(kOwedWoodKey, 0);
 }
 
-void UIManager::Punch(engine::Text* text, float scale, float seconds) {
-    if (!text) return;
-    engine::Transform& t = text->transform();
-    engine::Tweens::Kill(t);
-    engine::Ref<engine::Transform> ref(t);
-    engine::Tweens::LocalScale(t, {scale, scale, scale}, seconds)
-        .SetEase(engine::Ease::OutCirc)
-        .OnComplete([ref, seconds] {
-            if (ref) engine::Tweens::LocalScale(*ref, {1, 1, 1}, seconds).SetEase(engine::Ease::InCirc);
-        });
-}
-
-void UIManager::DecreaseEnergy(int amount) {
-    moneyAmount = SubtractSaturating(moneyAmount, amount);
-    if (amount == -1) Punch(energyText.value().get(), 1.2f, 0.1f);
-    SetText(energyText, moneyAmount);
-    PlayerPrefs::SetInt("Money", moneyAmount);
-}
-
-void UIManager::DecreaseWood(int amount) {
-    woodAmount = SubtractSaturating(woodAmount, amount);
-    if (amount == -1) {
-        SoundController::Play(Sound::Pickup);
-        Punch(woodText.value().get(), 1.2f, 0.1f);
-    }
-    SetText(woodText, woodAmount);
-    PlayerPrefs::SetInt("Wood", woodAmount);
-}
-
-void UIManager::DecreaseLotusLeaf(int amount) {
-    lotusLeafAmount = SubtractSaturating(lotusLeafAmount, amount);
-    if (amount == -1) {
-        SoundController::Play(Sound::Pickup);
-        Punch(lotusLeafText.value().get(), 1.2f, 0.1f);
-    }
-    SetText(lotusLeafText, lotusLeafAmount);
-    PlayerPrefs::SetInt("LotusLeaf", lotusLeafAmount);
-}
-
-void UIManager::SetBee(int index) {
-    beeAmount = AddSaturating(beeAmount, 1);
-    Progress::Add("Bee" + std::to_string(index), 1);
-    SetText(beeText, beeAmount);
-    Punch(beeText.value().get(), 1.3f, 0.3f);
-}
-
 void UIManager::SetPlayerLevel(int stackLevel, int powerLevel, int speedLevel, int attackLevel) {
     engine::Transform* levels = playerLevels.get();
     ShowLevel(levels, 0, stackLevel);
@@ -256,6 +214,10 @@ void UIManager::SetWorkerPrice(int stackPrice, int powerPrice, int speedPrice) {
 
 void UIManager::ActivateLotus() { ActivateCounter(2, 1); }
 void UIManager::ActivateWood() { ActivateCounter(3, 2); }
+
+void UIManager::ShowUpgradeButton() {
+    if (upgradeButton) upgradeButton->SetActive(true);
+}
 
 void UIManager::ActivateCounter(int child, int sprite) {
     if (!resources) return;

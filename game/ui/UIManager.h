@@ -1,7 +1,6 @@
-// The interface manager: the resource ledger (coins, worker bees, wood, lotus leaves) with its
-// counters and store keys, the interface-wide flags, the settings panel and its switches, the
-// upgrade shop with its two tabs, the boost countdowns, the counter reveals and the tutorial
-// overlay.
+// The interface manager: it shows the resource ledger (coins, worker bees, wood, lotus leaves) and
+// holds the settings panel and its switches, the upgrade shop with its two tabs, the boost
+// countdowns, the counter reveals and the tutorial overlay.
 #pragma once
 
 #include <string>
@@ -13,26 +12,15 @@
 #include "engine/WorldLocal.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/IHud.h"
+#include "game/core/Ledger.h"
 
 namespace game {
 
-class UIManager : public engine::Component {
+// The ledger's counters, texts and flags are the static members it inherits from Ledger.
+class UIManager : public engine::Component, public Ledger, public IHud {
 public:
     static inline engine::WorldLocal<UIManager*> instance{nullptr};
-
-    // The ledger: changed only through the operations below, each written to the store at once.
-    static inline engine::WorldLocal<int> moneyAmount{0};
-    static inline engine::WorldLocal<int> beeAmount{0};
-    static inline engine::WorldLocal<int> woodAmount{0};
-    static inline engine::WorldLocal<int> lotusLeafAmount{0};
-    // Wood a bear visit has been paid for but not yet handed over; credited at the next load.
-    static constexpr const char* kOwedWoodKey = "BearWoodOwed";
-    static inline engine::WorldLocal<engine::Ref<engine::Text>> energyText, beeText, woodText, lotusLeafText;
-
-    // A full-screen panel is open; the player's per-frame work is skipped meanwhile.
-    static inline engine::WorldLocal<bool> panelActive{false};
-    static inline engine::WorldLocal<bool> tutorialShowing{false};
-    static inline engine::WorldLocal<bool> IsBonusLevel{false};
 
     // Scene references.
     engine::Ref<engine::GameObject> soundToggle, hapticToggle;  // the state image is on each parent
@@ -65,21 +53,16 @@ public:
     void OnBackKey();
     void OnDestroy() override;
 
-    // Each subtracts the amount (a gain is negative); exactly -1 also punches the counter.
-    static void DecreaseEnergy(int amount);
-    static void DecreaseWood(int amount);
-    static void DecreaseLotusLeaf(int amount);
-    // One more worker bee at queen index: counter, key "Bee" + index, text and punch.
-    static void SetBee(int index);
-
     // Level texts ("LVL n", punched when they change) and price texts of the upgrade buttons.
     void SetPlayerLevel(int stackLevel, int powerLevel, int speedLevel, int attackLevel);
-    void SetWorkerLevel(int stackLevel, int powerLevel, int speedLevel);
+    void SetWorkerLevel(int stackLevel, int powerLevel, int speedLevel) override;
     void SetPlayerPrice(int stackPrice, int powerPrice, int speedPrice, int attackPrice);
-    void SetWorkerPrice(int stackPrice, int powerPrice, int speedPrice);
+    void SetWorkerPrice(int stackPrice, int powerPrice, int speedPrice) override;
     // Reveal the lotus-leaf or wood counter of the resource panel.
-    void ActivateLotus();
-    void ActivateWood();
+    void ActivateLotus() override;
+    void ActivateWood() override;
+    void ShowUpgradeButton() override;
+    bool HapticActive() const override { return hapticActive; }
 
     // Settings panel and its switches (stored with the inverted sense: 1 means off).
     void OnClickSettings();
@@ -92,7 +75,7 @@ public:
     void PlayerPanelClick();
     void WorkerPanelClick();
     // Button looks: affordable or offered for a rewarded ad, then the maximum levels.
-    void CheckButtons();
+    void CheckButtons() override;
     void ChechMaxLevel();
     void DisableButton(engine::Transform& buttonTransform);
     // The HUD's 60-second boost countdown.
@@ -116,7 +99,6 @@ private:
     void ActivateCounter(int child, int sprite);
     // The speaker beside the sound switch: on or muted, as the sound is.
     void ShowSoundIcon();
-    static void Punch(engine::Text* text, float scale, float seconds);
 };
 
 }  // namespace game

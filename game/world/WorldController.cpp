@@ -9,10 +9,10 @@
 #include "engine/Tweens.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
+#include "game/core/Ledger.h"
 #include "game/core/Progress.h"
 #include "game/core/Singleton.h"
 #include "game/player/CameraController.h"
-#include "game/ui/UIManager.h"
 #include "game/world/ShopPlane.h"
 
 namespace game {
@@ -71,7 +71,7 @@ void WorldController::ShowCard(engine::GameObject& card) {
 void WorldController::ImmediateHint(const std::string& key, engine::GameObject* card) {
     if (!FirstTime(key) || !card) return;
     ShowCard(*card);
-    UIManager::tutorialShowing = true;
+    Ledger::tutorialShowing = true;
     engine::Time::timeScale = 0;
 }
 
@@ -117,7 +117,7 @@ void WorldController::CheckIO() {
 engine::Routine WorldController::SetCameraAnim(engine::Ref<engine::GameObject> card) {
     co_await engine::Seconds{kCardDelay};
     if (card) ShowCard(*card);
-    UIManager::tutorialShowing = true;
+    Ledger::tutorialShowing = true;
     engine::Time::timeScale = 0;
     // Frozen time: this wait only begins to pass once the hint is dismissed.
     co_await engine::Seconds{kCardStay};
