@@ -3,7 +3,9 @@
 // showcase island: one world step plus the full frame (scene, world canvases, overlay), with
 // glFinish so the GPU's work is inside each timing. Reports the median and 90th percentile.
 // The game scene runs twice: on a fresh store (world 0) and on a late-game store (every world,
-// ground, hive and fighter bought), whose argument is the number of worker bees.
+// ground, hive and fighter bought), whose argument is the number of worker bees, and on the
+// late-game store again under a hint card and its full-screen dimmer (BM_LateGameHintCardFrame,
+// to set beside BM_LateGameFrame).
 //
 //   build/default/bench/render_bench                      # every core
 //   taskset -c 0,1 build/default/bench/render_bench       # two cores
@@ -14,7 +16,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/showcase/Showcase.h"
@@ -66,9 +70,10 @@ int ActiveObjects(engine::Transform& t) {
     return n;
 }
 
-// workerBees < 0: a fresh store; else the late-game store with that many worker bees.
+// workerBees < 0: a fresh store; else the late-game store with that many worker bees. shown:
+// objects of the game scene shown after the load (a hint card and its full-screen dimmer).
 void Frames(benchmark::State& state, bool stepWorld, int samples = 1, Scene scene = Scene::Showcase,
-            int workerBees = -1) {
+            int workerBees = -1, std::initializer_list<const char*> shown = {}) {
     Setup& s = Shared();
     if (!s.ok()) {
         state.SkipWithError(("no OpenGL 3.3 offscreen: " + s.error).c_str());
@@ -86,6 +91,14 @@ void Frames(benchmark::State& state, bool stepWorld, int samples = 1, Scene scen
         } catch (const engine::SceneError& e) {
             state.SkipWithError(e.what());
             return;
+        }
+        for (const char* path : shown) {
+            engine::GameObject* go = world.FindPath(path);
+            if (!go) {
+                state.SkipWithError((std::string("no object ") + path).c_str());
+                return;
+            }
+            go->SetActive(true);
         }
     } else {
         showcase::BuildShowcase(world);
@@ -130,6 +143,12 @@ void BM_GameFrame(benchmark::State& state) { Frames(state, true, 1, Scene::Game)
 void BM_LateGameFrame(benchmark::State& state) {
     Frames(state, true, 1, Scene::Game, static_cast<int>(state.range(0)));
 }
+// The late-game view under a hint card and its full-screen dimmer, shown without stopping the
+// clock so that the world behind is the one BM_LateGameFrame draws.
+void BM_LateGameHintCardFrame(benchmark::State& state) {
+    Frames(state, true, 1, Scene::Game, static_cast<int>(state.range(0)),
+           {"HUD/Tutorial", "HUD/Tutorial/FlowerCard"});
+}
 void BM_ShowcaseFrame(benchmark::State& state) { Frames(state, true); }
 // The same frame without the world step: what the renderer alone costs.
 void BM_ShowcaseRenderOnly(benchmark::State& state) { Frames(state, false); }
@@ -143,6 +162,12 @@ BENCHMARK(BM_LateGameFrame)
     ->ArgName("bees")
     ->Arg(testing_support::LateGameStore::kWorkerBees)
     ->Arg(70)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
+BENCHMARK(BM_LateGameHintCardFrame)
+    ->ArgName("bees")
+    ->Arg(testing_support::LateGameStore::kWorkerBees)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);

@@ -56,6 +56,16 @@ void main() {
 }
 )";
 
+// Plain rectangles (the white sprite): the colour alone, no texture read. A full-screen dimmer
+// is drawn with it, so its pass costs the blend and little more.
+const char* kSolidFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 outColor;
+void main() {
+    outColor = vColor;
+}
+)";
+
 glm::vec4 Premultiplied(engine::Color c) { return {c.r * c.a, c.g * c.a, c.b * c.a, c.a}; }
 
 }  // namespace
@@ -83,7 +93,9 @@ void UiRenderer::Warn(const std::string& message) {
 }
 
 bool UiRenderer::Init(const std::string& contentDir, std::string& error) {
-    if (!shader_.Build("interface", kVertex, kFragment, error)) return false;
+    if (!shader_.Build("interface", kVertex, kFragment, error) ||
+        !solidShader_.Build("interface (plain)", kVertex, kSolidFragment, error))
+        return false;
     fontsDir_ = (std::filesystem::path(contentDir) / "fonts").string();
     videosDir_ = (std::filesystem::path(contentDir) / "videos").string();
     std::string warnings;
@@ -150,10 +162,10 @@ UiRenderer::LoadedFont& UiRenderer::FontNamed(const std::string& requested) {
     return f;
 }
 
-void UiRenderer::Push(const Vertex& v, GLuint font, GLuint image) {
+void UiRenderer::Push(const Vertex& v, GLuint font, GLuint image, bool solid) {
     if (batches_.empty() || (font && batches_.back().fontTexture != font && batches_.back().fontTexture) ||
-        batches_.back().imageTexture != image) {
-        batches_.push_back({font, vertices_.size(), 0, image});
+        batches_.back().imageTexture != image || batches_.back().solid != solid) {
+        batches_.push_back({font, vertices_.size(), 0, image, solid});
     } else if (font) {
         batches_.back().fontTexture = font;
     }
@@ -162,10 +174,10 @@ void UiRenderer::Push(const Vertex& v, GLuint font, GLuint image) {
 }
 
 void UiRenderer::AddQuad(const engine::UiLayout& l, glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1,
-                         glm::vec4 color, glm::vec2 params, GLuint font) {
+                         glm::vec4 color, glm::vec2 params, GLuint font, bool solid) {
     glm::vec2 corners[4] = {{p0.x, p0.y}, {p1.x, p0.y}, {p1.x, p1.y}, {p0.x, p1.y}};
     glm::vec2 uvs[4] = {{uv0.x, uv0.y}, {uv1.x, uv0.y}, {uv1.x, uv1.y}, {uv0.x, uv1.y}};
-    for (int i : {0, 1, 2, 0, 2, 3}) Push({l.Apply(corners[i]), uvs[i], color, params}, font);
+    for (int i : {0, 1, 2, 0, 2, 3}) Push({l.Apply(corners[i]), uvs[i], color, params}, font, 0, solid);
 }
 
 void UiRenderer::AddSliced(const engine::UiLayout& l, const SpriteAtlas::Sprite& s, glm::vec2 lo,
@@ -211,9 +223,10 @@ void UiRenderer::AddImage(const engine::Image& image, const engine::UiLayout& l)
         glm::vec2 t = r.width != 0 && r.height != 0 ? (p - r.min()) / r.size() : glm::vec2(0.5f);
         return sprite->uvMin + (sprite->uvMax - sprite->uvMin) * t;
     };
+    const bool solid = sprite == &atlas_->white();
     for (size_t i = 1; i + 1 < polygon.size(); ++i)
         for (size_t k : {size_t{0}, i, i + 1})
-            Push({l.Apply(polygon[k]), uvOf(polygon[k]), color, {0, 0}}, 0);
+            Push({l.Apply(polygon[k]), uvOf(polygon[k]), color, {0, 0}}, 0, 0, solid);
 }
 
 void UiRenderer::AddText(const engine::Text& text, const engine::UiLayout& l) {
@@ -282,7 +295,7 @@ void UiRenderer::AddVideo(const engine::VideoPlayer& player, const engine::UiLay
         // A still says what it stands for: the clip's name on a band along the bottom.
         engine::Rect band{r.x, r.y, r.width, r.height * 0.22f};
         glm::vec2 b0 = band.min(), b1 = band.min() + band.size();
-        AddQuad(l, b0, b1, atlas_->white().uvMin, atlas_->white().uvMax, {0, 0, 0, 0.6f}, {0, 0}, 0);
+        AddQuad(l, b0, b1, atlas_->white().uvMin, atlas_->white().uvMax, {0, 0, 0, 0.6f}, {0, 0}, 0, true);
         AddLabel(player.clip, band.height * 0.7f, band, l, glm::vec4(1));
     }
 }
@@ -324,12 +337,13 @@ void UiRenderer::Draw(const glm::mat4& matrix, bool depthTest) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(Vertex)), nullptr,
                  GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+    solidShader_.Use();
+    glUniformMatrix4fv(solidShader_.Uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
     shader_.Use();
     glUniformMatrix4fv(shader_.Uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
     glUniform1i(shader_.Uniform("uSprites"), 0);
     glUniform1i(shader_.Uniform("uFont"), 1);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    bool solidInUse = false;
     glDisable(GL_CULL_FACE);
     if (depthTest) {
         glEnable(GL_DEPTH_TEST);
@@ -341,10 +355,16 @@ void UiRenderer::Draw(const glm::mat4& matrix, bool depthTest) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     for (const Batch& b : batches_) {
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, b.imageTexture ? b.imageTexture : atlasTexture_);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, b.fontTexture ? b.fontTexture : fonts_[kDefaultFont].texture);
+        if (b.solid != solidInUse) {
+            (b.solid ? solidShader_ : shader_).Use();
+            solidInUse = b.solid;
+        }
+        if (!b.solid) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, b.imageTexture ? b.imageTexture : atlasTexture_);
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, b.fontTexture ? b.fontTexture : fonts_[kDefaultFont].texture);
+        }
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
         ++drawCalls_;
     }

@@ -61,6 +61,7 @@ private:
         GLuint fontTexture;
         size_t first, count;
         GLuint imageTexture = 0;  // what the sprite sampler reads; 0 is the atlas
+        bool solid = false;       // plain rectangles, drawn by the colour-only program
     };
     // A clip of content/videos in one texture, holding the frame uploaded last.
     struct LoadedClip {
@@ -77,10 +78,10 @@ private:
                   const engine::UiLayout& layout, glm::vec4 color);
     LoadedClip& ClipNamed(const std::string& name);
     void AddQuad(const engine::UiLayout& layout, glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1,
-                 glm::vec4 color, glm::vec2 params, GLuint font);
+                 glm::vec4 color, glm::vec2 params, GLuint font, bool solid = false);
     void AddSliced(const engine::UiLayout& layout, const SpriteAtlas::Sprite& sprite, glm::vec2 lo,
                    glm::vec2 hi, glm::vec4 color);
-    void Push(const Vertex& v, GLuint font, GLuint image = 0);
+    void Push(const Vertex& v, GLuint font, GLuint image = 0, bool solid = false);
     LoadedFont& FontNamed(const std::string& name);
     void Draw(const glm::mat4& matrix, bool depthTest);
     void Warn(const std::string& message);
@@ -92,7 +93,7 @@ private:
     std::string videosDir_;
     std::map<std::string, LoadedClip> clips_;
     std::set<std::string> warned_;
-    ShaderProgram shader_;
+    ShaderProgram shader_, solidShader_;
     GLuint vao_ = 0, buffer_ = 0, atlasTexture_ = 0;
     size_t capacity_ = 0;
     std::vector<Vertex> vertices_;
