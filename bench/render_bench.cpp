@@ -71,7 +71,9 @@ int ActiveObjects(engine::Transform& t) {
 }
 
 // workerBees < 0: a fresh store; else the late-game store with that many worker bees. shown:
-// objects of the game scene shown after the load (a hint card and its full-screen dimmer).
+// objects of the game scene shown in every other frame (a hint card and its full-screen
+// dimmer), the frames between them the same view without: on a busy machine the two kinds of
+// frame meet the same load. Their figures are reported apart, the frames with them first.
 void Frames(benchmark::State& state, bool stepWorld, int samples = 1, Scene scene = Scene::Showcase,
             int workerBees = -1, std::initializer_list<const char*> shown = {}) {
     Setup& s = Shared();
@@ -84,6 +86,7 @@ void Frames(benchmark::State& state, bool stepWorld, int samples = 1, Scene scen
     engine::World world(services.Get());
     engine::Screen::width = kWidth;
     engine::Screen::height = kHeight;
+    std::vector<engine::GameObject*> layers;
     if (scene == Scene::Game) {
         engine::SceneLoader loader(world, HIVE_CONTENT_DIR);
         try {
@@ -99,6 +102,7 @@ void Frames(benchmark::State& state, bool stepWorld, int samples = 1, Scene scen
                 return;
             }
             go->SetActive(true);
+            layers.push_back(go);
         }
     } else {
         showcase::BuildShowcase(world);
@@ -112,8 +116,13 @@ void Frames(benchmark::State& state, bool stepWorld, int samples = 1, Scene scen
         s.renderer->Render(world, kWidth, kHeight, engine::Time::deltaTime);
     }
     glFinish();
-    std::vector<double> ms;
+    std::vector<double> ms, without;
+    bool shownNow = true;
     for (auto _ : state) {
+        if (!layers.empty()) {
+            shownNow = ms.size() <= without.size();
+            for (engine::GameObject* go : layers) go->SetActive(shownNow);
+        }
         auto start = std::chrono::steady_clock::now();
         if (stepWorld) world.Step(1.0f / 60);
         bind();
@@ -122,12 +131,19 @@ void Frames(benchmark::State& state, bool stepWorld, int samples = 1, Scene scen
         glFinish();
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
-        ms.push_back(seconds * 1000);
+        (shownNow ? ms : without).push_back(seconds * 1000);
     }
     std::sort(ms.begin(), ms.end());
+    std::sort(without.begin(), without.end());
     if (!ms.empty()) {
         state.counters["median_ms"] = ms[ms.size() / 2];
         state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
+    }
+    if (!ms.empty() && !without.empty()) {
+        state.counters["without_median_ms"] = without[without.size() / 2];
+        state.counters["without_p90_ms"] = without[without.size() * 9 / 10];
+        state.counters["median_ratio"] = ms[ms.size() / 2] / without[without.size() / 2];
+        state.counters["p90_ratio"] = ms[ms.size() * 9 / 10] / without[without.size() * 9 / 10];
     }
     const platform::SceneStats& st = s.renderer->scene().stats();
     state.counters["drawn"] = st.drawn;
@@ -143,8 +159,8 @@ void BM_GameFrame(benchmark::State& state) { Frames(state, true, 1, Scene::Game)
 void BM_LateGameFrame(benchmark::State& state) {
     Frames(state, true, 1, Scene::Game, static_cast<int>(state.range(0)));
 }
-// The late-game view under a hint card and its full-screen dimmer, shown without stopping the
-// clock so that the world behind is the one BM_LateGameFrame draws.
+// The late-game view under a hint card and its full-screen dimmer in every other frame, shown
+// without stopping the clock so that the world behind is the one BM_LateGameFrame draws.
 void BM_LateGameHintCardFrame(benchmark::State& state) {
     Frames(state, true, 1, Scene::Game, static_cast<int>(state.range(0)),
            {"HUD/Tutorial", "HUD/Tutorial/FlowerCard"});

@@ -36,28 +36,36 @@ void main() {
 }
 )";
 
-// Colours are premultiplied; sprites are stored premultiplied; text coverage comes from the
-// distance field with a ramp of about one screen pixel, whatever the size.
-const char* kFragment = R"(#version 330 core
+// One program per kind of quad, each reading only what its kind needs: a software rasteriser
+// runs every branch of a shader for every pixel, so one program for all would make each pixel
+// pay for all three. Colours are premultiplied; sprites are stored premultiplied.
+const char* kSpriteFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
-in vec2 vParams;
 uniform sampler2D uSprites;
-uniform sampler2D uFont;
 out vec4 outColor;
 void main() {
-    if (vParams.x < 0.5) {
-        outColor = texture(uSprites, vUv) * vColor;
-    } else {
-        float d = texture(uFont, vUv).r;
-        float w = max(fwidth(d) * 0.7, 1e-4);
-        outColor = vColor * smoothstep(vParams.y - w, vParams.y + w, d);
-    }
+    outColor = texture(uSprites, vUv) * vColor;
 }
 )";
 
-// Plain rectangles (the white sprite): the colour alone, no texture read. A full-screen dimmer
-// is drawn with it, so its pass costs the blend and little more.
+// Text coverage comes from the distance field with a ramp of about one screen pixel, whatever
+// the size; vParams.y is the distance threshold (lower for an outline).
+const char* kTextFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vParams;
+uniform sampler2D uFont;
+out vec4 outColor;
+void main() {
+    float d = texture(uFont, vUv).r;
+    float w = max(fwidth(d) * 0.7, 1e-4);
+    outColor = vColor * smoothstep(vParams.y - w, vParams.y + w, d);
+}
+)";
+
+// Plain rectangles (the white sprite): the colour alone. A full-screen dimmer is drawn with it,
+// so its pass costs the blend and little more.
 const char* kSolidFragment = R"(#version 330 core
 in vec4 vColor;
 out vec4 outColor;
@@ -93,8 +101,9 @@ void UiRenderer::Warn(const std::string& message) {
 }
 
 bool UiRenderer::Init(const std::string& contentDir, std::string& error) {
-    if (!shader_.Build("interface", kVertex, kFragment, error) ||
-        !solidShader_.Build("interface (plain)", kVertex, kSolidFragment, error))
+    if (!programs_[Sprite].Build("interface sprites", kVertex, kSpriteFragment, error) ||
+        !programs_[Text].Build("interface text", kVertex, kTextFragment, error) ||
+        !programs_[Solid].Build("interface rectangles", kVertex, kSolidFragment, error))
         return false;
     fontsDir_ = (std::filesystem::path(contentDir) / "fonts").string();
     videosDir_ = (std::filesystem::path(contentDir) / "videos").string();
@@ -163,12 +172,10 @@ UiRenderer::LoadedFont& UiRenderer::FontNamed(const std::string& requested) {
 }
 
 void UiRenderer::Push(const Vertex& v, GLuint font, GLuint image, bool solid) {
-    if (batches_.empty() || (font && batches_.back().fontTexture != font && batches_.back().fontTexture) ||
-        batches_.back().imageTexture != image || batches_.back().solid != solid) {
-        batches_.push_back({font, vertices_.size(), 0, image, solid});
-    } else if (font) {
-        batches_.back().fontTexture = font;
-    }
+    const Kind kind = solid ? Solid : font ? Text : Sprite;
+    if (batches_.empty() || batches_.back().kind != kind || batches_.back().fontTexture != font ||
+        batches_.back().imageTexture != image)
+        batches_.push_back({font, vertices_.size(), 0, image, kind});
     vertices_.push_back(v);
     ++batches_.back().count;
 }
@@ -337,13 +344,16 @@ void UiRenderer::Draw(const glm::mat4& matrix, bool depthTest) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(Vertex)), nullptr,
                  GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
-    solidShader_.Use();
-    glUniformMatrix4fv(solidShader_.Uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
-    shader_.Use();
-    glUniformMatrix4fv(shader_.Uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
-    glUniform1i(shader_.Uniform("uSprites"), 0);
-    glUniform1i(shader_.Uniform("uFont"), 1);
-    bool solidInUse = false;
+    for (ShaderProgram& program : programs_) {
+        program.Use();
+        glUniformMatrix4fv(program.Uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
+    }
+    programs_[Sprite].Use();
+    glUniform1i(programs_[Sprite].Uniform("uSprites"), 0);
+    programs_[Text].Use();
+    glUniform1i(programs_[Text].Uniform("uFont"), 0);
+    int inUse = -1;
+    glActiveTexture(GL_TEXTURE0);
     glDisable(GL_CULL_FACE);
     if (depthTest) {
         glEnable(GL_DEPTH_TEST);
@@ -355,20 +365,15 @@ void UiRenderer::Draw(const glm::mat4& matrix, bool depthTest) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     for (const Batch& b : batches_) {
-        if (b.solid != solidInUse) {
-            (b.solid ? solidShader_ : shader_).Use();
-            solidInUse = b.solid;
+        if (b.kind != inUse) {
+            programs_[b.kind].Use();
+            inUse = b.kind;
         }
-        if (!b.solid) {
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, b.imageTexture ? b.imageTexture : atlasTexture_);
-            glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, b.fontTexture ? b.fontTexture : fonts_[kDefaultFont].texture);
-        }
+        if (b.kind == Sprite) glBindTexture(GL_TEXTURE_2D, b.imageTexture ? b.imageTexture : atlasTexture_);
+        if (b.kind == Text) glBindTexture(GL_TEXTURE_2D, b.fontTexture);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
         ++drawCalls_;
     }
-    glActiveTexture(GL_TEXTURE0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);

@@ -57,11 +57,13 @@ private:
         std::unique_ptr<Font> font;
         GLuint texture = 0;
     };
+    // What a quad is, and so the program that draws it.
+    enum Kind { Sprite, Text, Solid, kKinds };
     struct Batch {
-        GLuint fontTexture;
+        GLuint fontTexture;  // of text
         size_t first, count;
-        GLuint imageTexture = 0;  // what the sprite sampler reads; 0 is the atlas
-        bool solid = false;       // plain rectangles, drawn by the colour-only program
+        GLuint imageTexture = 0;  // what a sprite reads; 0 is the atlas
+        Kind kind = Sprite;
     };
     // A clip of content/videos in one texture, holding the frame uploaded last.
     struct LoadedClip {
@@ -93,7 +95,7 @@ private:
     std::string videosDir_;
     std::map<std::string, LoadedClip> clips_;
     std::set<std::string> warned_;
-    ShaderProgram shader_, solidShader_;
+    ShaderProgram programs_[kKinds];
     GLuint vao_ = 0, buffer_ = 0, atlasTexture_ = 0;
     size_t capacity_ = 0;
     std::vector<Vertex> vertices_;
