@@ -231,9 +231,37 @@ void UiRenderer::AddImage(const engine::Image& image, const engine::UiLayout& l)
         return sprite->uvMin + (sprite->uvMax - sprite->uvMin) * t;
     };
     const bool solid = sprite == &atlas_->white();
+    if (solid && screen_.x > 0 && polygon.size() == 4 && color.r == 0 && color.g == 0 && color.b == 0 &&
+        CoversScreen(l, polygon)) {
+        // Black over everything drawn so far: that is darkened instead of drawn over, which
+        // costs no pass over every pixel (premultiplied "over" with black scales the colour and
+        // keeps the coverage).
+        const float keep = 1 - color.a;
+        for (Vertex& v : vertices_) v.color = glm::vec4(glm::vec3(v.color) * keep, v.color.a);
+        beneath_ *= keep;
+        return;
+    }
     for (size_t i = 1; i + 1 < polygon.size(); ++i)
         for (size_t k : {size_t{0}, i, i + 1})
             Push({l.Apply(polygon[k]), uvOf(polygon[k]), color, {0, 0}}, 0, 0, solid);
+}
+
+bool UiRenderer::CoversScreen(const engine::UiLayout& l, const std::vector<engine::Vector2>& quad) const {
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    std::vector<glm::vec2> corners;
+    for (const engine::Vector2& p : quad) {
+        glm::vec2 q = glm::vec2(l.Apply(p));
+        corners.push_back(q);
+        lo = glm::min(lo, q);
+        hi = glm::max(hi, q);
+    }
+    // An upright rectangle (every corner one of its bounds') over every pixel's centre.
+    constexpr float kSlack = 1e-3f;
+    for (glm::vec2 q : corners)
+        if ((std::abs(q.x - lo.x) > kSlack && std::abs(q.x - hi.x) > kSlack) ||
+            (std::abs(q.y - lo.y) > kSlack && std::abs(q.y - hi.y) > kSlack))
+            return false;
+    return lo.x < 0.5f && lo.y < 0.5f && hi.x > screen_.x - 0.5f && hi.y > screen_.y - 0.5f;
 }
 
 void UiRenderer::AddText(const engine::Text& text, const engine::UiLayout& l) {
@@ -380,14 +408,27 @@ void UiRenderer::Draw(const glm::mat4& matrix, bool depthTest) {
     glBindVertexArray(0);
 }
 
-void UiRenderer::RenderWorld(engine::World& world, const glm::mat4& viewProjection) {
+float UiRenderer::CollectOverlay(engine::World& world, int width, int height) {
     drawCalls_ = 0;
+    screen_ = {static_cast<float>(width), static_cast<float>(height)};
+    beneath_ = 1;
+    Collect(world, false);
+    screen_ = glm::vec2(0);
+    std::swap(vertices_, overlayVertices_);
+    std::swap(batches_, overlayBatches_);
+    return beneath_;
+}
+
+void UiRenderer::RenderWorld(engine::World& world, const glm::mat4& viewProjection, float brightness) {
     Collect(world, true);
+    if (brightness < 1)
+        for (Vertex& v : vertices_) v.color = glm::vec4(glm::vec3(v.color) * brightness, v.color.a);
     Draw(viewProjection, true);
 }
 
-void UiRenderer::RenderOverlay(engine::World& world, int width, int height) {
-    Collect(world, false);
+void UiRenderer::DrawOverlay(int width, int height) {
+    std::swap(vertices_, overlayVertices_);
+    std::swap(batches_, overlayBatches_);
     glm::mat4 pixels =
         glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -10000.0f, 10000.0f);
     Draw(pixels, false);
