@@ -112,13 +112,8 @@ bool WriteDump(const std::string& target, const json& state) {
     return static_cast<bool>(out);
 }
 
-}  // namespace
-
-int RunHeadless(const Options& options, const FinalFrame& finalFrame) {
-    return RunHeadless(options, nullptr, finalFrame);
-}
-
-int RunHeadless(const Options& options, AutoplayRecord* record, const FinalFrame& finalFrame) {
+int Run(const Options& options, AutoplayRecord* record, const FinalFrame& finalFrame,
+        std::shared_ptr<engine::SceneDocuments> documents) {
     json scenario;
     if (!options.scenario.empty()) {
         // Refused whole before anything runs or is written: no step, no preference, no scene.
@@ -144,7 +139,7 @@ int RunHeadless(const Options& options, AutoplayRecord* record, const FinalFrame
     engine::Random::InitState(options.seed);
     engine::Screen::width = options.width;
     engine::Screen::height = options.height;
-    engine::SceneLoader loader(world, services.contentDir);
+    engine::SceneLoader loader(world, services.contentDir, std::move(documents));
     std::string scene = scenario.contains("scene") ? scenario["scene"].get<std::string>() : options.scene;
     sdk::SdkRuntime::SetCommandLineKnobs(options.sdkKnobs);
     if (!sdk::SdkRuntime::BeforeFirstScene()) {
@@ -197,6 +192,20 @@ int RunHeadless(const Options& options, AutoplayRecord* record, const FinalFrame
     }
     // Lost progress outweighs a failed check: the player's store is what the run cannot give back.
     return saving ? saving : code;
+}
+
+}  // namespace
+
+int RunHeadless(const Options& options, const FinalFrame& finalFrame) {
+    return Run(options, nullptr, finalFrame, nullptr);
+}
+
+int RunHeadless(const Options& options, AutoplayRecord* record, const FinalFrame& finalFrame) {
+    return Run(options, record, finalFrame, nullptr);
+}
+
+int RunHeadless(const Options& options, std::shared_ptr<engine::SceneDocuments> documents) {
+    return Run(options, nullptr, {}, std::move(documents));
 }
 
 }  // namespace app

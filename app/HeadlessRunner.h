@@ -2,9 +2,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "app/Options.h"
 #include "app/ServicesSetup.h"
+#include "engine/scene/SceneDocuments.h"
 
 namespace app {
 
@@ -19,5 +21,8 @@ int RunHeadless(const Options& options, const FinalFrame& finalFrame = {});
 struct AutoplayRecord;
 // The same run with the player bot (options.autoplay), its record kept in record.
 int RunHeadless(const Options& options, AutoplayRecord* record, const FinalFrame& finalFrame = {});
+
+// The same run with its content files parsed in documents, a set it shares with other runs.
+int RunHeadless(const Options& options, std::shared_ptr<engine::SceneDocuments> documents);
 
 }  // namespace app

@@ -2,10 +2,12 @@
 #include "app/ParallelRuns.h"
 
 #include <algorithm>
+#include <memory>
 #include <thread>
 #include <vector>
 
 #include "app/HeadlessRunner.h"
+#include "engine/scene/SceneDocuments.h"
 
 namespace app {
 
@@ -24,11 +26,14 @@ Options OptionsOfRun(const Options& options, int k) {
 
 int RunHeadlessInParallel(const Options& options) {
     std::vector<int> codes(static_cast<size_t>(options.runs), 0);
+    // The runs load the same content: each file is parsed once and every world builds from it.
+    auto documents = std::make_shared<engine::SceneDocuments>();
     std::vector<std::thread> threads;
     threads.reserve(codes.size());
     for (int k = 0; k < options.runs; ++k)
-        threads.emplace_back(
-            [&options, &codes, k] { codes[static_cast<size_t>(k)] = RunHeadless(OptionsOfRun(options, k)); });
+        threads.emplace_back([&options, &codes, &documents, k] {
+            codes[static_cast<size_t>(k)] = RunHeadless(OptionsOfRun(options, k), documents);
+        });
     for (std::thread& t : threads) t.join();
     return *std::max_element(codes.begin(), codes.end());
 }

@@ -3,7 +3,9 @@
 // showcase island: one world step plus the full frame (scene, world canvases, overlay), with
 // glFinish so the GPU's work is inside each timing. Reports the median and 90th percentile.
 // The game scene runs twice: on a fresh store (world 0) and on a late-game store (every world,
-// ground, hive and fighter bought), whose argument is the number of worker bees.
+// ground, hive and fighter bought), whose argument is the number of worker bees, and on the
+// late-game store again under a hint card and its full-screen dimmer (BM_LateGameHintCardFrame,
+// to set beside BM_LateGameFrame).
 //
 //   build/default/bench/render_bench                      # every core
 //   taskset -c 0,1 build/default/bench/render_bench       # two cores
@@ -14,7 +16,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/showcase/Showcase.h"
@@ -66,9 +70,12 @@ int ActiveObjects(engine::Transform& t) {
     return n;
 }
 
-// workerBees < 0: a fresh store; else the late-game store with that many worker bees.
+// workerBees < 0: a fresh store; else the late-game store with that many worker bees. shown:
+// objects of the game scene shown in every other frame (a hint card and its full-screen
+// dimmer), the frames between them the same view without: on a busy machine the two kinds of
+// frame meet the same load. Their figures are reported apart, the frames with them first.
 void Frames(benchmark::State& state, bool stepWorld, int samples = 1, Scene scene = Scene::Showcase,
-            int workerBees = -1) {
+            int workerBees = -1, std::initializer_list<const char*> shown = {}) {
     Setup& s = Shared();
     if (!s.ok()) {
         state.SkipWithError(("no OpenGL 3.3 offscreen: " + s.error).c_str());
@@ -79,6 +86,7 @@ void Frames(benchmark::State& state, bool stepWorld, int samples = 1, Scene scen
     engine::World world(services.Get());
     engine::Screen::width = kWidth;
     engine::Screen::height = kHeight;
+    std::vector<engine::GameObject*> layers;
     if (scene == Scene::Game) {
         engine::SceneLoader loader(world, HIVE_CONTENT_DIR);
         try {
@@ -86,6 +94,15 @@ void Frames(benchmark::State& state, bool stepWorld, int samples = 1, Scene scen
         } catch (const engine::SceneError& e) {
             state.SkipWithError(e.what());
             return;
+        }
+        for (const char* path : shown) {
+            engine::GameObject* go = world.FindPath(path);
+            if (!go) {
+                state.SkipWithError((std::string("no object ") + path).c_str());
+                return;
+            }
+            go->SetActive(true);
+            layers.push_back(go);
         }
     } else {
         showcase::BuildShowcase(world);
@@ -99,8 +116,13 @@ void Frames(benchmark::State& state, bool stepWorld, int samples = 1, Scene scen
         s.renderer->Render(world, kWidth, kHeight, engine::Time::deltaTime);
     }
     glFinish();
-    std::vector<double> ms;
+    std::vector<double> ms, without;
+    bool shownNow = true;
     for (auto _ : state) {
+        if (!layers.empty()) {
+            shownNow = ms.size() <= without.size();
+            for (engine::GameObject* go : layers) go->SetActive(shownNow);
+        }
         auto start = std::chrono::steady_clock::now();
         if (stepWorld) world.Step(1.0f / 60);
         bind();
@@ -109,12 +131,19 @@ void Frames(benchmark::State& state, bool stepWorld, int samples = 1, Scene scen
         glFinish();
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
-        ms.push_back(seconds * 1000);
+        (shownNow ? ms : without).push_back(seconds * 1000);
     }
     std::sort(ms.begin(), ms.end());
+    std::sort(without.begin(), without.end());
     if (!ms.empty()) {
         state.counters["median_ms"] = ms[ms.size() / 2];
         state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
+    }
+    if (!ms.empty() && !without.empty()) {
+        state.counters["without_median_ms"] = without[without.size() / 2];
+        state.counters["without_p90_ms"] = without[without.size() * 9 / 10];
+        state.counters["median_ratio"] = ms[ms.size() / 2] / without[without.size() / 2];
+        state.counters["p90_ratio"] = ms[ms.size() * 9 / 10] / without[without.size() * 9 / 10];
     }
     const platform::SceneStats& st = s.renderer->scene().stats();
     state.counters["drawn"] = st.drawn;
@@ -130,6 +159,12 @@ void BM_GameFrame(benchmark::State& state) { Frames(state, true, 1, Scene::Game)
 void BM_LateGameFrame(benchmark::State& state) {
     Frames(state, true, 1, Scene::Game, static_cast<int>(state.range(0)));
 }
+// The late-game view under a hint card and its full-screen dimmer in every other frame, shown
+// without stopping the clock so that the world behind is the one BM_LateGameFrame draws.
+void BM_LateGameHintCardFrame(benchmark::State& state) {
+    Frames(state, true, 1, Scene::Game, static_cast<int>(state.range(0)),
+           {"HUD/Tutorial", "HUD/Tutorial/FlowerCard"});
+}
 void BM_ShowcaseFrame(benchmark::State& state) { Frames(state, true); }
 // The same frame without the world step: what the renderer alone costs.
 void BM_ShowcaseRenderOnly(benchmark::State& state) { Frames(state, false); }
@@ -143,6 +178,12 @@ BENCHMARK(BM_LateGameFrame)
     ->ArgName("bees")
     ->Arg(testing_support::LateGameStore::kWorkerBees)
     ->Arg(70)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
+BENCHMARK(BM_LateGameHintCardFrame)
+    ->ArgName("bees")
+    ->Arg(testing_support::LateGameStore::kWorkerBees)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);

@@ -25,13 +25,6 @@ std::string Where(const std::string& file, const std::string& object, const std:
     return s;
 }
 
-std::string ReadFile(const std::string& path) {
-    std::string error;
-    std::optional<std::string> text = JsonDocument::ReadFile(path, error);
-    if (!text) throw SceneError(error);
-    return *std::move(text);
-}
-
 json Parse(const std::string& text, const std::string& file) {
     std::string error;
     std::optional<json> doc = JsonDocument::Parse(text, file, error);
@@ -357,8 +350,8 @@ struct SceneLoader::Build {
     }
 };
 
-SceneLoader::SceneLoader(World& world, std::string contentDir)
-    : world_(world), contentDir_(std::move(contentDir)) {}
+SceneLoader::SceneLoader(World& world, std::string contentDir, std::shared_ptr<SceneDocuments> documents)
+    : world_(world), contentDir_(std::move(contentDir)), documents_(std::move(documents)) {}
 
 SceneLoader::~SceneLoader() = default;
 
@@ -366,13 +359,22 @@ std::vector<GameObject*> SceneLoader::LoadScene(const std::string& name) {
     return LoadFile((std::filesystem::path(contentDir_) / "scenes" / (name + ".json")).string());
 }
 
+std::shared_ptr<const json> SceneLoader::Document(const std::string& path) {
+    return documents_ ? documents_->Load(path) : SceneDocuments::LoadUnshared(path);
+}
+
 std::vector<GameObject*> SceneLoader::LoadFile(const std::string& path) {
     if (!std::filesystem::exists(path)) throw SceneError(path + ": no such scene file");
-    return LoadText(ReadFile(path), path);
+    // Pending fields point into the document: it is held until the build is done.
+    std::shared_ptr<const json> doc = Document(path);
+    return LoadDocument(*doc, path);
 }
 
 std::vector<GameObject*> SceneLoader::LoadText(const std::string& text, const std::string& file) {
-    json doc = Parse(text, file);
+    return LoadDocument(Parse(text, file), file);
+}
+
+std::vector<GameObject*> SceneLoader::LoadDocument(const json& doc, const std::string& file) {
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
         throw SceneError(file + ": a scene is an object with an \"objects\" array");
     for (auto& [key, value] : doc.items())
@@ -403,7 +405,8 @@ GameObject& SceneLoader::Template(const std::string& name) {
         if (t == name) throw SceneError("template \"" + name + "\" contains itself");
     std::string path = (std::filesystem::path(contentDir_) / "templates" / (name + ".json")).string();
     if (!std::filesystem::exists(path)) throw SceneError(path + ": no such template file");
-    json node = Parse(ReadFile(path), path);
+    std::shared_ptr<const json> document = Document(path);
+    const json& node = *document;
     World::Scope scope(world_);
     auto* holder = static_cast<GameObject*>(world_.registry().Find(templateHolder_));
     if (!holder) {

@@ -8,13 +8,16 @@
 #include <vector>
 
 #include "engine/World.h"
+#include "engine/scene/SceneDocuments.h"
 #include "engine/scene/SceneError.h"
 
 namespace engine {
 
 class SceneLoader {
 public:
-    SceneLoader(World& world, std::string contentDir);
+    // With documents, files are parsed once in that set and shared with the other loaders given
+    // it; without, each load parses its file and lets the document go once the objects are built.
+    SceneLoader(World& world, std::string contentDir, std::shared_ptr<SceneDocuments> documents = nullptr);
     ~SceneLoader();
 
     // Loads content/scenes/<name>.json into the world. On any error nothing of the file stays
@@ -30,8 +33,11 @@ public:
 
 private:
     struct Build;
+    std::shared_ptr<const nlohmann::json> Document(const std::string& path);
+    std::vector<GameObject*> LoadDocument(const nlohmann::json& doc, const std::string& file);
     World& world_;
     std::string contentDir_;
+    std::shared_ptr<SceneDocuments> documents_;
     Handle templateHolder_;
     std::map<std::string, Handle> templates_;
     std::vector<std::string> loadingTemplates_;

@@ -31,9 +31,11 @@ std::unique_ptr<Renderer> Renderer::Create(const std::string& contentDir, std::s
 void Renderer::Render(engine::World& world, int width, int height, float dt) {
     glViewport(0, 0, width, height);
     View view = SceneRenderer::ViewOf(engine::Camera::main(), width, height);
-    scene_->Render(world, view, dt);
-    ui_->RenderWorld(world, view.viewProjection());
-    ui_->RenderOverlay(world, width, height);
+    // The overlay first: its full-screen dimmers darken what is drawn beneath them.
+    float beneath = ui_->CollectOverlay(world, width, height);
+    scene_->Render(world, view, dt, beneath);
+    ui_->RenderWorld(world, view.viewProjection(), beneath);
+    ui_->DrawOverlay(width, height);
 }
 
 std::vector<uint8_t> Renderer::ReadPixels(int width, int height) {

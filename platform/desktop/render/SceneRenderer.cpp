@@ -77,10 +77,13 @@ in vec3 vWorld;
 uniform vec3 uCamera;
 uniform vec3 uFogColor;
 uniform vec2 uFog;  // start, 1 / (end - start)
+uniform float uBrightness;
 out vec4 outColor;
 void main() {
     float f = clamp((distance(vWorld, uCamera) - uFog.x) * uFog.y, 0.0, 1.0);
-    outColor = vec4(mix(vColor.rgb, uFogColor, f * f * (3.0 - 2.0 * f)), vColor.a);
+    // Clamped first, as the framebuffer would, so that a dimmed colour is the drawn one darkened.
+    vec3 lit = clamp(mix(vColor.rgb, uFogColor, f * f * (3.0 - 2.0 * f)), 0.0, 1.0);
+    outColor = vec4(lit * uBrightness, vColor.a);
 }
 )";
 
@@ -105,10 +108,11 @@ void main() {
 const char* kShadowFragment = R"(#version 330 core
 in vec2 vCorner;
 in float vAlpha;
+uniform float uBrightness;
 out vec4 outColor;
 void main() {
     float r = length(vCorner);
-    outColor = vec4(0.05, 0.06, 0.1, vAlpha * (1.0 - smoothstep(0.35, 1.0, r)));
+    outColor = vec4(vec3(0.05, 0.06, 0.1) * uBrightness, vAlpha * (1.0 - smoothstep(0.35, 1.0, r)));
 }
 )";
 
@@ -130,10 +134,11 @@ const char* kSkyFragment = R"(#version 330 core
 in vec3 vRay;
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
+uniform float uBrightness;
 out vec4 outColor;
 void main() {
     float up = normalize(vRay).y;
-    outColor = vec4(mix(uHorizon, uZenith, clamp(up * 1.6, 0.0, 1.0)), 1.0);
+    outColor = vec4(mix(uHorizon, uZenith, clamp(up * 1.6, 0.0, 1.0)) * uBrightness, 1.0);
 }
 )";
 
@@ -421,6 +426,7 @@ void SceneRenderer::SetMeshUniforms(const View& view) {
     glUniform3fv(meshShader_.Uniform("uFogColor"), 1, glm::value_ptr(fog));
     glUniform2f(meshShader_.Uniform("uFog"), light.fogStart,
                 1.0f / std::max(light.fogEnd - light.fogStart, 1e-3f));
+    glUniform1f(meshShader_.Uniform("uBrightness"), brightness_);
 }
 
 void SceneRenderer::DrawInstances(int mesh, size_t count, size_t bufferOffset) {
@@ -525,6 +531,7 @@ void SceneRenderer::DrawSky(const View& view) {
     glm::vec3 zenith = horizon * glm::vec3(0.55f, 0.7f, 0.95f);
     glUniform3fv(skyShader_.Uniform("uHorizon"), 1, glm::value_ptr(horizon));
     glUniform3fv(skyShader_.Uniform("uZenith"), 1, glm::value_ptr(zenith));
+    glUniform1f(skyShader_.Uniform("uBrightness"), brightness_);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
@@ -542,6 +549,7 @@ void SceneRenderer::DrawShadows(const View& view) {
     glUniform3fv(shadowShader_.Uniform("uCamera"), 1, glm::value_ptr(view.position));
     glUniform2f(shadowShader_.Uniform("uFog"), light.fogStart,
                 1.0f / std::max(light.fogEnd - light.fogStart, 1e-3f));
+    glUniform1f(shadowShader_.Uniform("uBrightness"), brightness_);
     glBindVertexArray(shadowVao_);
     glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadows_.size() * sizeof(Shadow)), shadows_.data(),
@@ -561,12 +569,15 @@ void SceneRenderer::DrawShadows(const View& view) {
     glBindVertexArray(0);
 }
 
-void SceneRenderer::Render(engine::World& world, const View& view, float dt) {
+void SceneRenderer::Render(engine::World& world, const View& view, float dt, float brightness) {
     Gather(world, view, dt);
-    glClearColor(view.background.r, view.background.g, view.background.b, 1);
+    brightness_ = std::clamp(brightness, 0.0f, 1.0f);
+    glClearColor(view.background.r * brightness_, view.background.g * brightness_,
+                 view.background.b * brightness_, 1);
     glClearDepth(1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (brightness_ <= 0) return;  // behind an opaque black layer
     DrawOpaque(view);
     DrawShadows(view);
     DrawTransparent(view);

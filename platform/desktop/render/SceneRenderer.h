@@ -56,7 +56,9 @@ public:
     // when the scene has no camera.
     static View ViewOf(const engine::Camera* camera, int width, int height);
     // Draws sky and scene into the bound framebuffer. dt is the frame's scaled seconds.
-    void Render(engine::World& world, const View& view, float dt);
+    // brightness scales every colour drawn: the scene as seen through full-screen black layers
+    // of the interface (at 0 nothing is drawn but the cleared black; the scene still advances).
+    void Render(engine::World& world, const View& view, float dt, float brightness = 1);
 
     LightSettings light;
     const SceneStats& stats() const { return stats_; }
@@ -119,6 +121,7 @@ private:
     SceneStats stats_;
     int particleMesh_ = -1, boxMesh_ = -1;
     float clock_ = 0;
+    float brightness_ = 1;  // of the frame being drawn
     size_t transparentStart_ = 0;
     uint64_t frame_ = 0;
 };

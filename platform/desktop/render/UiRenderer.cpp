@@ -36,23 +36,41 @@ void main() {
 }
 )";
 
-// Colours are premultiplied; sprites are stored premultiplied; text coverage comes from the
-// distance field with a ramp of about one screen pixel, whatever the size.
-const char* kFragment = R"(#version 330 core
+// One program per kind of quad, each reading only what its kind needs: a software rasteriser
+// runs every branch of a shader for every pixel, so one program for all would make each pixel
+// pay for all three. Colours are premultiplied; sprites are stored premultiplied.
+const char* kSpriteFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uSprites;
+out vec4 outColor;
+void main() {
+    outColor = texture(uSprites, vUv) * vColor;
+}
+)";
+
+// Text coverage comes from the distance field with a ramp of about one screen pixel, whatever
+// the size; vParams.y is the distance threshold (lower for an outline).
+const char* kTextFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vParams;
-uniform sampler2D uSprites;
 uniform sampler2D uFont;
 out vec4 outColor;
 void main() {
-    if (vParams.x < 0.5) {
-        outColor = texture(uSprites, vUv) * vColor;
-    } else {
-        float d = texture(uFont, vUv).r;
-        float w = max(fwidth(d) * 0.7, 1e-4);
-        outColor = vColor * smoothstep(vParams.y - w, vParams.y + w, d);
-    }
+    float d = texture(uFont, vUv).r;
+    float w = max(fwidth(d) * 0.7, 1e-4);
+    outColor = vColor * smoothstep(vParams.y - w, vParams.y + w, d);
+}
+)";
+
+// Plain rectangles (the white sprite): the colour alone. A full-screen dimmer is drawn with it,
+// so its pass costs the blend and little more.
+const char* kSolidFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 outColor;
+void main() {
+    outColor = vColor;
 }
 )";
 
@@ -83,7 +101,10 @@ void UiRenderer::Warn(const std::string& message) {
 }
 
 bool UiRenderer::Init(const std::string& contentDir, std::string& error) {
-    if (!shader_.Build("interface", kVertex, kFragment, error)) return false;
+    if (!programs_[Sprite].Build("interface sprites", kVertex, kSpriteFragment, error) ||
+        !programs_[Text].Build("interface text", kVertex, kTextFragment, error) ||
+        !programs_[Solid].Build("interface rectangles", kVertex, kSolidFragment, error))
+        return false;
     fontsDir_ = (std::filesystem::path(contentDir) / "fonts").string();
     videosDir_ = (std::filesystem::path(contentDir) / "videos").string();
     std::string warnings;
@@ -150,22 +171,20 @@ UiRenderer::LoadedFont& UiRenderer::FontNamed(const std::string& requested) {
     return f;
 }
 
-void UiRenderer::Push(const Vertex& v, GLuint font, GLuint image) {
-    if (batches_.empty() || (font && batches_.back().fontTexture != font && batches_.back().fontTexture) ||
-        batches_.back().imageTexture != image) {
-        batches_.push_back({font, vertices_.size(), 0, image});
-    } else if (font) {
-        batches_.back().fontTexture = font;
-    }
+void UiRenderer::Push(const Vertex& v, GLuint font, GLuint image, bool solid) {
+    const Kind kind = solid ? Solid : font ? Text : Sprite;
+    if (batches_.empty() || batches_.back().kind != kind || batches_.back().fontTexture != font ||
+        batches_.back().imageTexture != image)
+        batches_.push_back({font, vertices_.size(), 0, image, kind});
     vertices_.push_back(v);
     ++batches_.back().count;
 }
 
 void UiRenderer::AddQuad(const engine::UiLayout& l, glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1,
-                         glm::vec4 color, glm::vec2 params, GLuint font) {
+                         glm::vec4 color, glm::vec2 params, GLuint font, bool solid) {
     glm::vec2 corners[4] = {{p0.x, p0.y}, {p1.x, p0.y}, {p1.x, p1.y}, {p0.x, p1.y}};
     glm::vec2 uvs[4] = {{uv0.x, uv0.y}, {uv1.x, uv0.y}, {uv1.x, uv1.y}, {uv0.x, uv1.y}};
-    for (int i : {0, 1, 2, 0, 2, 3}) Push({l.Apply(corners[i]), uvs[i], color, params}, font);
+    for (int i : {0, 1, 2, 0, 2, 3}) Push({l.Apply(corners[i]), uvs[i], color, params}, font, 0, solid);
 }
 
 void UiRenderer::AddSliced(const engine::UiLayout& l, const SpriteAtlas::Sprite& s, glm::vec2 lo,
@@ -211,9 +230,38 @@ void UiRenderer::AddImage(const engine::Image& image, const engine::UiLayout& l)
         glm::vec2 t = r.width != 0 && r.height != 0 ? (p - r.min()) / r.size() : glm::vec2(0.5f);
         return sprite->uvMin + (sprite->uvMax - sprite->uvMin) * t;
     };
+    const bool solid = sprite == &atlas_->white();
+    if (solid && screen_.x > 0 && polygon.size() == 4 && color.r == 0 && color.g == 0 && color.b == 0 &&
+        CoversScreen(l, polygon)) {
+        // Black over everything drawn so far: that is darkened instead of drawn over, which
+        // costs no pass over every pixel (premultiplied "over" with black scales the colour and
+        // keeps the coverage).
+        const float keep = 1 - color.a;
+        for (Vertex& v : vertices_) v.color = glm::vec4(glm::vec3(v.color) * keep, v.color.a);
+        beneath_ *= keep;
+        return;
+    }
     for (size_t i = 1; i + 1 < polygon.size(); ++i)
         for (size_t k : {size_t{0}, i, i + 1})
-            Push({l.Apply(polygon[k]), uvOf(polygon[k]), color, {0, 0}}, 0);
+            Push({l.Apply(polygon[k]), uvOf(polygon[k]), color, {0, 0}}, 0, 0, solid);
+}
+
+bool UiRenderer::CoversScreen(const engine::UiLayout& l, const std::vector<engine::Vector2>& quad) const {
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    std::vector<glm::vec2> corners;
+    for (const engine::Vector2& p : quad) {
+        glm::vec2 q = glm::vec2(l.Apply(p));
+        corners.push_back(q);
+        lo = glm::min(lo, q);
+        hi = glm::max(hi, q);
+    }
+    // An upright rectangle (every corner one of its bounds') over every pixel's centre.
+    constexpr float kSlack = 1e-3f;
+    for (glm::vec2 q : corners)
+        if ((std::abs(q.x - lo.x) > kSlack && std::abs(q.x - hi.x) > kSlack) ||
+            (std::abs(q.y - lo.y) > kSlack && std::abs(q.y - hi.y) > kSlack))
+            return false;
+    return lo.x < 0.5f && lo.y < 0.5f && hi.x > screen_.x - 0.5f && hi.y > screen_.y - 0.5f;
 }
 
 void UiRenderer::AddText(const engine::Text& text, const engine::UiLayout& l) {
@@ -282,7 +330,7 @@ void UiRenderer::AddVideo(const engine::VideoPlayer& player, const engine::UiLay
         // A still says what it stands for: the clip's name on a band along the bottom.
         engine::Rect band{r.x, r.y, r.width, r.height * 0.22f};
         glm::vec2 b0 = band.min(), b1 = band.min() + band.size();
-        AddQuad(l, b0, b1, atlas_->white().uvMin, atlas_->white().uvMax, {0, 0, 0, 0.6f}, {0, 0}, 0);
+        AddQuad(l, b0, b1, atlas_->white().uvMin, atlas_->white().uvMax, {0, 0, 0, 0.6f}, {0, 0}, 0, true);
         AddLabel(player.clip, band.height * 0.7f, band, l, glm::vec4(1));
     }
 }
@@ -324,12 +372,16 @@ void UiRenderer::Draw(const glm::mat4& matrix, bool depthTest) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(Vertex)), nullptr,
                  GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
-    shader_.Use();
-    glUniformMatrix4fv(shader_.Uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
-    glUniform1i(shader_.Uniform("uSprites"), 0);
-    glUniform1i(shader_.Uniform("uFont"), 1);
+    for (ShaderProgram& program : programs_) {
+        program.Use();
+        glUniformMatrix4fv(program.Uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
+    }
+    programs_[Sprite].Use();
+    glUniform1i(programs_[Sprite].Uniform("uSprites"), 0);
+    programs_[Text].Use();
+    glUniform1i(programs_[Text].Uniform("uFont"), 0);
+    int inUse = -1;
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
     glDisable(GL_CULL_FACE);
     if (depthTest) {
         glEnable(GL_DEPTH_TEST);
@@ -341,28 +393,42 @@ void UiRenderer::Draw(const glm::mat4& matrix, bool depthTest) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     for (const Batch& b : batches_) {
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, b.imageTexture ? b.imageTexture : atlasTexture_);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, b.fontTexture ? b.fontTexture : fonts_[kDefaultFont].texture);
+        if (b.kind != inUse) {
+            programs_[b.kind].Use();
+            inUse = b.kind;
+        }
+        if (b.kind == Sprite) glBindTexture(GL_TEXTURE_2D, b.imageTexture ? b.imageTexture : atlasTexture_);
+        if (b.kind == Text) glBindTexture(GL_TEXTURE_2D, b.fontTexture);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
         ++drawCalls_;
     }
-    glActiveTexture(GL_TEXTURE0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
     glBindVertexArray(0);
 }
 
-void UiRenderer::RenderWorld(engine::World& world, const glm::mat4& viewProjection) {
+float UiRenderer::CollectOverlay(engine::World& world, int width, int height) {
     drawCalls_ = 0;
+    screen_ = {static_cast<float>(width), static_cast<float>(height)};
+    beneath_ = 1;
+    Collect(world, false);
+    screen_ = glm::vec2(0);
+    std::swap(vertices_, overlayVertices_);
+    std::swap(batches_, overlayBatches_);
+    return beneath_;
+}
+
+void UiRenderer::RenderWorld(engine::World& world, const glm::mat4& viewProjection, float brightness) {
     Collect(world, true);
+    if (brightness < 1)
+        for (Vertex& v : vertices_) v.color = glm::vec4(glm::vec3(v.color) * brightness, v.color.a);
     Draw(viewProjection, true);
 }
 
-void UiRenderer::RenderOverlay(engine::World& world, int width, int height) {
-    Collect(world, false);
+void UiRenderer::DrawOverlay(int width, int height) {
+    std::swap(vertices_, overlayVertices_);
+    std::swap(batches_, overlayBatches_);
     glm::mat4 pixels =
         glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -10000.0f, 10000.0f);
     Draw(pixels, false);

@@ -35,10 +35,15 @@ public:
                                               std::shared_ptr<engine::ILog> log, std::string& error);
     ~UiRenderer();
 
-    // World-space canvases, depth-tested against the scene already drawn.
-    void RenderWorld(engine::World& world, const glm::mat4& viewProjection);
-    // Overlay canvases over everything, in pixels of a width x height framebuffer.
-    void RenderOverlay(engine::World& world, int width, int height);
+    // Gathers the overlay canvases, in pixels of a width x height framebuffer, for DrawOverlay;
+    // first in a frame, before the scene is drawn. A full-screen black rectangle (a dimmer) is
+    // not drawn over what it covers: that is drawn darker instead, the overlay beneath it here
+    // and the scene and world canvases by the brightness returned (1 when nothing dims them).
+    float CollectOverlay(engine::World& world, int width, int height);
+    // World-space canvases, depth-tested against the scene already drawn, at that brightness.
+    void RenderWorld(engine::World& world, const glm::mat4& viewProjection, float brightness = 1);
+    // The overlay gathered last, over everything.
+    void DrawOverlay(int width, int height);
 
     int drawCalls() const { return drawCalls_; }
     const SpriteAtlas& sprites() const { return *atlas_; }
@@ -57,10 +62,13 @@ private:
         std::unique_ptr<Font> font;
         GLuint texture = 0;
     };
+    // What a quad is, and so the program that draws it.
+    enum Kind { Sprite, Text, Solid, kKinds };
     struct Batch {
-        GLuint fontTexture;
+        GLuint fontTexture;  // of text
         size_t first, count;
-        GLuint imageTexture = 0;  // what the sprite sampler reads; 0 is the atlas
+        GLuint imageTexture = 0;  // what a sprite reads; 0 is the atlas
+        Kind kind = Sprite;
     };
     // A clip of content/videos in one texture, holding the frame uploaded last.
     struct LoadedClip {
@@ -71,16 +79,18 @@ private:
     bool Init(const std::string& contentDir, std::string& error);
     void Collect(engine::World& world, bool worldSpace);
     void AddImage(const engine::Image& image, const engine::UiLayout& layout);
+    // Whether the rectangle quad, laid out, covers the whole framebuffer of the overlay.
+    bool CoversScreen(const engine::UiLayout& layout, const std::vector<engine::Vector2>& quad) const;
     void AddText(const engine::Text& text, const engine::UiLayout& layout);
     void AddVideo(const engine::VideoPlayer& player, const engine::UiLayout& layout);
     void AddLabel(const std::string& label, float size, const engine::Rect& rect,
                   const engine::UiLayout& layout, glm::vec4 color);
     LoadedClip& ClipNamed(const std::string& name);
     void AddQuad(const engine::UiLayout& layout, glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1,
-                 glm::vec4 color, glm::vec2 params, GLuint font);
+                 glm::vec4 color, glm::vec2 params, GLuint font, bool solid = false);
     void AddSliced(const engine::UiLayout& layout, const SpriteAtlas::Sprite& sprite, glm::vec2 lo,
                    glm::vec2 hi, glm::vec4 color);
-    void Push(const Vertex& v, GLuint font, GLuint image = 0);
+    void Push(const Vertex& v, GLuint font, GLuint image = 0, bool solid = false);
     LoadedFont& FontNamed(const std::string& name);
     void Draw(const glm::mat4& matrix, bool depthTest);
     void Warn(const std::string& message);
@@ -92,11 +102,15 @@ private:
     std::string videosDir_;
     std::map<std::string, LoadedClip> clips_;
     std::set<std::string> warned_;
-    ShaderProgram shader_;
+    ShaderProgram programs_[kKinds];
     GLuint vao_ = 0, buffer_ = 0, atlasTexture_ = 0;
     size_t capacity_ = 0;
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
+    std::vector<Vertex> overlayVertices_;  // gathered by CollectOverlay, drawn by DrawOverlay
+    std::vector<Batch> overlayBatches_;
+    glm::vec2 screen_{0};  // the framebuffer's size while the overlay is gathered, else 0
+    float beneath_ = 1;    // the brightness left beneath the overlay's full-screen black layers
     int drawCalls_ = 0;
 };
 
