@@ -451,9 +451,9 @@ GameObject& World::Instantiate(GameObject& original, Transform* parent, bool kee
         dst.layer = src.layer;
         dst.activeSelf_ = src.activeSelf_;
         dst.RefreshActive();
-        dst.transform_.localPosition = src.transform_.localPosition;
-        dst.transform_.localRotation = src.transform_.localRotation;
-        dst.transform_.localScale = src.transform_.localScale;
+        dst.transform_.SetLocalPosition(src.transform_.localPosition);
+        dst.transform_.SetLocalRotation(src.transform_.localRotation);
+        dst.transform_.SetLocalScale(src.transform_.localScale);
         map[&src] = &dst;
         for (auto& c : src.components_) {
             std::unique_ptr<Component> made = ComponentTypes::Create(ComponentTypes::NameOf(*c));

@@ -68,7 +68,7 @@ TEST(PhysicsPairs, ReportsMatchABruteForceSearchAsTheWorldChanges) {
         std::vector<GameObject*> groups;
         for (int g = 0; g < 4; ++g) {
             groups.push_back(&w.Create("Group"));
-            groups.back()->transform().localPosition = {uniform(-5, 5), 0, uniform(-5, 5)};
+            groups.back()->transform().SetLocalPosition({uniform(-5, 5), 0, uniform(-5, 5)});
         }
         std::vector<Body> bodies;
         auto make = [&] {
@@ -76,7 +76,7 @@ TEST(PhysicsPairs, ReportsMatchABruteForceSearchAsTheWorldChanges) {
             int id = static_cast<int>(bodies.size());
             Transform* parent = chance(0.4f) ? &groups[random() % groups.size()]->transform() : nullptr;
             b.object = &w.Create("B" + std::to_string(id), parent);
-            b.object->transform().localPosition = {uniform(-15, 15), uniform(-1, 1), uniform(-15, 15)};
+            b.object->transform().SetLocalPosition({uniform(-15, 15), uniform(-1, 1), uniform(-15, 15)});
             b.object->transform().SetLocalEulerAngles(
                 {0, uniform(0, 360), chance(0.2f) ? uniform(0, 90) : 0});
             if (chance(0.5f)) {
@@ -110,10 +110,11 @@ TEST(PhysicsPairs, ReportsMatchABruteForceSearchAsTheWorldChanges) {
                 if (auto* body = b.object->GetComponent<Rigidbody>(); body && std::abs(t.position().x) > 15)
                     body->velocity.x =
                         t.position().x > 0 ? -std::abs(body->velocity.x) : std::abs(body->velocity.x);
-                if (upheaval || chance(0.05f)) t.localPosition += Vector3(uniform(-1, 1), 0, uniform(-1, 1));
-                if (chance(0.005f)) t.localPosition = {uniform(-15, 15), 0, uniform(-15, 15)};
+                if (upheaval || chance(0.05f))
+                    t.SetLocalPosition(t.localPosition + Vector3(uniform(-1, 1), 0, uniform(-1, 1)));
+                if (chance(0.005f)) t.SetLocalPosition({uniform(-15, 15), 0, uniform(-15, 15)});
                 if (chance(0.01f)) t.Rotate({0, uniform(0, 90), 0});
-                if (chance(0.005f)) t.localScale = Vector3(uniform(0.5f, 2));
+                if (chance(0.005f)) t.SetLocalScale(Vector3(uniform(0.5f, 2)));
                 if (chance(0.005f)) b.collider->isTrigger = !b.collider->isTrigger;
                 // Hidden or disabled now and then, and back soon after.
                 if (chance(b.object->activeSelf() ? 0.01f : 0.1f)) {
@@ -130,9 +131,10 @@ TEST(PhysicsPairs, ReportsMatchABruteForceSearchAsTheWorldChanges) {
                     b.alive = false;
                 }
             }
-            if (chance(0.1f))
-                groups[random() % groups.size()]->transform().localPosition +=
-                    Vector3(chance(0.5f) ? 0.7f : -0.7f, 0, 0);
+            if (chance(0.1f)) {
+                Transform& g = groups[random() % groups.size()]->transform();
+                g.SetLocalPosition(g.localPosition + Vector3(chance(0.5f) ? 0.7f : -0.7f, 0, 0));
+            }
             if (chance(0.05f)) make();
 
             log.heard.clear();
