@@ -150,17 +150,20 @@ void World::RunLifecycle(GameObject& go) {
 void World::Destroy(GameObject& go) {
     if (go.destroying_) return;
     go.destroying_ = true;
+    if (physics_) physics_->PairsMayHaveEnded();
     pendingObjects_.push_back(go.handle());
 }
 
 void World::Destroy(Component& c) {
     if (c.destroying_) return;
     c.destroying_ = true;
+    if (physics_) physics_->PairsMayHaveEnded();
     Relist(c);
     pendingComponents_.push_back(c.handle());
 }
 
 void World::DestroyNow(Component& c) {
+    if (physics_) physics_->PairsMayHaveEnded();
     if (c.enabledCalled_) {
         c.enabledCalled_ = false;
         c.OnDisable();
@@ -195,6 +198,7 @@ void World::DestroyNow(const std::vector<GameObject*>& trees) {
         if (!inner) rootHandles.push_back(r->handle());
     }
     std::vector<GameObject*> subtree;
+    if (physics_) physics_->PairsMayHaveEnded();
     for (Handle h : rootHandles) {
         auto* root = static_cast<GameObject*>(registry_.Find(h));
         if (!root || root->destroyed_) continue;

@@ -44,11 +44,24 @@ struct Tracker : Component {
     }
 };
 
+// Colliders whose shape the oracle can build afresh from the transform chain, past every kept value.
+struct OpenSphere : SphereCollider {
+    Shape Fresh() const { return BuildWorldShape(); }
+};
+struct OpenBox : BoxCollider {
+    Shape Fresh() const { return BuildWorldShape(); }
+};
+
 struct Body {
     GameObject* object = nullptr;
     Collider* collider = nullptr;
     bool alive = true;
+    bool still = false;  // left alone for the first half of the run, then moved like the rest
     bool taking() const { return alive && object->activeInHierarchy() && collider->enabled(); }
+    Shape Fresh() const {
+        if (auto* s = dynamic_cast<OpenSphere*>(collider)) return s->Fresh();
+        return static_cast<OpenBox*>(collider)->Fresh();
+    }
 };
 
 }  // namespace
@@ -80,11 +93,11 @@ TEST(PhysicsPairs, ReportsMatchABruteForceSearchAsTheWorldChanges) {
             b.object->transform().SetLocalEulerAngles(
                 {0, uniform(0, 360), chance(0.2f) ? uniform(0, 90) : 0});
             if (chance(0.5f)) {
-                auto& s = b.object->AddComponent<SphereCollider>();
+                auto& s = b.object->AddComponent<OpenSphere>();
                 s.radius = chance(0.03f) ? uniform(10, 25) : uniform(0.2f, 2.5f);  // a few huge ones
                 b.collider = &s;
             } else {
-                auto& box = b.object->AddComponent<BoxCollider>();
+                auto& box = b.object->AddComponent<OpenBox>();
                 box.size = chance(0.03f) ? Vector3(uniform(20, 50), 1, uniform(1, 3))
                                          : Vector3(uniform(0.3f, 4), uniform(0.3f, 2), uniform(0.3f, 4));
                 b.collider = &box;
@@ -93,6 +106,7 @@ TEST(PhysicsPairs, ReportsMatchABruteForceSearchAsTheWorldChanges) {
             b.collider->center = chance(0.2f) ? Vector3(uniform(-1, 1), 0, uniform(-1, 1)) : Vector3(0);
             b.object->AddComponent<Tracker>().id = id;
             if (chance(0.2f)) b.object->AddComponent<Rigidbody>().velocity = {uniform(-5, 5), 0, 0};
+            b.still = !parent && !b.object->GetComponent<Rigidbody>() && chance(0.3f);
             bodies.push_back(b);
         };
         for (int i = 0; i < 150; ++i) make();
@@ -105,7 +119,7 @@ TEST(PhysicsPairs, ReportsMatchABruteForceSearchAsTheWorldChanges) {
             const bool upheaval = step % 100 == 50;  // most things move at once: the grid is rebuilt
             for (int id = 0; id < static_cast<int>(bodies.size()); ++id) {
                 Body& b = bodies[id];
-                if (!b.alive) continue;
+                if (!b.alive || (b.still && step < 150)) continue;
                 Transform& t = b.object->transform();
                 if (auto* body = b.object->GetComponent<Rigidbody>(); body && std::abs(t.position().x) > 15)
                     body->velocity.x =
@@ -116,6 +130,10 @@ TEST(PhysicsPairs, ReportsMatchABruteForceSearchAsTheWorldChanges) {
                 if (chance(0.01f)) t.Rotate({0, uniform(0, 90), 0});
                 if (chance(0.005f)) t.SetLocalScale(Vector3(uniform(0.5f, 2)));
                 if (chance(0.005f)) b.collider->isTrigger = !b.collider->isTrigger;
+                // Moved under a group or back to the root, keeping or dropping its world place.
+                if (chance(0.005f))
+                    t.SetParent(chance(0.5f) ? &groups[random() % groups.size()]->transform() : nullptr,
+                                chance(0.5f));
                 // Hidden or disabled now and then, and back soon after.
                 if (chance(b.object->activeSelf() ? 0.01f : 0.1f)) {
                     if (b.taking()) dropPairsOf(id);  // leaving drops its pairs without an exit
@@ -142,7 +160,7 @@ TEST(PhysicsPairs, ReportsMatchABruteForceSearchAsTheWorldChanges) {
 
             Pairs expected;
             std::vector<Shape> shapes;
-            for (Body& b : bodies) shapes.push_back(b.taking() ? b.collider->WorldShape() : Shape{});
+            for (Body& b : bodies) shapes.push_back(b.taking() ? b.Fresh() : Shape{});
             for (int a = 0; a < static_cast<int>(bodies.size()); ++a)
                 for (int b = a + 1; b < static_cast<int>(bodies.size()); ++b) {
                     Body &x = bodies[a], &y = bodies[b];
