@@ -221,6 +221,7 @@ bool Physics::DeliverSide(const Event& e, int side) const {
         checked = true;
         Collider& self = side == 0 ? *e.first : *e.second;
         Collider& other = side == 0 ? *e.second : *e.first;
+        if (self.gameObject().triggerListeners_ == 0) return true;
         const auto& components = self.gameObject().components();
         if (c >= components.size()) return true;
         Component& to = *components[c];

@@ -121,19 +121,19 @@ void Transform::SetLocalScale(Vector3 s) {
 }
 
 void Transform::Invalidate() {
-    if (!cache_.valid) return;
-    cache_.valid = false;
+    if (cache_.kept == 0) return;
+    cache_.kept = 0;
     for (Transform* c : children_) c->Invalidate();
 }
 
 const glm::mat4& Transform::WorldMatrix() const {
     WorldCache& c = cache_;
-    if (c.valid) return c.matrix;
+    if (c.kept & kMatrix) return c.matrix;
     const glm::mat4* parentMatrix = parent_ ? &parent_->WorldMatrix() : nullptr;
     glm::mat4 m = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
                   glm::scale(glm::mat4(1), localScale_);
     c.matrix = parentMatrix ? *parentMatrix * m : m;
-    c.valid = true;
+    c.kept |= kMatrix;
     c.stamp = nextStamp.fetch_add(1, std::memory_order_relaxed);
     return c.matrix;
 }
@@ -141,13 +141,21 @@ const glm::mat4& Transform::WorldMatrix() const {
 glm::mat4 Transform::localToWorldMatrix() const { return WorldMatrix(); }
 
 Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (!(cache_.kept & kPosition)) {
+        cache_.position = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+        cache_.kept |= kPosition;
+    }
+    return cache_.position;
 }
 
 void Transform::SetPosition(Vector3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!(cache_.kept & kRotation)) {
+        cache_.rotation = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+        cache_.kept |= kRotation;
+    }
+    return cache_.rotation;
 }
 
 void Transform::SetRotation(Quaternion q) {

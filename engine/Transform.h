@@ -91,7 +91,7 @@ public:
     // Changes whenever the world matrix does (any local value up the chain, or the chain itself);
     // what is derived from the world placement may be kept while it stays the same.
     uint64_t worldStamp() const {
-        WorldMatrix();
+        if (!(cache_.kept & kMatrix)) WorldMatrix();
         return cache_.stamp;
     }
     Vector3 TransformPoint(Vector3 local) const;
@@ -101,11 +101,12 @@ private:
     friend class GameObject;
     friend class World;
     void Detach();
-    // Drops the kept world matrix of this transform and of its subtree. A dropped matrix's
-    // subtree is always dropped as well, so the walk stops at the first one already dropped.
+    // Drops the kept world values of this transform and of its subtree. A transform with
+    // nothing kept has nothing kept below it either, so the walk stops at the first such one.
     void Invalidate();
     // The world matrix, kept until a local value up the chain or the chain itself changes (a
-    // setter given the bits already held changes nothing).
+    // setter given the bits already held changes nothing). World position and rotation are kept
+    // the same way, each computed as it would be afresh.
     const glm::mat4& WorldMatrix() const;
 
     Vector3 localPosition_{0, 0, 0};
@@ -115,10 +116,15 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 
+    // What is kept of the world values; a transform with anything kept has its whole chain up
+    // with something kept, so a change that meets a transform with nothing kept may stop there.
+    enum Kept : uint8_t { kMatrix = 1, kPosition = 2, kRotation = 4 };
     struct WorldCache {
-        bool valid = false;
+        uint8_t kept = 0;
         uint64_t stamp = 0;  // unique to this build of the matrix
         glm::mat4 matrix{1};
+        Vector3 position{0};
+        Quaternion rotation{1, 0, 0, 0};
     };
     mutable WorldCache cache_;
 };

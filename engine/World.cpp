@@ -175,7 +175,10 @@ void World::DestroyNow(Component& c) {
     components_[c.slot_] = nullptr;
     ++deadComponents_;
     Unlist(c);
-    if (it != cs.end()) cs.erase(it);
+    if (it != cs.end()) {
+        if (c.frameCallbacks_ & Component::kTriggers) --c.owner_->triggerListeners_;
+        cs.erase(it);
+    }
 }
 
 void World::DestroyImmediate(GameObject& object) {

@@ -141,6 +141,10 @@ glm::mat4 Rebuilt(const Transform& t) {
     return t.parent() ? Rebuilt(*t.parent()) * m : m;
 }
 
+Quaternion RebuiltRotation(const Transform& t) {
+    return t.parent() ? RebuiltRotation(*t.parent()) * t.localRotation : t.localRotation;
+}
+
 TEST(Transform, KeptWorldMatrixFollowsEveryChangeUpTheChainAndReparenting) {
     TestWorld w;
     std::vector<GameObject*> objects;
@@ -184,6 +188,20 @@ TEST(Transform, KeptWorldMatrixFollowsEveryChangeUpTheChainAndReparenting) {
         for (size_t i = 0; i < objects.size(); ++i) {
             if (rng() % 3 != 0 && step % 50 != 49) continue;
             const Transform& k = objects[i]->transform();
+            // World position and rotation are kept apart from the matrix: read one, the other or
+            // all, so that each may be kept where the others are not.
+            const unsigned read = rng() % 3;
+            if (read != 1) {
+                Vector3 kept = k.position(),
+                        expected = k.parent() ? Vector3(Rebuilt(*k.parent()) * glm::vec4(k.localPosition, 1))
+                                              : k.localPosition;
+                ASSERT_EQ(std::memcmp(&kept, &expected, sizeof kept), 0) << "step " << step << " " << i;
+            }
+            if (read != 2) {
+                Quaternion kept = k.rotation(), expected = RebuiltRotation(k);
+                ASSERT_EQ(std::memcmp(&kept, &expected, sizeof kept), 0) << "step " << step << " " << i;
+            }
+            if (read == 0) continue;
             uint64_t stamp = k.worldStamp();
             glm::mat4 kept = k.localToWorldMatrix(), expected = Rebuilt(k);
             ASSERT_EQ(std::memcmp(&kept, &expected, sizeof kept), 0) << "step " << step << " " << i;
