@@ -84,7 +84,7 @@ void BM_FrameStep(benchmark::State& state) {
     for (int i = 0; i < kObjects; ++i) {
         if (i % kPerRoot == 0) root = &world.CreateObject("Group");
         engine::GameObject& go = world.CreateObject("Object", &root->transform());
-        go.transform().localPosition = {static_cast<float>(i % 100), 0, static_cast<float>(i / 100)};
+        go.transform().SetLocalPosition({static_cast<float>(i % 100), 0, static_cast<float>(i / 100)});
         go.AddComponent<Poller>();
         if (i < kTweening) go.AddComponent<Bouncer>().index = i;
         if (i >= kTweening && i < kTweening + kWaiting) go.AddComponent<Waiter>().index = i;
@@ -109,7 +109,7 @@ void BM_InactiveSweep(benchmark::State& state) {
     for (int i = 0; i < kActive; ++i) {
         if (i % kPerRoot == 0) root = &world.CreateObject("Group");
         engine::GameObject& go = world.CreateObject("Object", &root->transform());
-        go.transform().localPosition = {static_cast<float>(i % 100), 0, static_cast<float>(i / 100)};
+        go.transform().SetLocalPosition({static_cast<float>(i % 100), 0, static_cast<float>(i / 100)});
         go.AddComponent<Poller>();
     }
     for (int i = 0; i < inactive; ++i) {

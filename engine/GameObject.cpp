@@ -106,6 +106,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     World::Scope scope(*world_);
     Component& ref = *c;
     ref.owner_ = this;
+    if (ref.frameCallbacks_ & Component::kTriggers) ++triggerListeners_;
     components_.push_back(std::move(c));
     world_->Register(ref);
     if (world_->lifecycleSuspended() || !activeInHierarchy()) return;

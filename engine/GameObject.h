@@ -112,6 +112,7 @@ public:
 private:
     friend class World;
     friend class Transform;
+    friend class Physics;
     friend class Component;
     GameObject(World& world, std::string name);
 
@@ -141,6 +142,8 @@ private:
     bool activeInHierarchy_ = true;  // activeSelf_ here and on every ancestor
     bool destroying_ = false;
     bool destroyed_ = false;  // its destroy callbacks have run
+    // Components that take trigger reports, so physics passes over objects without any.
+    uint32_t triggerListeners_ = 0;
 };
 
 }  // namespace engine

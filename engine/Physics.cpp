@@ -51,6 +51,7 @@ void Physics::Remove(Collider& c) {
                  pairs_.end());
     c.serial_ = 0;
     c.physics_ = nullptr;
+    PairsMayHaveEnded();
 }
 
 void Physics::Add(Rigidbody& b) {
@@ -92,8 +93,9 @@ void Physics::FixedStep(float dt) {
     // Both lists are sorted by key: a merge tells entered, stayed and exited pairs apart.
     events_.clear();
     auto add = [&](Report r, const Pair& p) {
+        // The pair's colliders are registered, so alive: only a destruction under way can end it.
         events_.push_back({r, p.first, p.second, p.first->handle(), p.second->handle(), p.first->serial_,
-                           p.second->serial_});
+                           p.second->serial_, epoch_, !Gone(*p.first) && !Gone(*p.second)});
     };
     size_t i = 0, j = 0;
     while (i < pairs_.size() || j < current_.size()) {
@@ -116,13 +118,20 @@ void Physics::FindPairs() {
     for (uint32_t i = 0; i < n; ++i) {
         Collider& c = *colliders_[i];
         SlotState& slot = slots_[i];
-        Shape shape = c.WorldShape();
+        const Shape& kept = c.KeptWorldShape();
+        Facts facts{&c.gameObject(), c.serial_, c.isTrigger};
+        // A collider whose shape was not rebuilt since the last step stands as it did.
+        if (!slot.fresh && c.shapeCache_.builds == slot.builds && facts == slot.facts) {
+            slot.changed = false;
+            continue;
+        }
+        slot.builds = c.shapeCache_.builds;
+        Shape shape = kept;
         if (!Finite(shape.min) || !Finite(shape.max)) {
             // A broken transform must not upset the grid; such a shape meets nothing.
             shape.min = Vector3(kInfinity);
             shape.max = Vector3(-kInfinity);
         }
-        Facts facts{&c.gameObject(), c.serial_, c.isTrigger};
         slot.changed = slot.fresh || !(shape == slot.shape) || !(facts == slot.facts);
         slot.fresh = false;
         if (!slot.changed) continue;
@@ -178,6 +187,8 @@ void Physics::FindPairs() {
 }
 
 bool Physics::StillPaired(const Event& e) const {
+    // Nothing that could end a pair happened since the event was made.
+    if (e.epoch == epoch_) return e.paired;
     // Handles first: a collider destroyed by an earlier report must not be touched.
     const Registry& registry = world_.registry();
     if (registry.Find(e.firstHandle) != static_cast<Object*>(e.first) ||
@@ -210,6 +221,7 @@ bool Physics::DeliverSide(const Event& e, int side) const {
         checked = true;
         Collider& self = side == 0 ? *e.first : *e.second;
         Collider& other = side == 0 ? *e.second : *e.first;
+        if (self.gameObject().triggerListeners_ == 0) return true;
         const auto& components = self.gameObject().components();
         if (c >= components.size()) return true;
         Component& to = *components[c];

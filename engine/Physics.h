@@ -64,6 +64,10 @@ public:
 private:
     friend class Collider;
     friend class Rigidbody;
+    friend class World;
+    // Something may have ended pairs found this step: a collider left, or an object or a
+    // component was marked for destruction or destroyed.
+    void PairsMayHaveEnded() { ++epoch_; }
     void Add(Collider& c);
     void Remove(Collider& c);
     void Add(Rigidbody& b);
@@ -82,6 +86,8 @@ private:
         Collider* second;
         Handle firstHandle, secondHandle;
         uint32_t firstSerial, secondSerial;
+        uint64_t epoch;  // epoch_ when the event was made
+        bool paired;     // whether it was still paired then
     };
     void FixedStep(float dt);
     void FindPairs();
@@ -102,7 +108,8 @@ private:
     struct SlotState {
         Shape shape;
         Facts facts{};
-        bool fresh = true;  // joined since the last step
+        uint32_t builds = 0;  // the collider's count of shape rebuilds when `shape` was taken
+        bool fresh = true;    // joined since the last step
         bool changed = true;
     };
 
@@ -114,6 +121,7 @@ private:
     BroadPhase broadPhase_;
     double owed_ = 0;  // scaled seconds not yet stepped
     uint32_t nextSerial_ = 1;
+    uint64_t epoch_ = 0;
     // Scratch kept between steps so a steady step allocates nothing.
     std::vector<BroadPhase::Bounds> bounds_;
     std::vector<uint32_t> found_;

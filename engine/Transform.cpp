@@ -31,6 +31,7 @@ void Transform::Detach() {
     auto& siblings = parent_->children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     parent_ = nullptr;
+    Invalidate();
     owner_->RefreshActive();
 }
 
@@ -45,14 +46,15 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     Detach();
     parent_ = parent;
     if (parent) parent->children_.push_back(this);
+    Invalidate();
     owner_->RefreshActive();
     owner_->OnReparent(parent, false);
     if (keepWorld) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         Vector3 ps = parent ? parent->lossyScale() : Vector3(1);
-        localScale = {ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
-                      ps.z != 0 ? worldScale.z / ps.z : 0};
+        SetLocalScale({ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                       ps.z != 0 ? worldScale.z / ps.z : 0});
     }
     owner_->ApplyHierarchyActivation(wasActive);
 }
@@ -100,22 +102,38 @@ bool SameBits(const T& a, const T& b) {
 }
 }  // namespace
 
+void Transform::SetLocalPosition(Vector3 p) {
+    if (SameBits(p, localPosition_)) return;
+    localPosition_ = p;
+    Invalidate();
+}
+
+void Transform::SetLocalRotation(Quaternion q) {
+    if (SameBits(q, localRotation_)) return;
+    localRotation_ = q;
+    Invalidate();
+}
+
+void Transform::SetLocalScale(Vector3 s) {
+    if (SameBits(s, localScale_)) return;
+    localScale_ = s;
+    Invalidate();
+}
+
+void Transform::Invalidate() {
+    if (cache_.kept == 0) return;
+    cache_.kept = 0;
+    for (Transform* c : children_) c->Invalidate();
+}
+
 const glm::mat4& Transform::WorldMatrix() const {
-    const glm::mat4* parentMatrix = parent_ ? &parent_->WorldMatrix() : nullptr;
-    uint64_t parentStamp = parent_ ? parent_->cache_.stamp : 0;
     WorldCache& c = cache_;
-    if (c.stamp != 0 && c.parent == parent_ && c.parentStamp == parentStamp &&
-        SameBits(c.localPosition, localPosition) && SameBits(c.localRotation, localRotation) &&
-        SameBits(c.localScale, localScale))
-        return c.matrix;
-    glm::mat4 m = glm::translate(glm::mat4(1), localPosition) * glm::mat4_cast(localRotation) *
-                  glm::scale(glm::mat4(1), localScale);
+    if (c.kept & kMatrix) return c.matrix;
+    const glm::mat4* parentMatrix = parent_ ? &parent_->WorldMatrix() : nullptr;
+    glm::mat4 m = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                  glm::scale(glm::mat4(1), localScale_);
     c.matrix = parentMatrix ? *parentMatrix * m : m;
-    c.localPosition = localPosition;
-    c.localRotation = localRotation;
-    c.localScale = localScale;
-    c.parent = parent_;
-    c.parentStamp = parentStamp;
+    c.kept |= kMatrix;
     c.stamp = nextStamp.fetch_add(1, std::memory_order_relaxed);
     return c.matrix;
 }
@@ -123,20 +141,28 @@ const glm::mat4& Transform::WorldMatrix() const {
 glm::mat4 Transform::localToWorldMatrix() const { return WorldMatrix(); }
 
 Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+    if (!(cache_.kept & kPosition)) {
+        cache_.position = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+        cache_.kept |= kPosition;
+    }
+    return cache_.position;
 }
 
-void Transform::SetPosition(Vector3 p) { localPosition = parent_ ? parent_->InverseTransformPoint(p) : p; }
+void Transform::SetPosition(Vector3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation : localRotation;
+    if (!(cache_.kept & kRotation)) {
+        cache_.rotation = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+        cache_.kept |= kRotation;
+    }
+    return cache_.rotation;
 }
 
 void Transform::SetRotation(Quaternion q) {
-    localRotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
+    SetLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q);
 }
 
-Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
+Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
     return Vector3(WorldMatrix() * glm::vec4(local, 1));
@@ -163,7 +189,7 @@ void Transform::Translate(Vector3 d, Space space) {
 void Transform::Rotate(Vector3 e, Space space) {
     Quaternion q = EulerToQuaternion(e);
     if (space == Space::Self)
-        localRotation = glm::normalize(localRotation * q);
+        SetLocalRotation(glm::normalize(localRotation_ * q));
     else
         SetRotation(glm::normalize(q * rotation()));
 }

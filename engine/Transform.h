@@ -16,9 +16,14 @@ enum class Space { Self, World };
 
 class Transform {
 public:
-    Vector3 localPosition{0, 0, 0};
-    Quaternion localRotation{1, 0, 0, 0};
-    Vector3 localScale{1, 1, 1};
+    // Position, rotation and scale relative to the parent, read here and written through the
+    // setters, so that the world matrix is rebuilt only after a change up its chain.
+    const Vector3& localPosition = localPosition_;
+    const Quaternion& localRotation = localRotation_;
+    const Vector3& localScale = localScale_;
+    void SetLocalPosition(Vector3 p);
+    void SetLocalRotation(Quaternion q);
+    void SetLocalScale(Vector3 s);
 
     explicit Transform(GameObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
@@ -69,8 +74,8 @@ public:
     void SetRotation(Quaternion q);
     Vector3 eulerAngles() const { return QuaternionToEuler(rotation()); }
     void SetEulerAngles(Vector3 e) { SetRotation(EulerToQuaternion(e)); }
-    Vector3 localEulerAngles() const { return QuaternionToEuler(localRotation); }
-    void SetLocalEulerAngles(Vector3 e) { localRotation = EulerToQuaternion(e); }
+    Vector3 localEulerAngles() const { return QuaternionToEuler(localRotation_); }
+    void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(EulerToQuaternion(e)); }
     Vector3 lossyScale() const;
 
     Vector3 forward() const { return rotation() * Vector3(0, 0, 1); }
@@ -86,7 +91,7 @@ public:
     // Changes whenever the world matrix does (any local value up the chain, or the chain itself);
     // what is derived from the world placement may be kept while it stays the same.
     uint64_t worldStamp() const {
-        WorldMatrix();
+        if (!(cache_.kept & kMatrix)) WorldMatrix();
         return cache_.stamp;
     }
     Vector3 TransformPoint(Vector3 local) const;
@@ -96,22 +101,30 @@ private:
     friend class GameObject;
     friend class World;
     void Detach();
-    // The world matrix, kept until this transform's local values, its parent or the parent's
-    // matrix change (compared bit for bit, so a cached matrix is the one a rebuild would give).
+    // Drops the kept world values of this transform and of its subtree. A transform with
+    // nothing kept has nothing kept below it either, so the walk stops at the first such one.
+    void Invalidate();
+    // The world matrix, kept until a local value up the chain or the chain itself changes (a
+    // setter given the bits already held changes nothing). World position and rotation are kept
+    // the same way, each computed as it would be afresh.
     const glm::mat4& WorldMatrix() const;
 
+    Vector3 localPosition_{0, 0, 0};
+    Quaternion localRotation_{1, 0, 0, 0};
+    Vector3 localScale_{1, 1, 1};
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 
+    // What is kept of the world values; a transform with anything kept has its whole chain up
+    // with something kept, so a change that meets a transform with nothing kept may stop there.
+    enum Kept : uint8_t { kMatrix = 1, kPosition = 2, kRotation = 4 };
     struct WorldCache {
-        Vector3 localPosition;
-        Quaternion localRotation;
-        Vector3 localScale;
-        const Transform* parent = nullptr;
-        uint64_t parentStamp = 0;
-        uint64_t stamp = 0;  // 0: never built; otherwise unique to this build of the matrix
+        uint8_t kept = 0;
+        uint64_t stamp = 0;  // unique to this build of the matrix
         glm::mat4 matrix{1};
+        Vector3 position{0};
+        Quaternion rotation{1, 0, 0, 0};
     };
     mutable WorldCache cache_;
 };

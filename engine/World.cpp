@@ -150,17 +150,20 @@ void World::RunLifecycle(GameObject& go) {
 void World::Destroy(GameObject& go) {
     if (go.destroying_) return;
     go.destroying_ = true;
+    if (physics_) physics_->PairsMayHaveEnded();
     pendingObjects_.push_back(go.handle());
 }
 
 void World::Destroy(Component& c) {
     if (c.destroying_) return;
     c.destroying_ = true;
+    if (physics_) physics_->PairsMayHaveEnded();
     Relist(c);
     pendingComponents_.push_back(c.handle());
 }
 
 void World::DestroyNow(Component& c) {
+    if (physics_) physics_->PairsMayHaveEnded();
     if (c.enabledCalled_) {
         c.enabledCalled_ = false;
         c.OnDisable();
@@ -172,7 +175,10 @@ void World::DestroyNow(Component& c) {
     components_[c.slot_] = nullptr;
     ++deadComponents_;
     Unlist(c);
-    if (it != cs.end()) cs.erase(it);
+    if (it != cs.end()) {
+        if (c.frameCallbacks_ & Component::kTriggers) --c.owner_->triggerListeners_;
+        cs.erase(it);
+    }
 }
 
 void World::DestroyImmediate(GameObject& object) {
@@ -195,6 +201,7 @@ void World::DestroyNow(const std::vector<GameObject*>& trees) {
         if (!inner) rootHandles.push_back(r->handle());
     }
     std::vector<GameObject*> subtree;
+    if (physics_) physics_->PairsMayHaveEnded();
     for (Handle h : rootHandles) {
         auto* root = static_cast<GameObject*>(registry_.Find(h));
         if (!root || root->destroyed_) continue;
@@ -451,9 +458,9 @@ GameObject& World::Instantiate(GameObject& original, Transform* parent, bool kee
         dst.layer = src.layer;
         dst.activeSelf_ = src.activeSelf_;
         dst.RefreshActive();
-        dst.transform_.localPosition = src.transform_.localPosition;
-        dst.transform_.localRotation = src.transform_.localRotation;
-        dst.transform_.localScale = src.transform_.localScale;
+        dst.transform_.SetLocalPosition(src.transform_.localPosition);
+        dst.transform_.SetLocalRotation(src.transform_.localRotation);
+        dst.transform_.SetLocalScale(src.transform_.localScale);
         map[&src] = &dst;
         for (auto& c : src.components_) {
             std::unique_ptr<Component> made = ComponentTypes::Create(ComponentTypes::NameOf(*c));

@@ -40,8 +40,8 @@ namespace {
 GameObject& Model(engine::World& w, const std::string& name, const std::string& mesh, Vector3 position,
                   Vector3 scale = {1, 1, 1}, float yaw = 0, Transform* parent = nullptr) {
     GameObject& go = w.CreateObject(name, parent);
-    go.transform().localPosition = position;
-    go.transform().localScale = scale;
+    go.transform().SetLocalPosition(position);
+    go.transform().SetLocalScale(scale);
     go.transform().SetLocalEulerAngles({0, yaw, 0});
     go.AddComponent<engine::MeshRenderer>().mesh = mesh;
     return go;
@@ -105,7 +105,7 @@ void World3D(engine::World& w) {
 
     GameObject& camera = w.CreateObject("Main Camera");
     camera.tag = "MainCamera";
-    camera.transform().localPosition = {0, 14, -11};
+    camera.transform().SetLocalPosition({0, 14, -11});
     camera.transform().SetLocalEulerAngles({46, 0, 0});
     auto& cam = camera.AddComponent<engine::Camera>();
     cam.fieldOfView = 55;
@@ -128,7 +128,7 @@ void World3D(engine::World& w) {
         if (h == 0) {
             hive.AddComponent<ShowcasePulse>().interval = 1.5f;
             GameObject& sparkle = w.CreateObject("Sparkle", &hive.transform());
-            sparkle.transform().localPosition = {0, 1.4f, 0};
+            sparkle.transform().SetLocalPosition({0, 1.4f, 0});
             auto& p = sparkle.AddComponent<engine::ParticleSystem>();
             p.color = {1, 0.8f, 0.2f, 1};
             p.burst = 16;
@@ -194,9 +194,9 @@ void World3D(engine::World& w) {
     for (int i = 0; i < 2; ++i) {
         GameObject& plot = Model(w, "Plot" + std::to_string(i), "plot", plots[i].at, {3.2f, 1, 3.2f});
         GameObject& canvasObject = w.CreateObject("Price", &plot.transform());
-        canvasObject.transform().localPosition = {0, 0.13f, 0};
-        canvasObject.transform().localScale = {0.028f / 3.2f, 0.028f / 3.2f,
-                                               0.028f};  // undo the plot's scale
+        canvasObject.transform().SetLocalPosition({0, 0.13f, 0});
+        canvasObject.transform().SetLocalScale(
+            {0.028f / 3.2f, 0.028f / 3.2f, 0.028f});  // undo the plot's scale
         canvasObject.transform().SetLocalEulerAngles({90, 0, 0});
         auto& canvas = canvasObject.AddComponent<engine::Canvas>();
         canvas.renderMode = engine::Canvas::RenderMode::WorldSpace;

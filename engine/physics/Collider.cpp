@@ -20,17 +20,20 @@ void Collider::OnDisable() {
     if (physics_) physics_->Remove(*this);
 }
 
-Shape Collider::WorldShape() const {
+Shape Collider::WorldShape() const { return KeptWorldShape(); }
+
+const Shape& Collider::KeptWorldShape() const {
     uint64_t stamp = transform().worldStamp();
     Vector3 dimensions = Dimensions();
     ShapeCache& c = shapeCache_;
-    if (c.stamp == stamp && std::memcmp(&c.center, &center, sizeof(Vector3)) == 0 &&
+    if (c.builds != 0 && c.stamp == stamp && std::memcmp(&c.center, &center, sizeof(Vector3)) == 0 &&
         std::memcmp(&c.dimensions, &dimensions, sizeof(Vector3)) == 0)
         return c.shape;
     c.shape = BuildWorldShape();
     c.stamp = stamp;
     c.center = center;
     c.dimensions = dimensions;
+    if (++c.builds == 0) c.builds = 1;
     return c.shape;
 }
 

@@ -43,11 +43,16 @@ protected:
 
 private:
     friend class Physics;
+    // The kept world shape, rebuilt first if it is out of date; `shapeCache_.builds` tells a
+    // caller whether it was rebuilt since the caller last looked.
+    const Shape& KeptWorldShape() const;
+
     Physics* physics_ = nullptr;
     uint32_t serial_ = 0;  // registration number, new each time it joins; 0 while out
     uint32_t slot_ = 0;    // index in the physics' collider list
     struct ShapeCache {
         uint64_t stamp = 0;
+        uint32_t builds = 0;
         Vector3 center{0}, dimensions{0};
         Shape shape;
     };

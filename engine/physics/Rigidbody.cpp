@@ -26,13 +26,13 @@ void Rigidbody::Advance(float dt) {
     Transform& t = transform();
     Vector3 step = velocity * dt;
     if (!t.parent()) {
-        t.localPosition += step;
+        t.SetLocalPosition(t.localPosition + step);
         return;
     }
     // Into the parent's space by its rotation and scale: cheaper than inverting its matrix.
     Vector3 scale = t.parent()->lossyScale();
     if (glm::any(glm::lessThan(glm::abs(scale), Vector3(1e-12f)))) return;  // a flattened parent
-    t.localPosition += (glm::inverse(t.parent()->rotation()) * step) / scale;
+    t.SetLocalPosition(t.localPosition + (glm::inverse(t.parent()->rotation()) * step) / scale);
 }
 
 }  // namespace engine

@@ -143,9 +143,9 @@ struct SceneLoader::Build {
                 throw SceneError(where() + ": \"layer\" must be an integer from 0 to 31");
             go.layer = layer->get<int>();
         }
-        if (position) go.transform().localPosition = ReadVec3(*position, path, "position");
+        if (position) go.transform().SetLocalPosition(ReadVec3(*position, path, "position"));
         if (rotation) go.transform().SetLocalEulerAngles(ReadVec3(*rotation, path, "rotation"));
-        if (scale) go.transform().localScale = ReadVec3(*scale, path, "scale");
+        if (scale) go.transform().SetLocalScale(ReadVec3(*scale, path, "scale"));
         if (active) {
             if (!active->is_boolean()) throw SceneError(where() + ": \"active\" must be true or false");
             go.SetActive(active->get<bool>());

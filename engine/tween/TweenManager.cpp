@@ -154,13 +154,13 @@ inline void TweenManager::Apply(Store& s, size_t i, float t) {
             TransformOf(r.subject).SetPosition(v);
             break;
         case TweenProperty::LocalPosition:
-            TransformOf(r.subject).localPosition = v;
+            TransformOf(r.subject).SetLocalPosition(v);
             break;
         case TweenProperty::LocalRotation:
             TransformOf(r.subject).SetLocalEulerAngles(v);
             break;
         case TweenProperty::LocalScale:
-            TransformOf(r.subject).localScale = v;
+            TransformOf(r.subject).SetLocalScale(v);
             break;
         case TweenProperty::Jump:
         case TweenProperty::LocalJump: {
@@ -169,7 +169,7 @@ inline void TweenManager::Apply(Store& s, size_t i, float t) {
             if (r.property == TweenProperty::Jump)
                 TransformOf(r.subject).SetPosition(p);
             else
-                TransformOf(r.subject).localPosition = p;
+                TransformOf(r.subject).SetLocalPosition(p);
             break;
         }
         case TweenProperty::Alpha:
@@ -201,13 +201,13 @@ void TweenManager::Finish(Store& s, size_t i) {
             break;
         case TweenProperty::LocalPosition:
         case TweenProperty::LocalJump:
-            TransformOf(r.subject).localPosition = r.to;
+            TransformOf(r.subject).SetLocalPosition(r.to);
             break;
         case TweenProperty::LocalRotation:
             TransformOf(r.subject).SetLocalEulerAngles(r.to);
             break;
         case TweenProperty::LocalScale:
-            TransformOf(r.subject).localScale = r.to;
+            TransformOf(r.subject).SetLocalScale(r.to);
             break;
         case TweenProperty::Alpha:
             ImageOf(r.subject).color.a = r.to.x;

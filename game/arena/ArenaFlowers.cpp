@@ -113,7 +113,7 @@ void ArenaFlowers::ActivateFlower(engine::GameObject* flower) {
     info->CanCollect = false;
     flower->SetActive(true);
     engine::Tweens::Kill(flower->transform());
-    flower->transform().localScale = {0, 0, 0};
+    flower->transform().SetLocalScale({0, 0, 0});
     engine::Ref<FlowerInfo> grown(info);
     engine::Tweens::LocalScale(flower->transform(), {1, 1, 1}, 0.5f).OnComplete([grown] {
         if (grown) grown->CanCollect = true;

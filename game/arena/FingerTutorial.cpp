@@ -50,7 +50,7 @@ void FingerTutorial::SetFinger(engine::RectTransform& target) {
     if (engine::GameObject* overlay = Overlay()) overlay->SetActive(true);
     if (_fingerUI) {
         _fingerUI->SetScreenPosition(target.ScreenPosition());
-        _fingerUI->transform().localScale = {_minScale, _minScale, _minScale};
+        _fingerUI->transform().SetLocalScale({_minScale, _minScale, _minScale});
     }
     engine::Time::timeScale = 0;
     if (!_fingerUI) return;

@@ -181,8 +181,8 @@ bool GamePlay::AddBee(int index) {
     // The first worker bee of a run starts the wasp raids.
     if (bees.empty() && IRaids::current) IRaids::current->SetAttack2();
     bees.emplace_back(made);
-    made.transform().localPosition = {0, 0, 0};
-    made.transform().localScale = {0.06f, 0.06f, 0.06f};
+    made.transform().SetLocalPosition({0, 0, 0});
+    made.transform().SetLocalScale({0.06f, 0.06f, 0.06f});
     Ledger::SetBee(index);
     return true;
 }
@@ -197,7 +197,7 @@ void GamePlay::CheckGrass(bool withAnim) {
     grassOfLotus->gameObject().SetActive(true);
     if (!withAnim) return;
     for (engine::Transform& leaf : grassOfLotus->children()) {
-        leaf.localScale = {0, 0, 0};
+        leaf.SetLocalScale({0, 0, 0});
         engine::Tweens::LocalScale(leaf, {1, 1, 1}, 2);
     }
 }
@@ -210,7 +210,7 @@ engine::GameObject& GamePlay::NewJar(Vector3 pos) {
     jar.transform().SetRotation(engine::Quaternion(1, 0, 0, 0));
     if (honeyParent) jar.transform().SetParent(honeyParent.get(), true);
     jar.transform().SetLocalEulerAngles({-90, 0, 0});
-    jar.transform().localScale *= 2.0f;
+    jar.transform().SetLocalScale(jar.transform().localScale * 2.0f);
     return jar;
 }
 
@@ -290,7 +290,7 @@ void GamePlay::FlyItem(std::vector<engine::Ref<engine::GameObject>>& pool, Vecto
         engine::Transform& t = item->transform();
         // A reused item still in flight starts over.
         engine::Tweens::Kill(t);
-        t.localPosition = {0, 0, 0};
+        t.SetLocalPosition({0, 0, 0});
         t.SetLocalEulerAngles({-90, 0, 0});
         item->SetActive(true);
         auto randomAngles = [] {
@@ -316,7 +316,7 @@ void GamePlay::FlyItem(std::vector<engine::Ref<engine::GameObject>>& pool, Vecto
     }
     energyIndex += 1;
     if (energyIndex >= static_cast<int>(energies.size())) energyIndex = 0;
-    if (item && item->transform().childCount() > 0) item->transform().GetChild(0).localScale = {1, 1, 1};
+    if (item && item->transform().childCount() > 0) item->transform().GetChild(0).SetLocalScale({1, 1, 1});
 }
 
 void GamePlay::CreateEnergy2(Vector3 pos) {

@@ -163,7 +163,7 @@ void EnemyBee::CheckCameraAnim() {
     PlayerPrefs::SetInt("EnemyTutorial", 1);
     if (enemyHome) transform().SetPosition(enemyHome->transform().position());
     speed = 0;
-    transform().localScale = {0, 0, 0};
+    transform().SetLocalScale({0, 0, 0});
     engine::Ref<EnemyBee> self(this);
     engine::Tweens::LocalScale(transform(), {0.2f, 0.2f, 0.2f}, 1)
         .SetEase(engine::Ease::OutQuad)

@@ -162,8 +162,8 @@ void BeeController::FinishHarvest(engine::Ref<FlowerPiece> piece, int patchIndex
     }
 
     engine::Transform& t = piece->transform();
-    t.localScale = {0, 0, 0};
-    if (engine::Transform* holder = Child(kHolder)) holder->localScale = {1, 1, 1};
+    t.SetLocalScale({0, 0, 0});
+    if (engine::Transform* holder = Child(kHolder)) holder->SetLocalScale({1, 1, 1});
     if (home) t.SetParent(home.get(), true);
 
     engine::Transform* stack = Child(kCells);
@@ -194,7 +194,7 @@ void BeeController::FinishHarvest(engine::Ref<FlowerPiece> piece, int patchIndex
 }
 
 void BeeController::GoHome() {
-    if (engine::Transform* holder = Child(kHolder)) holder->localScale = {1, 1, 1};
+    if (engine::Transform* holder = Child(kHolder)) holder->SetLocalScale({1, 1, 1});
     GamePlay* director = GamePlay::instance;
     engine::Transform* homes = director ? director->homesParent.get() : nullptr;
     if (!homes || beeID >= homes->childCount()) return;
@@ -215,7 +215,7 @@ void BeeController::GoHome() {
 void BeeController::Delivered(engine::Ref<engine::GameObject> home) {
     if (engine::Transform* stack = Child(kCells))
         for (int k = 0; k < collectedFlowers && k < stack->childCount(); ++k)
-            stack->GetChild(k).localScale = {0, 0, 0};
+            stack->GetChild(k).SetLocalScale({0, 0, 0});
     if (GamePlay* director = GamePlay::instance; director && home)
         for (int i = 0; i < countToCreateEnergy; ++i)
             director->CreateEnergy(home->transform().position(), *home);

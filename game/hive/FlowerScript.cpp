@@ -101,8 +101,8 @@ engine::Routine FlowerScript::ResetPositions() {
         // A worker bee may still hold the piece.
         if (t.parent() != &transform()) t.SetParent(&transform(), true);
         piece->SetActive(true);
-        t.localScale = {0, 0, 0};
-        t.localPosition = childrenInitialPositions[i];
+        t.SetLocalScale({0, 0, 0});
+        t.SetLocalPosition(childrenInitialPositions[i]);
         t.SetLocalEulerAngles({0, 0, 20});
         engine::Tweens::LocalScale(t, {s, s, s}, 2);
     }
@@ -123,7 +123,7 @@ void FlowerScript::ResetLotuses() {
         if (!leaf) continue;
         leaf->gameObject().SetActive(true);
         leaf->canCut = false;
-        leaf->transform().localScale = {0, 0, 0};
+        leaf->transform().SetLocalScale({0, 0, 0});
         engine::Tweens::LocalScale(leaf->transform(), {1, 1, 1}, 2);
     }
 }

@@ -64,7 +64,7 @@ void HoneyScript::Fly(float firstLeg, float secondLeg, engine::Ease ease, Vector
     onGround = false;
     if (boxHolder) t.SetParent(boxHolder.get(), true);
     t.SetLocalEulerAngles({-90, 0, 0});
-    t.localScale = {10, 10, 10};
+    t.SetLocalScale({10, 10, 10});
     GamePlay::collectedHoney += 1;
 
     // A small hop away from the player, then into the centre of the box.

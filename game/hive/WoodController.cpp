@@ -19,7 +19,7 @@ engine::Routine WoodController::Wait() {
     co_await engine::Seconds{kBareSeconds};
     for (engine::Transform& log : transform().children()) {
         log.gameObject().SetActive(true);
-        log.localScale = {0, 0, 0};
+        log.SetLocalScale({0, 0, 0});
         engine::Tweens::LocalScale(log, {1, 1, 1}, kGrowSeconds);
     }
     // Logs that are still growing cannot be chopped.

@@ -361,7 +361,7 @@ void PlayerMotionController::CollectFlower() {
     if (cells && countOfCollectedFlowers - 1 < cells->childCount()) {
         engine::Transform& c = cells->GetChild(countOfCollectedFlowers - 1);
         c.gameObject().SetActive(true);
-        c.localScale = {0, 0, 0};
+        c.SetLocalScale({0, 0, 0});
         cell = c.gameObject();
     }
 
@@ -399,9 +399,9 @@ void PlayerMotionController::FinishPiece(engine::Ref<FlowerPiece> piece, engine:
         if (piece->lotusLeaf) piece->lotusLeaf->canCut = true;
     }
     if (countOfCollectedFlowers >= capacity) ShowFullLoad();
-    piece->transform().localScale = {0, 0, 0};
+    piece->transform().SetLocalScale({0, 0, 0});
     if (engine::Transform* model = Model(); model && model->childCount() > 1)
-        model->GetChild(1).localScale = {1, 1, 1};
+        model->GetChild(1).SetLocalScale({1, 1, 1});
 
     engine::Ref<PlayerMotionController> self(this);
     auto grown = [self, piece, patch] {

@@ -14,7 +14,7 @@ void GlowButton::Reflect(engine::Fields& f) {
 }
 
 void GlowButton::OnEnable() {
-    transform().localPosition = {-rangeX, 0, 0};
+    transform().SetLocalPosition({-rangeX, 0, 0});
     StartRoutine(Sweep());
 }
 
@@ -24,7 +24,7 @@ void GlowButton::OnDisable() { engine::Tweens::Kill(transform()); }
 engine::Routine GlowButton::Sweep() {
     for (;;) {
         co_await engine::Seconds{kEvery};
-        transform().localPosition = {-rangeX, 0, 0};
+        transform().SetLocalPosition({-rangeX, 0, 0});
         engine::Tweens::LocalMove(transform(), {rangeX, 0, 0}, timeToMove);
     }
 }

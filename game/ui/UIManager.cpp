@@ -241,7 +241,7 @@ void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
 // Panels open by growing from nothing with an overshoot.
 void PopIn(const engine::Ref<engine::GameObject>& panel) {
     if (!panel) return;
-    panel->transform().localScale = {0, 0, 0};
+    panel->transform().SetLocalScale({0, 0, 0});
     engine::Tweens::LocalScale(panel->transform(), {1, 1, 1}, 0.5f).SetEase(engine::Ease::OutBack);
 }
 
@@ -418,7 +418,7 @@ void UIManager::SlideTimer(float x) {
     if (!box) return;
     engine::Ref<engine::Transform> ref(box);
     engine::Tweens::Float(box->gameObject(), box->localPosition.x, x, 0.5f, [ref](float v) {
-        if (ref) ref->localPosition.x = v;
+        if (ref) ref->SetLocalPosition({v, ref->localPosition.y, ref->localPosition.z});
     }).SetEase(engine::Ease::OutBack);
 }
 

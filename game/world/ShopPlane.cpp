@@ -79,7 +79,10 @@ bool FighterPlaced(GamePlay& director, int n) {
 engine::Tween LocalMoveAxis(engine::Transform& t, int axis, float to, float seconds) {
     engine::Ref<engine::Transform> ref(t);
     return engine::Tweens::Float(t.gameObject(), t.localPosition[axis], to, seconds, [ref, axis](float v) {
-        if (ref) ref->localPosition[axis] = v;
+        if (!ref) return;
+        engine::Vector3 p = ref->localPosition;
+        p[axis] = v;
+        ref->SetLocalPosition(p);
     });
 }
 
@@ -227,8 +230,8 @@ void ShopPlane::LayOutLabel() {
     // In a pair the lotus label is always the lower one, and a wood label is lower than a coin one.
     bool lower = isLotus || (isWood && !neighbour->isLotus);
     float y = lower ? -0.05f : 0.05f;
-    if (text) text->localPosition.y = y;
-    if (icon) icon->localPosition.y = y;
+    if (text) text->SetLocalPosition({text->localPosition.x, y, text->localPosition.z});
+    if (icon) icon->SetLocalPosition({icon->localPosition.x, y, icon->localPosition.z});
 }
 
 // ---- Set-up and restore ----
@@ -576,11 +579,11 @@ engine::Routine ShopPlane::OpenBeehive() {
         }
         if (engine::Transform* queenPlot = ChildOf(director->openQueens, n)) {
             queenPlot->gameObject().SetActive(true);
-            queenPlot->localScale = {0, 0, 0};
+            queenPlot->SetLocalScale({0, 0, 0});
             engine::Tweens::LocalScale(*queenPlot, {1, 1, 1}, 0.5f);
         }
         if (hive) {
-            hive->localScale = {0, 0, 0};
+            hive->SetLocalScale({0, 0, 0});
             engine::Tweens::LocalScale(*hive, {1, 1, 1}, 0.5f).SetEase(engine::Ease::OutBack);
         }
     }
@@ -707,8 +710,8 @@ engine::Routine ShopPlane::OpenQueen() {
             queen->gameObject().SetActive(true);
             engine::Transform* nest = ChildOf(queen, 2);
             engine::Transform* body = ChildOf(queen, 1);
-            if (nest) nest->localScale = {0, 0, 0};
-            if (body) body->localScale = {0, 0, 0};
+            if (nest) nest->SetLocalScale({0, 0, 0});
+            if (body) body->SetLocalScale({0, 0, 0});
             if (nest) engine::Tweens::LocalScale(*nest, {1, 1, 1}, 0.5f);
             if (body) engine::Tweens::LocalScale(*body, {0.3f, 0.3f, 0.3f}, 0.5f);
         }
@@ -730,7 +733,7 @@ engine::Routine ShopPlane::OpenGeneral() {
     }
     if (general) {
         general->gameObject().SetActive(true);
-        general->localScale = {0, 0, 0};
+        general->SetLocalScale({0, 0, 0});
     }
     // The plot the general carries sets itself up at the start of the next frame, before this
     // routine resumes, and shows its label; it is hidden until the general has grown.
@@ -773,7 +776,7 @@ engine::Routine ShopPlane::AddFighter(int) {
             gameObject().world().Instantiate(*director->generalBeePrefab, director->generalBeesParent.get());
         if (auto* bee = fighter.GetComponent<FighterBee>()) bee->id = n;
         fighter.transform().SetPosition(slot->position());
-        fighter.transform().localScale = {0, 0, 0};
+        fighter.transform().SetLocalScale({0, 0, 0});
         engine::Tweens::LocalScale(fighter.transform(), {0.25f, 0.25f, 0.25f}, 0.5f);
     }
     RefreshLabel();

@@ -63,7 +63,7 @@ bool WorldController::FirstTime(const std::string& key) {
 void WorldController::ShowCard(engine::GameObject& card) {
     card.SetActive(true);
     if (engine::Transform* parent = card.transform().parent()) parent->gameObject().SetActive(true);
-    card.transform().localScale = {0, 0, 0};
+    card.transform().SetLocalScale({0, 0, 0});
     // Real time: the card grows although the game is frozen.
     engine::Tweens::LocalScale(card.transform(), {1, 1, 1}, 0.5f).SetRealTime();
 }

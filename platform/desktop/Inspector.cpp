@@ -137,10 +137,12 @@ void Inspector::DrawSelected(engine::World&) {
     ImGui::SliderInt("layer", &go->layer, 0, 31);
     if (ImGui::CollapsingHeader("Transform", ImGuiTreeNodeFlags_DefaultOpen)) {
         engine::Transform& t = go->transform();
-        ImGui::DragFloat3("local position", &t.localPosition.x, 0.05f);
+        engine::Vector3 position = t.localPosition;
+        if (ImGui::DragFloat3("local position", &position.x, 0.05f)) t.SetLocalPosition(position);
         engine::Vector3 euler = t.localEulerAngles();
         if (ImGui::DragFloat3("local rotation", &euler.x, 0.5f)) t.SetLocalEulerAngles(euler);
-        ImGui::DragFloat3("local scale", &t.localScale.x, 0.02f);
+        engine::Vector3 scale = t.localScale;
+        if (ImGui::DragFloat3("local scale", &scale.x, 0.02f)) t.SetLocalScale(scale);
         engine::Vector3 world = t.position();
         ImGui::Text("world position %.2f %.2f %.2f", world.x, world.y, world.z);
     }

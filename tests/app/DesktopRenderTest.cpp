@@ -147,7 +147,7 @@ TEST(AnimatorMotion, FlyBeatsTheWingsHitLungesOnceAndStunWobbles) {
 TEST(ParticleField, EachPlayBurstsOnceLoopsKeepEmittingAndParticlesExpire) {
     testing_support::TestWorld tw;
     auto& go = tw.Create("Effect");
-    go.transform().localPosition = {1, 2, 3};
+    go.transform().SetLocalPosition({1, 2, 3});
     auto& ps = go.AddComponent<engine::ParticleSystem>();
     ps.burst = 12;
     ps.duration = 0.5f;

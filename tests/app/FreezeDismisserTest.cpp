@@ -76,17 +76,17 @@ TEST_F(Dismisser, TapsAControlOnlyWhenAPlayerCouldAndOncePerShowing) {
     EXPECT_EQ(cardClicks, 0) << "a card under another widget";
 
     cover->SetActive(false);
-    card->transform().localScale = {0, 0, 0};
+    card->transform().SetLocalScale({0, 0, 0});
     Play(player, 10);
     EXPECT_EQ(cardClicks, 0) << "a card still growing from nothing";
     EXPECT_EQ(player.presses(), 0) << "no tap at all until then";
 
-    card->transform().localScale = {0.1f, 0.1f, 0.1f};
+    card->transform().SetLocalScale({0.1f, 0.1f, 0.1f});
     Play(player, 2);
     EXPECT_EQ(cardClicks, 1) << "pressed on one frame, released on the next: the button clicks";
     EXPECT_FALSE(w.world.input().pointerHeld);
 
-    card->transform().localScale = {1, 1, 1};
+    card->transform().SetLocalScale({1, 1, 1});
     Play(player, 30);
     EXPECT_EQ(cardClicks, 1) << "a card left up after its tap is not tapped again";
 

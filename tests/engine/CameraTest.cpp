@@ -53,13 +53,13 @@ TEST_F(CameraTest, ProjectionFollowsTheCamerasTransform) {
     UseScreen();
     GameObject& go = w.Create("Cam");
     auto& cam = go.AddComponent<Camera>();
-    go.transform().localPosition = {0, 10, -10};
+    go.transform().SetLocalPosition({0, 10, -10});
     go.transform().LookAt({0, 0, 0});
     ExpectNear(cam.WorldToScreenPoint({0, 0, 0}), {500, 250, std::sqrt(200.0f)}, "looked-at point");
     EXPECT_GT(cam.WorldToScreenPoint({1, 0, 0}).x, 500) << "+x is to the right";
     EXPECT_GT(cam.WorldToScreenPoint({0, 0, 3}).y, 250) << "farther ahead is higher up";
 
-    go.transform().localPosition = {0, 0, 0};
+    go.transform().SetLocalPosition({0, 0, 0});
     go.transform().SetEulerAngles({0, 90, 0});  // facing +x; its right is -z
     ExpectNear(cam.WorldToScreenPoint({5, 0, 0}), {500, 250, 5}, "ahead after a yaw");
     EXPECT_GT(cam.WorldToViewportPoint(Vector3(5, 0, 0) + cam.transform().right()).x, 0.5f);

@@ -111,10 +111,10 @@ TEST_F(Journal, DisabledComponentGetsNoUpdate) {
 TEST(Transform, ReparentingKeepsWorldPlacementAndSiblingOrder) {
     TestWorld w;
     auto& a = w.Create("A");
-    a.transform().localPosition = {10, 0, 0};
+    a.transform().SetLocalPosition({10, 0, 0});
     a.transform().SetLocalEulerAngles({0, 90, 0});
     auto& b = w.Create("B");
-    b.transform().localPosition = {10, 0, 5};
+    b.transform().SetLocalPosition({10, 0, 5});
     b.transform().SetParent(&a.transform(), true);
     Vector3 p = b.transform().position();
     EXPECT_NEAR(p.x, 10, 1e-4);
@@ -141,25 +141,34 @@ glm::mat4 Rebuilt(const Transform& t) {
     return t.parent() ? Rebuilt(*t.parent()) * m : m;
 }
 
+Quaternion RebuiltRotation(const Transform& t) {
+    return t.parent() ? RebuiltRotation(*t.parent()) * t.localRotation : t.localRotation;
+}
+
 TEST(Transform, KeptWorldMatrixFollowsEveryChangeUpTheChainAndReparenting) {
     TestWorld w;
     std::vector<GameObject*> objects;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 10; ++i)
         objects.push_back(
             &w.Create("T" + std::to_string(i), i ? &objects[(i - 1) / 2]->transform() : nullptr));
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> u(-3, 3);
-    for (int step = 0; step < 400; ++step) {
+    struct Seen {
+        uint64_t stamp = 0;
+        glm::mat4 matrix{0};
+    };
+    std::vector<Seen> seen(objects.size());
+    for (int step = 0; step < 2000; ++step) {
         Transform& t = objects[rng() % objects.size()]->transform();
-        switch (rng() % 5) {
+        switch (rng() % 7) {
             case 0:
-                t.localPosition = {u(rng), u(rng), u(rng)};
+                t.SetLocalPosition({u(rng), u(rng), u(rng)});
                 break;
             case 1:
                 t.SetLocalEulerAngles({u(rng) * 60, u(rng) * 60, u(rng) * 60});
                 break;
             case 2:
-                t.localScale = {u(rng), 1, u(rng)};
+                t.SetLocalScale({u(rng), 1, u(rng)});
                 break;
             case 3:
                 t.SetParent(&objects[rng() % objects.size()]->transform(), rng() % 2 == 0);
@@ -167,11 +176,39 @@ TEST(Transform, KeptWorldMatrixFollowsEveryChangeUpTheChainAndReparenting) {
             case 4:
                 t.SetParent(nullptr, false);
                 break;
+            case 5:
+                t.Translate({u(rng), 0, u(rng)}, Space::World);
+                break;
+            case 6:
+                t.Rotate({0, u(rng) * 30, 0});
+                break;
         }
-        for (GameObject* o : objects) {
-            const Transform& k = o->transform();
+        // Only some are read after each change, so changes also meet matrices not rebuilt since
+        // the last one; a kept stamp promises the matrix read with it last time.
+        for (size_t i = 0; i < objects.size(); ++i) {
+            if (rng() % 3 != 0 && step % 50 != 49) continue;
+            const Transform& k = objects[i]->transform();
+            // World position and rotation are kept apart from the matrix: read one, the other or
+            // all, so that each may be kept where the others are not.
+            const unsigned read = rng() % 3;
+            if (read != 1) {
+                Vector3 kept = k.position(),
+                        expected = k.parent() ? Vector3(Rebuilt(*k.parent()) * glm::vec4(k.localPosition, 1))
+                                              : k.localPosition;
+                ASSERT_EQ(std::memcmp(&kept, &expected, sizeof kept), 0) << "step " << step << " " << i;
+            }
+            if (read != 2) {
+                Quaternion kept = k.rotation(), expected = RebuiltRotation(k);
+                ASSERT_EQ(std::memcmp(&kept, &expected, sizeof kept), 0) << "step " << step << " " << i;
+            }
+            if (read == 0) continue;
+            uint64_t stamp = k.worldStamp();
             glm::mat4 kept = k.localToWorldMatrix(), expected = Rebuilt(k);
-            ASSERT_EQ(std::memcmp(&kept, &expected, sizeof kept), 0) << "step " << step << " " << o->name;
+            ASSERT_EQ(std::memcmp(&kept, &expected, sizeof kept), 0) << "step " << step << " " << i;
+            if (stamp == seen[i].stamp) {
+                ASSERT_EQ(std::memcmp(&kept, &seen[i].matrix, sizeof kept), 0) << "step " << step << " " << i;
+            }
+            seen[i] = {stamp, kept};
         }
     }
 }

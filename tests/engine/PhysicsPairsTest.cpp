@@ -44,11 +44,24 @@ struct Tracker : Component {
     }
 };
 
+// Colliders whose shape the oracle can build afresh from the transform chain, past every kept value.
+struct OpenSphere : SphereCollider {
+    Shape Fresh() const { return BuildWorldShape(); }
+};
+struct OpenBox : BoxCollider {
+    Shape Fresh() const { return BuildWorldShape(); }
+};
+
 struct Body {
     GameObject* object = nullptr;
     Collider* collider = nullptr;
     bool alive = true;
+    bool still = false;  // left alone for the first half of the run, then moved like the rest
     bool taking() const { return alive && object->activeInHierarchy() && collider->enabled(); }
+    Shape Fresh() const {
+        if (auto* s = dynamic_cast<OpenSphere*>(collider)) return s->Fresh();
+        return static_cast<OpenBox*>(collider)->Fresh();
+    }
 };
 
 }  // namespace
@@ -68,7 +81,7 @@ TEST(PhysicsPairs, ReportsMatchABruteForceSearchAsTheWorldChanges) {
         std::vector<GameObject*> groups;
         for (int g = 0; g < 4; ++g) {
             groups.push_back(&w.Create("Group"));
-            groups.back()->transform().localPosition = {uniform(-5, 5), 0, uniform(-5, 5)};
+            groups.back()->transform().SetLocalPosition({uniform(-5, 5), 0, uniform(-5, 5)});
         }
         std::vector<Body> bodies;
         auto make = [&] {
@@ -76,15 +89,15 @@ TEST(PhysicsPairs, ReportsMatchABruteForceSearchAsTheWorldChanges) {
             int id = static_cast<int>(bodies.size());
             Transform* parent = chance(0.4f) ? &groups[random() % groups.size()]->transform() : nullptr;
             b.object = &w.Create("B" + std::to_string(id), parent);
-            b.object->transform().localPosition = {uniform(-15, 15), uniform(-1, 1), uniform(-15, 15)};
+            b.object->transform().SetLocalPosition({uniform(-15, 15), uniform(-1, 1), uniform(-15, 15)});
             b.object->transform().SetLocalEulerAngles(
                 {0, uniform(0, 360), chance(0.2f) ? uniform(0, 90) : 0});
             if (chance(0.5f)) {
-                auto& s = b.object->AddComponent<SphereCollider>();
+                auto& s = b.object->AddComponent<OpenSphere>();
                 s.radius = chance(0.03f) ? uniform(10, 25) : uniform(0.2f, 2.5f);  // a few huge ones
                 b.collider = &s;
             } else {
-                auto& box = b.object->AddComponent<BoxCollider>();
+                auto& box = b.object->AddComponent<OpenBox>();
                 box.size = chance(0.03f) ? Vector3(uniform(20, 50), 1, uniform(1, 3))
                                          : Vector3(uniform(0.3f, 4), uniform(0.3f, 2), uniform(0.3f, 4));
                 b.collider = &box;
@@ -93,6 +106,7 @@ TEST(PhysicsPairs, ReportsMatchABruteForceSearchAsTheWorldChanges) {
             b.collider->center = chance(0.2f) ? Vector3(uniform(-1, 1), 0, uniform(-1, 1)) : Vector3(0);
             b.object->AddComponent<Tracker>().id = id;
             if (chance(0.2f)) b.object->AddComponent<Rigidbody>().velocity = {uniform(-5, 5), 0, 0};
+            b.still = !parent && !b.object->GetComponent<Rigidbody>() && chance(0.3f);
             bodies.push_back(b);
         };
         for (int i = 0; i < 150; ++i) make();
@@ -105,16 +119,21 @@ TEST(PhysicsPairs, ReportsMatchABruteForceSearchAsTheWorldChanges) {
             const bool upheaval = step % 100 == 50;  // most things move at once: the grid is rebuilt
             for (int id = 0; id < static_cast<int>(bodies.size()); ++id) {
                 Body& b = bodies[id];
-                if (!b.alive) continue;
+                if (!b.alive || (b.still && step < 150)) continue;
                 Transform& t = b.object->transform();
                 if (auto* body = b.object->GetComponent<Rigidbody>(); body && std::abs(t.position().x) > 15)
                     body->velocity.x =
                         t.position().x > 0 ? -std::abs(body->velocity.x) : std::abs(body->velocity.x);
-                if (upheaval || chance(0.05f)) t.localPosition += Vector3(uniform(-1, 1), 0, uniform(-1, 1));
-                if (chance(0.005f)) t.localPosition = {uniform(-15, 15), 0, uniform(-15, 15)};
+                if (upheaval || chance(0.05f))
+                    t.SetLocalPosition(t.localPosition + Vector3(uniform(-1, 1), 0, uniform(-1, 1)));
+                if (chance(0.005f)) t.SetLocalPosition({uniform(-15, 15), 0, uniform(-15, 15)});
                 if (chance(0.01f)) t.Rotate({0, uniform(0, 90), 0});
-                if (chance(0.005f)) t.localScale = Vector3(uniform(0.5f, 2));
+                if (chance(0.005f)) t.SetLocalScale(Vector3(uniform(0.5f, 2)));
                 if (chance(0.005f)) b.collider->isTrigger = !b.collider->isTrigger;
+                // Moved under a group or back to the root, keeping or dropping its world place.
+                if (chance(0.005f))
+                    t.SetParent(chance(0.5f) ? &groups[random() % groups.size()]->transform() : nullptr,
+                                chance(0.5f));
                 // Hidden or disabled now and then, and back soon after.
                 if (chance(b.object->activeSelf() ? 0.01f : 0.1f)) {
                     if (b.taking()) dropPairsOf(id);  // leaving drops its pairs without an exit
@@ -130,9 +149,10 @@ TEST(PhysicsPairs, ReportsMatchABruteForceSearchAsTheWorldChanges) {
                     b.alive = false;
                 }
             }
-            if (chance(0.1f))
-                groups[random() % groups.size()]->transform().localPosition +=
-                    Vector3(chance(0.5f) ? 0.7f : -0.7f, 0, 0);
+            if (chance(0.1f)) {
+                Transform& g = groups[random() % groups.size()]->transform();
+                g.SetLocalPosition(g.localPosition + Vector3(chance(0.5f) ? 0.7f : -0.7f, 0, 0));
+            }
             if (chance(0.05f)) make();
 
             log.heard.clear();
@@ -140,7 +160,7 @@ TEST(PhysicsPairs, ReportsMatchABruteForceSearchAsTheWorldChanges) {
 
             Pairs expected;
             std::vector<Shape> shapes;
-            for (Body& b : bodies) shapes.push_back(b.taking() ? b.collider->WorldShape() : Shape{});
+            for (Body& b : bodies) shapes.push_back(b.taking() ? b.Fresh() : Shape{});
             for (int a = 0; a < static_cast<int>(bodies.size()); ++a)
                 for (int b = a + 1; b < static_cast<int>(bodies.size()); ++b) {
                     Body &x = bodies[a], &y = bodies[b];

@@ -19,9 +19,9 @@ struct PhysicsQuery : ::testing::Test {
              Vector3 scale = {1, 1, 1}) {
         GameObject& go = w.Create(name);
         go.layer = layer;
-        go.transform().localPosition = at;
+        go.transform().SetLocalPosition(at);
         go.transform().SetLocalEulerAngles(euler);
-        go.transform().localScale = scale;
+        go.transform().SetLocalScale(scale);
         return go.AddComponent<C>();
     }
 };
@@ -118,11 +118,11 @@ TEST_F(PhysicsQuery, QueriesSeeTheCurrentPlacementAndOnlyActiveEnabledColliders)
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.gameObject()->name, "Near");
 
-    near.transform().localPosition = {0, 0, 8};  // moved since the last step
+    near.transform().SetLocalPosition({0, 0, 8});  // moved since the last step
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.gameObject()->name, "Far");
 
-    near.transform().localPosition = {0, 0, 2};
+    near.transform().SetLocalPosition({0, 0, 2});
     near.SetEnabled(false);
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.gameObject()->name, "Far");
@@ -168,14 +168,14 @@ TEST_F(PhysicsQuery, AKeptWorldShapeFollowsAParentsMoveAndItsOwnDimensions) {
         {"as placed", [] {}, {0, 0, 0}, {0.5f, 0.5f, 0.5f}, 0.5f},
         {"root moved",
          [&] {
-             root.transform().localPosition = {4, 0, 0};
+             root.transform().SetLocalPosition({4, 0, 0});
          },
          {4, 0, 0},
          {0.5f, 0.5f, 0.5f},
          0.5f},
         {"mid scaled",
          [&] {
-             mid.transform().localScale = {2, 2, 2};
+             mid.transform().SetLocalScale({2, 2, 2});
          },
          {4, 0, 0},
          {1, 1, 1},

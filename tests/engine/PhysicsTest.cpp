@@ -41,7 +41,7 @@ struct PhysicsStep : ::testing::Test {
 
     GameObject& Sphere(const std::string& name, Vector3 at, bool trigger, float radius = 0.5f) {
         GameObject& go = w.Create(name);
-        go.transform().localPosition = at;
+        go.transform().SetLocalPosition(at);
         auto& c = go.AddComponent<SphereCollider>();
         c.isTrigger = trigger;
         c.radius = radius;
@@ -182,7 +182,7 @@ TEST_F(PhysicsStep, ReportsOfOneStepAreFoundFirstAndSkipObjectsThatEarlierReport
         made[1]->GetComponent<Recorder>()->onEnter = [&](Collider&) {
             if (c.act == Act::Hide) wasp.SetActive(false);
             if (c.act == Act::Destroy) world.world.Destroy(wasp);
-            if (c.act == Act::MoveAway) wasp.transform().localPosition = {10, 0, 0};
+            if (c.act == Act::MoveAway) wasp.transform().SetLocalPosition({10, 0, 0});
         };
         world.world.Step(Time::fixedDeltaTime);
         world.world.Step(Time::fixedDeltaTime);
@@ -253,9 +253,9 @@ TEST_F(PhysicsStep, ARigidBodyMovesItsObjectByItsVelocityInWorldSpace) {
     for (const Case& c : cases) {
         TestWorld world;
         GameObject& parent = world.Create("Parent");
-        parent.transform().localPosition = {10, 0, 0};
+        parent.transform().SetLocalPosition({10, 0, 0});
         parent.transform().SetLocalEulerAngles({0, 90, 0});
-        parent.transform().localScale = {2, 2, 2};
+        parent.transform().SetLocalScale({2, 2, 2});
         GameObject& bee = world.Create("Bee", c.parented ? &parent.transform() : nullptr);
         Vector3 start = bee.transform().position();
         auto& body = bee.AddComponent<Rigidbody>();
@@ -342,7 +342,7 @@ TEST_F(PhysicsStep, SpheresAndBoxesOverlapByTheirWorldPlacement) {
             GameObject& go = world.Create(index == 0 ? "A" : "B", &parent.transform());
             go.transform().SetPosition(body.position);
             go.transform().SetLocalEulerAngles(body.euler);
-            go.transform().localScale = body.scale;
+            go.transform().SetLocalScale(body.scale);
             Collider* collider;
             if (body.box) {
                 auto& box = go.AddComponent<BoxCollider>();

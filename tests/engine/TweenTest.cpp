@@ -79,7 +79,7 @@ TEST(Tween, EveryPropertyMovesFromItsCurrentValueToTheEnd) {
     const std::vector<Case> cases = {
         {"LocalMove",
          [](GameObject& g) {
-             g.transform().localPosition = {2, 2, 2};
+             g.transform().SetLocalPosition({2, 2, 2});
              return Tweens::LocalMove(g.transform(), {4, 0, 6}, 1);
          },
          [](GameObject& g) { return g.transform().localPosition; },
@@ -87,7 +87,7 @@ TEST(Tween, EveryPropertyMovesFromItsCurrentValueToTheEnd) {
          {4, 0, 6}},
         {"Move under a moved parent",
          [](GameObject& g) {
-             g.transform().localPosition = {1, 0, 0};  // world (11, 0, 0)
+             g.transform().SetLocalPosition({1, 0, 0});  // world (11, 0, 0)
              return Tweens::Move(g.transform(), {13, 4, 0}, 1);
          },
          [](GameObject& g) { return g.transform().position(); },
@@ -128,7 +128,10 @@ TEST(Tween, EveryPropertyMovesFromItsCurrentValueToTheEnd) {
         {"Float",
          [](GameObject& g) {
              auto& c = g.AddComponent<Counter>();
-             return Tweens::Float(c, 10, 20, 1, [&g](float v) { g.transform().localPosition.x = v; });
+             return Tweens::Float(c, 10, 20, 1, [&g](float v) {
+                 g.transform().SetLocalPosition(
+                     {v, g.transform().localPosition.y, g.transform().localPosition.z});
+             });
          },
          [](GameObject& g) { return Vector3(g.transform().localPosition.x, 0, 0); },
          {15, 0, 0},
@@ -138,7 +141,7 @@ TEST(Tween, EveryPropertyMovesFromItsCurrentValueToTheEnd) {
         SCOPED_TRACE(c.name);
         TestWorld w;
         auto& parent = w.Create("Parent");
-        parent.transform().localPosition = {10, 0, 0};
+        parent.transform().SetLocalPosition({10, 0, 0});
         auto& g = w.Create("G", &parent.transform());
         Tween t = c.start(g).SetEase(Ease::Linear);
         EXPECT_TRUE(t.IsActive());
@@ -191,7 +194,7 @@ TEST(Tween, JumpArcsRiseAndFallOverEachJump) {
 TEST(Tween, JumpEasesOnlyTheHeightChangeAndWorksInWorldSpace) {
     TestWorld w;
     auto& parent = w.Create("Parent");
-    parent.transform().localPosition = {10, 0, 0};
+    parent.transform().SetLocalPosition({10, 0, 0});
     auto& g = w.Create("G", &parent.transform());
     Tweens::Jump(g.transform(), {14, 2, 0}, 1, 1, 1);  // default out quad
     w.Frames(30);
@@ -207,7 +210,9 @@ TEST(Tween, DelayWaitsThenReadsTheStartValueWhenItStarts) {
     w.Frames(27);
     EXPECT_EQ(g.transform().localPosition.x, 0);
     EXPECT_TRUE(t.IsActive());
-    g.transform().localPosition.x = 6;  // moved during the delay: the tween starts from here
+    g.transform().SetLocalPosition(
+        {6, g.transform().localPosition.y,
+         g.transform().localPosition.z});  // moved during the delay: the tween starts from here
     w.Frames(3 + 30);
     EXPECT_NEAR(g.transform().localPosition.x, 8, 1e-3f);
     w.Frames(30);

@@ -181,8 +181,8 @@ TEST_F(UiLayoutTest, ScreenRectFollowsAnchorsPivotNestingAndCanvasScale) {
         }
         GameObject& item = w.Create("Item", parent);
         auto& rt = AddRect(item, k.aMin, k.aMax, k.pivot, k.pos, k.size);
-        item.transform().localScale = k.localScale;
-        item.transform().localPosition = {k.localPos, 0};
+        item.transform().SetLocalScale(k.localScale);
+        item.transform().SetLocalPosition({k.localPos, 0});
         ExpectRect(rt.ScreenRect(), k.want, k.name);
     }
 }
@@ -245,7 +245,7 @@ TEST_F(UiLayoutTest, SetScreenPositionPutsThePivotOnThePointUnderScaledRotatedPa
     GameObject& panel = w.Create("Panel", &root.transform());
     AddRect(panel, {0, 0}, {0, 0}, {0, 0}, {100, 50}, {100, 100});
     panel.transform().SetLocalEulerAngles({0, 0, 30});
-    panel.transform().localScale = {1.5f, 0.5f, 1};
+    panel.transform().SetLocalScale({1.5f, 0.5f, 1});
     GameObject& label = w.Create("Label", &panel.transform());
     auto& rt = AddRect(label, {1, 1}, {1, 1}, {0.2f, 0.7f}, {0, 0}, {40, 20});
     for (Vector2 target : {Vector2(300, 400), Vector2(0, 0), Vector2(999, 1)}) {
@@ -262,8 +262,8 @@ TEST_F(UiLayoutTest, WorldSpaceCanvasIsPlacedByItsTransformInWorldUnits) {
     GameObject& root = w.Create("WorldCanvas");
     root.AddComponent<Canvas>().renderMode = Canvas::RenderMode::WorldSpace;
     AddRect(root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {999, 999}, {200, 100});  // position ignored
-    root.transform().localPosition = {0, 2, 5};
-    root.transform().localScale = {0.01f, 0.01f, 0.01f};
+    root.transform().SetLocalPosition({0, 2, 5});
+    root.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
     GameObject& fill = w.Create("Fill", &root.transform());
     auto& rt = AddRect(fill, {1, 1}, {1, 1}, {1, 1}, {0, 0}, {50, 50});
 

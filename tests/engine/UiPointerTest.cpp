@@ -166,7 +166,7 @@ TEST_F(Ui, PressesSeeTheStateOfThisFrameAndIgnoreWorldSpaceCanvases) {
     world.AddComponent<RectTransform>().sizeDelta = {5000, 5000};
     world.AddComponent<Image>();
     world.AddComponent<Button>();
-    w.world.Find("Top")->transform().localScale = {0, 0, 0};
+    w.world.Find("Top")->transform().SetLocalScale({0, 0, 0});
     Pointer(true, {130, 130});
     EXPECT_EQ(PressedName(), "A");
     Pointer(false, {130, 130});

@@ -31,16 +31,16 @@ struct Bear {
         GameObject& logs = w.Create("Logs", &shop.transform());
         for (int k = 0; k < slots; ++k) {
             GameObject& honey = w.Create("Honey" + std::to_string(k), &honeys.transform());
-            honey.transform().localPosition = {0.1f * static_cast<float>(k), 0.4f, 0};
+            honey.transform().SetLocalPosition({0.1f * static_cast<float>(k), 0.4f, 0});
             honey.SetActive(false);
             trader->honeyTransforms.emplace_back(honey);
             GameObject& log = w.Create("Log" + std::to_string(k), &logs.transform());
-            log.transform().localPosition = {0.1f * static_cast<float>(k), 0, -0.5f};
+            log.transform().SetLocalPosition({0.1f * static_cast<float>(k), 0, -0.5f});
             log.SetActive(false);
             trader->woodTransformsParent.emplace_back(log);
         }
         GameObject& exportPoint = w.Create("Export", &walker->transform());
-        exportPoint.transform().localPosition = {0, 0.3f, 0};
+        exportPoint.transform().SetLocalPosition({0, 0.3f, 0});
         trader->woodExportPosition = exportPoint.transform();
         player = &w.player->AddComponent<engine::SphereCollider>();
         w.PlacePlayer(kShop + Vector3(0, 0, -0.5f));

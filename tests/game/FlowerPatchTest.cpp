@@ -21,7 +21,7 @@ void TakeAll(game::FlowerScript& patch) {
     for (auto& child : patch.children) {
         auto* p = child->GetComponent<game::FlowerPiece>();
         p->occupied = p->taken = true;
-        child->transform().localScale = {0, 0, 0};
+        child->transform().SetLocalScale({0, 0, 0});
     }
     patch.isAvailable = false;
     patch.WaitToReset();
@@ -93,7 +93,7 @@ TEST(FlowerPatch, PiecesGrowBackToTheirPlaceAtTheScaleOfTheirPatch) {
         engine::Transform& piece = patch.children[1]->transform();
         engine::Vector3 home = piece.localPosition;
         piece.SetParent(&w.player->transform(), true);  // a worker bee carries it off
-        piece.localPosition = {5, 5, 5};
+        piece.SetLocalPosition({5, 5, 5});
         patch.OpenPlane();
         EXPECT_EQ(piece.parent(), &ground.transform());
         EXPECT_EQ(piece.localPosition, home);

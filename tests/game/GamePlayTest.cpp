@@ -207,7 +207,7 @@ TEST(GamePlay, PaymentItemsComeFromPoolsInTurnWithOneSharedCursor) {
     pools.transform().SetPosition({0, 1, 0});
     for (int i = 0; i < 10; ++i) {
         GameObject& coin = w.Create("Coin", &pools.transform());
-        w.Create("Shine", &coin.transform()).transform().localScale = {0, 0, 0};
+        w.Create("Shine", &coin.transform()).transform().SetLocalScale({0, 0, 0});
         coin.SetActive(false);
         w.game->energies.emplace_back(coin);
         GameObject& log = w.Create("Log", &pools.transform());

@@ -24,7 +24,7 @@ namespace {
 GameObject& Child(testing_support::TestWorld& w, const std::string& name, GameObject& parent,
                   Vector3 at = {0, 0, 0}) {
     GameObject& g = w.Create(name, &parent.transform());
-    g.transform().localPosition = at;
+    g.transform().SetLocalPosition(at);
     return g;
 }
 
@@ -97,7 +97,7 @@ GameWorld::GameWorld() {
     GameObject& model = Child(*this, "Model", *player);
     model.AddComponent<engine::Animator>();
     Child(*this, "Body", model);
-    Child(*this, "Bag", model).transform().localScale = {0, 0, 0};
+    Child(*this, "Bag", model).transform().SetLocalScale({0, 0, 0});
     GameObject& cells = Child(*this, "Cells", model);
     for (int k = 0; k < kCells; ++k) {
         GameObject& cell =

@@ -111,7 +111,7 @@ IslandWorld::IslandWorld() {
     GameObject& stack = Make(*this, "Cells", &bee);
     for (int k = 0; k < 12; ++k) {
         GameObject& cell = Make(*this, "Cell" + std::to_string(k), &stack);
-        cell.transform().localScale = {0, 0, 0};
+        cell.transform().SetLocalScale({0, 0, 0});
         Make(*this, "Comb", &cell).AddComponent<engine::MeshRenderer>().colors = {engine::Color{1, 1, 1, 1}};
     }
     Make(*this, "Stun", &bee, {0, 0, 0}, false).AddComponent<engine::ParticleSystem>();
@@ -155,7 +155,8 @@ IslandWorld::IslandWorld() {
         (std::string(name) == "Sound" ? ui->soundToggle : ui->hapticToggle) = toggle;
     }
     timerBox = &Widget(*this, "Timer", *hud);
-    timerBox->transform().localPosition.x = 400;
+    timerBox->transform().SetLocalPosition(
+        {400, timerBox->transform().localPosition.y, timerBox->transform().localPosition.z});
     GameObject& timerText = Widget(*this, "Time", *timerBox);
     ui->timerText = &timerText.AddComponent<engine::Text>();
     GameObject& upgradeButton = Widget(*this, "UpgradeButton", *hud);

@@ -98,8 +98,9 @@ TEST(NearSearch, ChoppingTakesTheLogTheFullScanChooses) {
             tree.transform().SetPosition(at.Point(40));
             tree.AddComponent<game::WoodController>();
             for (int l = at.Int(1, 4); l > 0; --l)
-                w.Create("Log", &tree.transform()).transform().localPosition =
-                    at.Point(at.Chance(40) ? 28 : 4) + Vector3(0, 0.4f, 0);
+                w.Create("Log", &tree.transform())
+                    .transform()
+                    .SetLocalPosition(at.Point(at.Chance(40) ? 28 : 4) + Vector3(0, 0.4f, 0));
             w.motion->woods.emplace_back(tree);
             trees.push_back(&tree);
         }
@@ -190,7 +191,7 @@ TEST(NearSearch, EachSearchReachesToItsEdgeAndNoFurther) {
             tree.AddComponent<game::WoodController>();
             // The log stands at the player's reach point.
             taken = &w.Create("Log", &tree.transform());
-            taken->transform().localPosition = {-c.distance, 0.4f, 0};
+            taken->transform().SetLocalPosition({-c.distance, 0.4f, 0});
             w.motion->woods.emplace_back(tree);
         } else if (std::string(c.kind) == "leaf") {
             taken = &w.Create("Leaf");

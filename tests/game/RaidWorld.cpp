@@ -20,7 +20,7 @@ RaidWorld::RaidWorld() {
         home.transform().SetPosition(HomeAt(i));
         GameObject& wasp = Create("Wasp" + std::to_string(i), &enemies.transform());
         wasp.transform().SetPosition({100, 0.2f, 100});
-        wasp.transform().localScale = {0.2f, 0.2f, 0.2f};
+        wasp.transform().SetLocalScale({0.2f, 0.2f, 0.2f});
         Create("Model", &wasp.transform()).AddComponent<engine::Animator>();
         Create("Spawn", &wasp.transform()).AddComponent<engine::ParticleSystem>();
         auto& bee = wasp.AddComponent<game::EnemyBee>();
@@ -46,7 +46,7 @@ RaidWorld::RaidWorld() {
     GameObject& hint = Create("Hint", &hud->transform());
     hitCard = &Create("Card", &hint.transform());
     hitCard->AddComponent<engine::RectTransform>();
-    hitCard->transform().localScale = {0, 0, 0};
+    hitCard->transform().SetLocalScale({0, 0, 0});
     hitCard->SetActive(false);
     hint.SetActive(false);
     for (auto* wasp : wasps) wasp->hitEnemyUI = *hitCard;

@@ -18,7 +18,7 @@ GameObject& AddTree(GameWorld& w, Vector3 centre, const std::vector<Vector3>& lo
     tree.transform().SetPosition(centre);
     tree.AddComponent<game::WoodController>();
     for (size_t i = 0; i < logs.size(); ++i)
-        w.Create("Log" + std::to_string(i), &tree.transform()).transform().localPosition = logs[i];
+        w.Create("Log" + std::to_string(i), &tree.transform()).transform().SetLocalPosition(logs[i]);
     w.motion->woods.emplace_back(tree);
     return tree;
 }

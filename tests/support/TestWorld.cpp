@@ -19,7 +19,7 @@ void TestWorld::Frames(int n) {
 engine::GameObject& Make(TestWorld& w, const std::string& name, engine::GameObject* parent,
                          engine::Vector3 at, bool active) {
     engine::GameObject& g = w.Create(name, parent ? &parent->transform() : nullptr);
-    g.transform().localPosition = at;
+    g.transform().SetLocalPosition(at);
     g.SetActive(active);
     return g;
 }
