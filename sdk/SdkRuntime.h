@@ -1,5 +1,7 @@
-// The engine start hooks of the SDK and its fresh start in a running world; the app calls the
-// hooks, a scenario's start step the fresh start.
+// The engine start hooks of the SDK, its fresh start in a running world and its end; the app calls
+// the hooks, a scenario's start step the fresh start. The runtime holds each world's SDK values
+// and simulations and ends them in one order (threads, dispatcher, simulations, SDK values: see
+// SdkRuntime.cpp), at a fresh start and when the world goes.
 #pragma once
 
 #include <string>
@@ -28,10 +30,10 @@ public:
     // Once after the first scene's objects have been created: the bootstrap's start hook, then
     // the stage tracker's.
     static void AfterFirstScene();
-    // The SDK in the current world as a new process finds it: the earlier run's dispatcher ends
-    // with what it held, and every per-run value of the SDK and of the simulated outside SDKs
-    // (settings, keys, formats, events, knobs, records, pending work) starts afresh. A new world
-    // needs none of this.
+    // The SDK in the current world as a new process finds it: the earlier run ends as a world's
+    // does (its threads joined, its dispatcher with what it held, then every per-run value of the
+    // simulated outside SDKs and of the SDK: knobs, records, pending work, formats, settings,
+    // keys, events), and the next use of each starts afresh. A new world needs none of this.
     static void StartFresh();
 };
 

@@ -2,6 +2,8 @@
 // sequences of every kind.
 #include "game/world/ShopPlane.h"
 
+#include <iterator>
+
 #include "engine/Application.h"
 #include "engine/ComponentTypes.h"
 #include "engine/Fields.h"
@@ -86,31 +88,64 @@ engine::Tween LocalMoveAxis(engine::Transform& t, int axis, float to, float seco
     });
 }
 
-// The plot's kind by its stored key of purchase; the worker-bee plot's key counts the bees.
-const char* BoughtPrefix(int id) {
-    switch (id) {
-        case ShopPlane::WorkerBee:
-            return "Bee";
-        case ShopPlane::Hive:
-            return "Beehive";
-        case ShopPlane::WorldGate:
-            return "Wall";
-        case ShopPlane::Boost:
-            return "BoostTrail";
-        case ShopPlane::Ground:
-            return "Ground";
-        case ShopPlane::Queen:
-            return "Queen";
-        case ShopPlane::General:
-            return "General";
-        case ShopPlane::Fighter:
-            return "Fighter";
-        default:
-            return "";
-    }
+}  // namespace
+
+// ---- Kinds and currencies ----
+
+// One row per kind, in the order of the kind numbers.
+const ShopPlane::KindRow ShopPlane::kKinds[] = {
+    // WorkerBee: the key counts the bees bought at the queen; a queen with the most worker bees she
+    // keeps sells no more.
+    {"Bee", IndexRule::Parent, true, true, nullptr, &ShopPlane::RestoreWorkerBee,
+     [](ShopPlane& p, bool resumed) { return p.AddBee(p.Index(), resumed); },
+     [](const ShopPlane& p) { return Progress::Get(Key("Bee", p.Index())) < GamePlay::kMostBeesPerQueen; }},
+    // Hive
+    {"Beehive", IndexRule::Parent, false, true, nullptr, &ShopPlane::RestoreHive,
+     [](ShopPlane& p, bool) { return p.OpenBeehive(); }, nullptr},
+    // WorldGate: a gate directly under "OpenLevels" keys what was paid by its own position, a paired
+    // one by its parent's.
+    {"Wall", IndexRule::Gate, false, true,
+     [](const ShopPlane& p) {
+         engine::Transform* parent = p.transform().parent();
+         if (parent && !parent->gameObject().name.empty() && parent->gameObject().name[0] == 'O')
+             return Key("PayedCoins", p.transform().GetSiblingIndex());
+         return Key("PayedCoins2", parent ? parent->GetSiblingIndex() : 0);
+     },
+     &ShopPlane::RestoreWorld, [](ShopPlane& p, bool) { return p.OpenWorld(); }, nullptr},
+    // Boost: one for the whole game, whose keys carry no index; it stores itself as it starts.
+    {"BoostTrail", IndexRule::Own, true, false,
+     [](const ShopPlane&) { return std::string("PayedCoinsBoostTrail"); }, &ShopPlane::RestoreBoost,
+     [](ShopPlane& p, bool) { return p.StartBoost(); }, nullptr},
+    // Ground
+    {"Ground", IndexRule::Own, false, true, nullptr, &ShopPlane::RestoreGround,
+     [](ShopPlane& p, bool) { return p.OpenNewPlane(); }, nullptr},
+    // Queen
+    {"Queen", IndexRule::Own, false, true, nullptr, &ShopPlane::RestoreQueen,
+     [](ShopPlane& p, bool) { return p.OpenQueen(); }, nullptr},
+    // General
+    {"General", IndexRule::Own, false, true, nullptr, &ShopPlane::RestoreGeneral,
+     [](ShopPlane& p, bool) { return p.OpenGeneral(); }, nullptr},
+    // Fighter: takes nothing until the first wasp raid has been shown.
+    {"Fighter", IndexRule::Parent, false, true, nullptr, &ShopPlane::RestoreFighter,
+     [](ShopPlane& p, bool) { return p.AddFighter(p.Index()); },
+     [](const ShopPlane&) { return Progress::Get("EnemyTutorial") == 1; }},
+};
+
+// An id outside the table restores and opens nothing.
+const ShopPlane::KindRow ShopPlane::kNoKind = {"",      IndexRule::Own, false,   true,
+                                               nullptr, nullptr,        nullptr, nullptr};
+
+const ShopPlane::KindRow& ShopPlane::Row() const {
+    return id >= 0 && id < static_cast<int>(std::size(kKinds)) ? kKinds[id] : kNoKind;
 }
 
-}  // namespace
+const ShopPlane::Currency ShopPlane::kCoins = {[] { return static_cast<int>(UIManager::moneyAmount); },
+                                               UIManager::DecreaseEnergy, &GamePlay::Pay, true, true};
+const ShopPlane::Currency ShopPlane::kWood = {[] { return static_cast<int>(UIManager::woodAmount); },
+                                              UIManager::DecreaseWood, &GamePlay::PayWood, true, true};
+const ShopPlane::Currency ShopPlane::kLotus = {[] { return static_cast<int>(UIManager::lotusLeafAmount); },
+                                               UIManager::DecreaseLotusLeaf, &GamePlay::PayLotusLeaf, false,
+                                               false};
 
 void ShopPlane::Reflect(engine::Fields& f) {
     f("touching", touching);
@@ -131,16 +166,15 @@ void ShopPlane::Reflect(engine::Fields& f) {
 // ---- Indices and keys ----
 
 int ShopPlane::Index() const {
-    switch (id) {
-        case WorkerBee:
-        case Hive:
-        case Fighter:
+    switch (Row().index) {
+        case IndexRule::Parent:
             return transform().parent() ? transform().parent()->GetSiblingIndex() : 0;
-        case WorldGate:
+        case IndexRule::Gate:
             return GateIndex();
-        default:
-            return transform().GetSiblingIndex();
+        case IndexRule::Own:
+            break;
     }
+    return transform().GetSiblingIndex();
 }
 
 int ShopPlane::GateIndex() const {
@@ -150,34 +184,17 @@ int ShopPlane::GateIndex() const {
 }
 
 std::string ShopPlane::PaidKey() const {
-    engine::Transform* parent = transform().parent();
-    if (id == WorldGate) {
-        // A gate directly under "OpenLevels" keys by its own position, a paired one by its parent's.
-        if (parent && !parent->gameObject().name.empty() && parent->gameObject().name[0] == 'O')
-            return Key("PayedCoins", transform().GetSiblingIndex());
-        return Key("PayedCoins2", parent ? parent->GetSiblingIndex() : 0);
-    }
+    if (Row().paidKey) return Row().paidKey(*this);
     // Every other plot keeps its partial payment too, under "PayedCoins" and the key that marks
-    // its purchase: "PayedCoinsGround5", "PayedCoinsBee2", "PayedCoinsBoostTrail".
-    if (id == Boost) return "PayedCoinsBoostTrail";
-    return std::string("PayedCoins") + BoughtPrefix(id) + std::to_string(Index());
+    // its purchase: "PayedCoinsGround5", "PayedCoinsBee2".
+    return std::string("PayedCoins") + Row().prefix + std::to_string(Index());
 }
 
 std::string ShopPlane::InFlightKey() const { return "InFlight" + PaidKey(); }
 
 std::string ShopPlane::OpeningKey() const { return "Opening" + PaidKey(); }
 
-bool ShopPlane::Bought() const {
-    switch (id) {
-        case WorkerBee:
-        case Boost:
-            return false;
-        case WorldGate:
-            return Progress::Get(Key("Wall", GateIndex())) == 1;
-        default:
-            return Progress::Get(Key(BoughtPrefix(id), Index())) == 1;
-    }
-}
+bool ShopPlane::Bought() const { return !Row().repeatable && Progress::Get(Key(Row().prefix, Index())) == 1; }
 
 void ShopPlane::AddInFlight(int units) {
     if (units != 0) Progress::Add(InFlightKey(), units);
@@ -261,35 +278,10 @@ void ShopPlane::Start() {
 }
 
 void ShopPlane::Restore() {
-    switch (id) {
-        case WorldGate:
-            RestoreWorld();
-            break;
-        case Hive:
-            RestoreHive();
-            break;
-        case WorkerBee:
-            price = WorkerBeePrice(Index());
-            break;
-        case Ground:
-            RestoreGround();
-            break;
-        case Boost:
-            RestoreBoost();
-            break;
-        case Queen:
-            RestoreQueen();
-            break;
-        case General:
-            RestoreGeneral();
-            break;
-        case Fighter:
-            RestoreFighter();
-            break;
-        default:
-            break;
-    }
+    if (Row().restore) (this->*Row().restore)();
 }
+
+void ShopPlane::RestoreWorkerBee() { price = WorkerBeePrice(Index()); }
 
 void ShopPlane::RestoreWorld() {
     GamePlay* director = GamePlay::instance;
@@ -410,81 +402,52 @@ void ShopPlane::OnTriggerExit(engine::Collider& other) {
     if (other.gameObject().CompareTag("Player")) touching = false;
 }
 
-void ShopPlane::SetWoodOrHoney() {
+void ShopPlane::SetWoodOrHoney() { PayStep(isWood ? kWood : kCoins); }
+
+void ShopPlane::SetLotus() { PayStep(kLotus); }
+
+void ShopPlane::PayStep(const Currency& currency) {
     if (!touching) {
         acceleration = 1;
         return;
     }
     // While the finger steers nothing is paid, and the pace is kept.
     if (engine::Input::GetMouseButton(0) || completed) return;
-    if (price == 0) {
+    if (currency.gated && price == 0) {
         // A free boost fires as soon as the player stands on it.
         touching = false;
         StartRoutine(StartBoost());
         Haptic::LightImpact();
         return;
     }
-    if (isWood ? UIManager::woodAmount <= 0 : UIManager::moneyAmount <= 0) return;
-    // Until the first ground is bought only the plot tagged "1" takes payment.
-    if ((Progress::Get("Start1") != 1 || Progress::Get("Start2") != 1) && !gameObject().CompareTag("1"))
-        return;
-    if (id == Fighter && Progress::Get("EnemyTutorial") != 1) return;
-    // A queen with the most worker bees she keeps sells no more.
-    if (id == WorkerBee && Progress::Get(Key("Bee", Index())) >= GamePlay::kMostBeesPerQueen) return;
+    if (currency.amount() <= 0) return;
+    if (currency.gated) {
+        // Until the first ground is bought only the plot tagged "1" takes payment.
+        if ((Progress::Get("Start1") != 1 || Progress::Get("Start2") != 1) && !gameObject().CompareTag("1"))
+            return;
+        if (Row().sells && !Row().sells(*this)) return;
+    }
     payInterval += engine::Time::deltaTime;
     if (payInterval <= kPayStep) return;
 
+    if (!currency.ringsPerUnit) SoundController::Play(Sound::Coin);
     // The purse and the units in flight to the plot are stored together, and with them a purchase
     // the step completes: a kill loses no unit.
     PlayerPrefs::Batch batch;
     for (int k = 0; k < acceleration; ++k) {
-        if (isWood)
-            UIManager::DecreaseWood(1);
-        else
-            UIManager::DecreaseEnergy(1);
+        currency.decrease(1);
         payedCoins += 1;
         AddInFlight(1);
         StartRoutine(Wait(0));
-        // The coin rings for every unit but the one that completes the price or empties the purse.
-        if (payedCoins >= price || (isWood ? UIManager::woodAmount : UIManager::moneyAmount) == 0) break;
-        SoundController::Play(Sound::Coin);
+        if (payedCoins >= price || currency.amount() == 0) break;
+        // Coins and wood ring for every unit but the one that completes the price or empties the
+        // purse; lotus leaves once per step.
+        if (currency.ringsPerUnit) SoundController::Play(Sound::Coin);
     }
     Haptic::LightImpact();
     payInterval = 0;
     acceleration += 1;
-    if (GamePlay* director = GamePlay::instance) {
-        if (isWood)
-            director->PayWood(transform().position());
-        else
-            director->Pay(transform().position());
-    }
-    AfterPayment();
-}
-
-void ShopPlane::SetLotus() {
-    if (!touching) {
-        acceleration = 1;
-        return;
-    }
-    if (engine::Input::GetMouseButton(0) || completed) return;
-    if (UIManager::lotusLeafAmount <= 0) return;
-    payInterval += engine::Time::deltaTime;
-    if (payInterval <= kPayStep) return;
-
-    // Lotus leaves ring once per step.
-    SoundController::Play(Sound::Coin);
-    PlayerPrefs::Batch batch;
-    for (int k = 0; k < acceleration; ++k) {
-        UIManager::DecreaseLotusLeaf(1);
-        payedCoins += 1;
-        AddInFlight(1);
-        StartRoutine(Wait(0));
-        if (payedCoins >= price || UIManager::lotusLeafAmount == 0) break;
-    }
-    Haptic::LightImpact();
-    payInterval = 0;
-    acceleration += 1;
-    if (GamePlay* director = GamePlay::instance) director->PayLotusLeaf(transform().position());
+    if (GamePlay* director = GamePlay::instance) (director->*currency.fly)(transform().position());
     AfterPayment();
 }
 
@@ -499,7 +462,7 @@ void ShopPlane::Complete() {
     acceleration = 1;
     // The units paid now belong to the purchase, which is stored as waiting for its opening.
     AddInFlight(-payedCoins);
-    if (id != Boost) PlayerPrefs::SetInt(OpeningKey(), 1);  // the boost stores itself at once
+    if (Row().storesOpening) PlayerPrefs::SetInt(OpeningKey(), 1);
     payedCoins = 0;
     StartRoutine(Wait(0));
     touching = false;
@@ -507,34 +470,7 @@ void ShopPlane::Complete() {
 }
 
 void ShopPlane::StartOpening(bool resumed) {
-    switch (id) {
-        case WorkerBee:
-            StartRoutine(AddBee(Index(), resumed));
-            break;
-        case Hive:
-            StartRoutine(OpenBeehive());
-            break;
-        case WorldGate:
-            StartRoutine(OpenWorld());
-            break;
-        case Boost:
-            StartRoutine(StartBoost());
-            break;
-        case Ground:
-            StartRoutine(OpenNewPlane());
-            break;
-        case Queen:
-            StartRoutine(OpenQueen());
-            break;
-        case General:
-            StartRoutine(OpenGeneral());
-            break;
-        case Fighter:
-            StartRoutine(AddFighter(Index()));
-            break;
-        default:
-            break;
-    }
+    if (Row().open) StartRoutine(Row().open(*this, resumed));
 }
 
 engine::Routine ShopPlane::Wait(int) {

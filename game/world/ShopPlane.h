@@ -7,11 +7,14 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/ui/Text.h"
 
 namespace game {
+
+class GamePlay;
 
 class ShopPlane : public engine::Component {
 public:
@@ -84,9 +87,41 @@ public:
     engine::Routine Disable();
 
 private:
+    // Where the index n of a kind comes from: the plot's own sibling position, its parent's, or
+    // the gate's rule (GateIndex).
+    enum class IndexRule { Own, Parent, Gate };
+    // What one kind of plot is: its keys, its index, how it restores itself, what it opens and
+    // when it takes payment.
+    struct KindRow {
+        const char* prefix;  // the stored key that marks it bought, without the index
+        IndexRule index;
+        bool repeatable;     // never stored as bought (worker bee, boost)
+        bool storesOpening;  // marks a completed purchase as waiting for its opening sequence
+        std::string (*paidKey)(const ShopPlane&);  // null: "PayedCoins" + prefix + n
+        void (ShopPlane::*restore)();              // null: nothing to restore
+        engine::Routine (*open)(ShopPlane&, bool resumed);
+        bool (*sells)(const ShopPlane&);  // whether coins or wood are taken now; null: always
+    };
+    // What a pay step takes from the ledger and flies to the plot.
+    struct Currency {
+        int (*amount)();
+        void (*decrease)(int);
+        void (GamePlay::*fly)(engine::Vector3);
+        bool ringsPerUnit;  // else once per step, before the units
+        bool gated;         // the free boost, the opening gate and the kind's own test apply
+    };
+    static const KindRow kKinds[];
+    static const KindRow kNoKind;
+    static const Currency kCoins, kWood, kLotus;
+
+    // The row of this plot's kind.
+    const KindRow& Row() const;
+    // The coin, wood or lotus pay step.
+    void PayStep(const Currency& currency);
     void TakeLabel();
     void LayOutLabel();
     void Restore();
+    void RestoreWorkerBee();
     void RestoreWorld();
     void RestoreHive();
     void RestoreGround();

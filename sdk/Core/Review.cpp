@@ -146,4 +146,6 @@ bool Review::isWorking() { return state->_isWorking; }
 
 int Review::workers() { return liveWorkers.load(); }
 
+void Review::StopWorker() { state->poller.reset(); }
+
 }  // namespace sdk

@@ -15,6 +15,8 @@ public:
     static bool isWorking();
     // Polling worker threads alive in the process (a test aid).
     static int workers();
+    // Ends the step being waited for, joining its worker (the SDK's runtime, as it ends).
+    static void StopWorker();
 };
 
 }  // namespace sdk

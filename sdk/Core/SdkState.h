@@ -1,5 +1,6 @@
 // The SDK's per-run values in the current world, kept together so that a fresh start of the SDK
-// in a running world (a scenario starting it as a new process would) replaces them at once.
+// in a running world (a scenario starting it as a new process would) replaces them at once. The
+// SDK's runtime (sdk/SdkRuntime.h) holds them and ends them in its stated order.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +12,7 @@ namespace sdk {
 class SdkState {
 public:
     static engine::WorldLocals& Locals();
-    // Drops every SDK value of this world; the next use of each starts from its initial value.
-    static void Renew();
-    // Counts renewals in this world: work begun in an earlier run checks it before going on.
+    // Counts fresh starts in this world: work begun in an earlier run checks it before going on.
     static uint64_t run();
 };
 

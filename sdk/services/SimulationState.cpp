@@ -1,7 +1,8 @@
-// The holder of the simulations' per-run values in each world.
+// One world's simulations, and the way to the current world's.
 #include "sdk/services/SimulationState.h"
 
-#include <memory>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/World.h"
 #include "sdk/services/SimScheduler.h"
@@ -9,46 +10,41 @@
 namespace sdk::services {
 
 namespace {
-struct Held {
-    Held() { Fresh(); }
-    ~Held() { Drop(); }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
+Simulation& (*holder)() = nullptr;
+// Per world, not per run: a renewal replaces the scheduler, not the hook.
+engine::WorldLocal<bool> hooked{false};
 
-    void Fresh() {
-        scheduler = std::make_unique<SimScheduler>();
-        locals = std::make_unique<engine::WorldLocals>();
+Simulation& Current() {
+    if (!holder) {
+        std::fputs("hive-island: the simulated SDKs were used with no runtime to hold them\n", stderr);
+        std::abort();
     }
-    // The scheduler's thread runs the SDKs' callbacks, so it ends before they go.
-    void Drop() {
-        if (scheduler) scheduler->StopBackground();
-        if (locals) locals->Clear();
-        locals.reset();
-        scheduler.reset();
-    }
-
-    bool hooked = false;
-    std::unique_ptr<SimScheduler> scheduler;
-    std::unique_ptr<engine::WorldLocals> locals;
-};
-engine::WorldLocal<Held> held;
+    return holder();
+}
 }  // namespace
 
-engine::WorldLocals& SimulationState::Locals() { return *held.value().locals; }
-SimScheduler& SimulationState::Scheduler() { return *held.value().scheduler; }
+Simulation::Simulation()
+    : scheduler_(std::make_unique<SimScheduler>()), locals_(std::make_unique<engine::WorldLocals>()) {}
 
-void SimulationState::HookFrame() {
-    Held& h = held.value();
-    if (h.hooked) return;
-    h.hooked = true;
-    // Looked up each frame: a renewal replaces the scheduler, not the hook.
-    engine::World::Current().AddFrameHook(engine::FramePhase::BeforeInput, [] { Scheduler().Tick(); });
+Simulation::~Simulation() { Clear(); }
+
+void Simulation::Clear() {
+    StopThread();
+    locals_->Clear();
 }
 
-void SimulationState::Renew() {
-    Held& h = held.value();
-    h.Drop();
-    h.Fresh();
+void Simulation::StopThread() { scheduler_->StopBackground(); }
+
+void SimulationState::SetHolder(Simulation& (*current)()) { holder = current; }
+
+engine::WorldLocals& SimulationState::Locals() { return Current().locals(); }
+SimScheduler& SimulationState::Scheduler() { return Current().scheduler(); }
+
+void SimulationState::HookFrame() {
+    if (hooked) return;
+    hooked = true;
+    // Looked up each frame: a renewal replaces the scheduler, not the hook.
+    engine::World::Current().AddFrameHook(engine::FramePhase::BeforeInput, [] { Scheduler().Tick(); });
 }
 
 }  // namespace sdk::services

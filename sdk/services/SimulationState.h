@@ -1,7 +1,9 @@
-// The simulated outside SDKs' per-run values in the current world, kept together so that a fresh
-// start in a running world replaces them at once: the SDKs, their knobs and records, and the
-// scheduler with its callback thread.
+// The simulated outside SDKs' per-run values in one world: the SDKs, their knobs and records, and
+// the scheduler with its callback thread. The SDK's runtime (sdk/SdkRuntime.h) holds each world's
+// and ends them in its stated order; a fresh start replaces them at once.
 #pragma once
+
+#include <memory>
 
 #include "engine/WorldLocal.h"
 
@@ -9,15 +11,35 @@ namespace sdk::services {
 
 class SimScheduler;
 
+// One world's simulations.
+class Simulation {
+public:
+    Simulation();
+    ~Simulation();
+    Simulation(const Simulation&) = delete;
+    Simulation& operator=(const Simulation&) = delete;
+
+    engine::WorldLocals& locals() { return *locals_; }
+    SimScheduler& scheduler() { return *scheduler_; }
+    // Runs what the callback thread was handed, then ends it.
+    void StopThread();
+    // Ends the thread, then drops every SDK, knob, record and handler (the thread runs the SDKs'
+    // callbacks, so it ends before they go); the scheduler and its timed work go with the object.
+    void Clear();
+
+private:
+    std::unique_ptr<SimScheduler> scheduler_;
+    std::unique_ptr<engine::WorldLocals> locals_;
+};
+
 class SimulationState {
 public:
+    // Where the current world's simulations are: set once, before any is used, by their owner.
+    static void SetHolder(Simulation& (*current)());
     static engine::WorldLocals& Locals();
     static SimScheduler& Scheduler();
     // Adds the scheduler's tick to the current world's frame once per world.
     static void HookFrame();
-    // Every simulation of this world back to its defaults: the background thread is stopped
-    // after what it was handed, then every SDK, knob, record and handler is dropped.
-    static void Renew();
 };
 
 // One of the simulations' per-run values.

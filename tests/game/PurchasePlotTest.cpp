@@ -136,6 +136,30 @@ TEST(PurchasePlot, TakesNothingWithoutTheResourceItIsPaidIn) {
     }
 }
 
+TEST(PurchasePlot, APlotOfNoKnownKindTakesItsPriceAndOpensNothing) {
+    for (int id : {-1, 8}) {
+        SCOPED_TRACE(id);
+        IslandWorld w;
+        ShopPlane& plot = w.AddPlot(*w.groundPlots, id, 5, kPlotAt);
+        w.services.prefs->SetInt("Start1", 1);
+        w.services.prefs->SetInt("Money", 20);
+        int grounds = w.groundPlots->transform().childCount();
+        w.Begin();
+        w.StandOn(plot);
+        w.Advance(2);
+        EXPECT_EQ(UIManager::moneyAmount, 15);
+        EXPECT_FALSE(plot.touching);
+        EXPECT_TRUE(plot.gameObject().activeSelf());
+        EXPECT_TRUE(plot.LabelGroup()->activeSelf());
+        EXPECT_EQ(w.Label(plot), "0/5");
+        EXPECT_EQ(w.groundPlots->transform().childCount(), grounds);
+        EXPECT_TRUE(w.game->bees.empty());
+        // Its purchase waits, stored under its own position, for an opening that never comes.
+        int n = plot.transform().GetSiblingIndex();
+        EXPECT_EQ(Stored("OpeningPayedCoins" + std::to_string(n)), 1);
+    }
+}
+
 TEST(PurchasePlot, LotusPlotsRingOncePerStep) {
     IslandWorld w;
     ShopPlane& plot = w.AddGroundPlot(0, 100, kPlotAt);
