@@ -3,6 +3,7 @@
 # include root of its row, which holds only the headers that row may reach, so the compiler
 # itself refuses a header of a layer it may not include. No target names the source root as an
 # include directory: the rows decide, source by source, at the end of the configure step.
+
 # The interpreter itself, not a launcher in front of it (a pyenv shim costs more than the check).
 if(NOT HIVE_PYTHON)
   find_program(hive_python3 python3 REQUIRED)
@@ -55,7 +56,8 @@ function(hive_apply_include_rules)
       foreach(src ${srcs})
         cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY ${dir})
         cmake_path(IS_PREFIX CMAKE_SOURCE_DIR ${src} NORMALIZE in_tree)
-        if(NOT in_tree OR NOT src MATCHES "\\.cpp$")
+        cmake_path(IS_PREFIX CMAKE_BINARY_DIR ${src} NORMALIZE in_build)
+        if(NOT in_tree OR in_build OR NOT src MATCHES "\\.cpp$")
           continue()
         endif()
         file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
