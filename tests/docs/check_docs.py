@@ -19,7 +19,7 @@ import sys
 GUIDES = ["docs/architecture.md", "CONTRIBUTING.md"]
 
 # Top-level entries of the source tree a path in the guides may start with.
-TOP = {"engine", "platform", "game", "sdk", "app", "content", "tests", "bench", "tools", "scripts", "docs",
+TOP = {"cmake", "engine", "platform", "game", "sdk", "app", "content", "tests", "bench", "tools", "scripts", "docs",
        "packaging", ".ci"}
 ROOT_FILES = {"README.md", "CONTRIBUTING.md", "CMakeLists.txt", "CMakePresets.json", ".clang-format"}
 # Paths that name build output or scratch files, not the source tree.
@@ -36,30 +36,11 @@ OTHER_OPTIONS = {
 }
 OTHER_PREFIXES = ("--gtest_", "--benchmark_")
 
-# The include rule, by folder (the longest matching prefix decides): the folders of ours a file may
-# include from. sdk/services/ and sdk/shared/ are checked by the configure step (sdk/CMakeLists.txt).
-INCLUDE_RULES = [
-    ("engine/", ["engine/"]),
-    ("platform/headless/", ["engine/", "platform/headless/", "platform/store/"]),
-    ("platform/store/", ["engine/", "platform/headless/", "platform/store/"]),
-    ("platform/desktop/", ["engine/", "platform/"]),
-    ("platform/web/", ["engine/", "platform/"]),
-    ("game/", ["engine/", "game/"]),
-    ("sdk/", ["engine/", "sdk/"]),
-    ("app/", ["app/", "engine/", "platform/", "game/", "sdk/"]),
-    ("app/autoplay/", ["app/autoplay/", "engine/"]),
-]
-# The one door from the game to the SDK, and what it may include of it.
-SDK_DOOR = {"game/core/PublisherSdk.h", "game/core/PublisherSdk.cpp"}
-SDK_DOOR_HEADERS = {"sdk/Ads/Manager/AdsManager.h", "sdk/Events/EventTracker.h", "sdk/shared/Event.h"}
-# System headers only some folders may include.
-SYSTEM_RULES = [
-    (re.compile(r"^(SDL|epoxy/|imgui|backends/imgui|EGL/|GL/)"), ("platform/desktop/", "app/desktop/")),
-    (re.compile(r"^stb_"), ("platform/desktop/", "app/desktop/", "platform/web/")),
-    # The browser build's: Emscripten's HTML5 API, WebGL 2 (also in the renderer's GL header), OpenAL.
-    (re.compile(r"^(emscripten|GLES3/|AL/)"), ("platform/web/", "app/web/", "platform/desktop/render/")),
-    (re.compile(r"^sqlite3"), ("platform/store/",)),
-]
+# The include rule between the layers is one table, which the build checks; this test reads the
+# same table and holds the guide's table "Layers" to it.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "cmake"))
+import include_rules  # noqa: E402
+LAYERS_GUIDE = "docs/architecture.md"
 
 SCENE = re.compile(r"--scene[ =]([\w-]+)")
 # The map of the code: a table whose rows start with folders, naming classes that live under them.
@@ -67,7 +48,6 @@ MAP_GUIDE = "docs/architecture.md"
 MAP_TOPS = ["game", "sdk"]
 CLASS_NAME = re.compile(r"^[A-Z][A-Za-z0-9_]*$")
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 OPTION = re.compile(r"(?<![\w-])--[A-Za-z][\w-]*")
 PATH_TOKEN = re.compile(r"[\w.<>*-]+(?:/[\w.<>*-]*)+|[\w.-]+\.(?:md|txt|json)")
 
@@ -167,43 +147,55 @@ def check_map(root, text, faults):
                 faults.append(f"{MAP_GUIDE}: the map puts {cls} under {', '.join(folders)}, which holds no {cls}.h")
 
 
-def rule_for(path):
-    best = None
-    for prefix, allowed in INCLUDE_RULES:
-        if path.startswith(prefix) and (best is None or len(prefix) > len(best[0])):
-            best = (prefix, allowed)
-    if path.startswith(("sdk/services/", "sdk/shared/")):
-        return None
-    return best
+def guide_table(text, header):
+    """The rows of the guide's table whose header row starts with the given cell: each row's
+    cells, the first and last as the names in backticks they hold."""
+    rows, inside = [], False
+    for line in text.splitlines():
+        cells = [c.strip() for c in line.strip().strip("|").split("|")] if line.startswith("|") else None
+        if cells and cells[0] == header:
+            inside = True
+        elif inside and not cells:
+            break
+        elif inside and not set(cells[0]) <= set("-:"):
+            rows.append((re.findall(r"`([^`]+)`", cells[0]), cells[-1], re.findall(r"`([^`]+)`", cells[-1])))
+    return rows
 
 
-def check_includes(root, faults):
-    checked = 0
-    for top in ["engine", "platform", "game", "sdk", "app"]:
-        for folder, _, files in os.walk(os.path.join(root, top)):
-            for f in files:
-                if not f.endswith((".h", ".cpp")):
-                    continue
-                path = os.path.relpath(os.path.join(folder, f), root).replace(os.sep, "/")
-                with open(os.path.join(root, path), encoding="utf-8") as fh:
-                    text = fh.read()
-                checked += 1
-                rule = rule_for(path)
-                for kind, header in INCLUDE.findall(text):
-                    if kind == "<":
-                        for pattern, folders in SYSTEM_RULES:
-                            if pattern.match(header) and not path.startswith(folders):
-                                faults.append(f"{path}: includes <{header}>, allowed only in {', '.join(folders)}")
-                        continue
-                    if rule is None or "/" not in header:
-                        continue
-                    if path in SDK_DOOR and header in SDK_DOOR_HEADERS:
-                        continue
-                    if not header.startswith(tuple(rule[1])):
-                        faults.append(f"{path}: includes \"{header}\"; {rule[0]} may include only "
-                                      f"{', '.join(rule[1])}")
-    if checked == 0:
-        faults.append(f"no sources found under {root}")
+def check_includes(root, text, faults):
+    """The include rule holds, and the guide's tables "Layers" and "System headers" are the rule's
+    table, row for row and in its order."""
+    rules, system = include_rules.read_table()
+    faults.extend(include_rules.check(rules, system, include_rules.read_includes(root, include_rules.sources(root))))
+    layers = guide_table(text, "Layer")
+    if not layers:
+        faults.append(f"{LAYERS_GUIDE}: no table \"Layers\" (| Layer | Holds | May include |)")
+    for i, row in enumerate(rules):
+        guide = layers[i] if i < len(layers) else None
+        if guide is None or guide[0] != [row]:
+            faults.append(f"{LAYERS_GUIDE}: row {i + 1} of the table \"Layers\" should be {row}, as in "
+                          f"cmake/include_rules.txt, not {' '.join(guide[0]) if guide else 'missing'}")
+            continue
+        _, cell, named = guide
+        if rules[row] == [include_rules.EVERYTHING]:
+            if named or "every layer" not in cell:
+                faults.append(f"{LAYERS_GUIDE}: the row {row} should say it may include every layer, naming none")
+        elif named != rules[row]:
+            faults.append(f"{LAYERS_GUIDE}: the row {row} names {' '.join(named) or 'nothing'}; "
+                          f"the rule lets it include {' '.join(rules[row])}")
+    for extra in layers[len(rules):]:
+        faults.append(f"{LAYERS_GUIDE}: the table \"Layers\" names {' '.join(extra[0])}, which the rule has no row for")
+    expected = [("<" + prefix, list(folders)) for prefix, folders in system]
+    found = [(names[0] if names else "", named) for names, _, named in guide_table(text, "System headers")]
+    if not found:
+        faults.append(f"{LAYERS_GUIDE}: no table \"System headers\" (| System headers | Only in |)")
+    for i in range(max(len(expected), len(found))):
+        want = expected[i] if i < len(expected) else None
+        have = found[i] if i < len(found) else None
+        if want != have:
+            faults.append(f"{LAYERS_GUIDE}: row {i + 1} of the table \"System headers\" should be "
+                          f"{' '.join([want[0]] + want[1]) if want else 'none'}, as in cmake/include_rules.txt, "
+                          f"not {' '.join([have[0]] + have[1]) if have else 'missing'}")
 
 
 def main():
@@ -227,7 +219,8 @@ def main():
         check_scenes(args.root, name, text, faults)
         if name == MAP_GUIDE:
             check_map(args.root, text, faults)
-    check_includes(args.root, faults)
+        if name == LAYERS_GUIDE:
+            check_includes(args.root, text, faults)
 
     for fault in faults:
         print(f"check_docs: {fault}", file=sys.stderr)
