@@ -276,21 +276,43 @@ def scene_prices(content):
     return prices
 
 
+def paid_resource(plot, prices):
+    """The resource a plot takes, from its key's tail after "PayedCoins": a gate's index, "2" and the
+    index of a gate pair's second plot, or the key of its purchase ("Ground5", "Bee2")."""
+    if plot[:1] == "2" and plot[1:].isdigit():
+        pair = prices.get("Wall" + plot[1:], [])
+        return pair[1][0] if len(pair) > 1 else "coins"
+    if plot.isdigit():
+        pair = prices.get("Wall" + plot, [])
+        return pair[0][0] if pair else "coins"
+    return prices.get(plot, [("coins", 0)])[0][0]
+
+
 def resources(prefs, prices):
-    """Coins, wood and lotus leaves the store accounts for."""
+    """Coins, wood and lotus leaves the store accounts for: the purse, the units paid into each plot
+    (stored or in flight), the price of a purchase paid in full and waiting for its opening, and the
+    price of everything bought."""
     total = {"coins": prefs.get("Money", 0), "wood": prefs.get("Wood", 0) + prefs.get("BearWoodOwed", 0),
              "lotus": prefs.get("LotusLeaf", 0)}
     for key, value in prefs.items():
-        for prefix in ("InFlightPayedCoins", "OpeningPayedCoins"):
-            if key.startswith(prefix) and value:
-                what = key[len(prefix):]
-                res = prices.get(what, [("coins", 0)])[0][0]
-                total[res] += value
-        if key.startswith("PayedCoins2"):
-            pair = prices.get("Wall" + key[len("PayedCoins2"):], [])
-            total[pair[1][0] if len(pair) > 1 else "coins"] += value
-        elif key.startswith("PayedCoins") and key[len("PayedCoins"):].isdigit():
-            total["coins"] += value
+        for prefix in ("InFlightPayedCoins", "PayedCoins"):
+            if key.startswith(prefix):
+                total[paid_resource(key[len(prefix):], prices)] += value
+                break
+        if key.startswith("OpeningPayedCoins") and value == 1:
+            plot = key[len("OpeningPayedCoins"):]
+            if plot.startswith("Bee") and plot[3:].isdigit():
+                queen = int(plot[3:])
+                total["coins"] += 5 + 25 * queen + 5 * prefs.get(plot, 0)
+            elif plot.isdigit() or (plot[:1] == "2" and plot[1:].isdigit()):
+                second = plot[:1] == "2" and len(plot) > 1
+                pair = prices.get("Wall" + (plot[1:] if second else plot), [])
+                if pair and prefs.get("Wall" + (plot[1:] if second else plot), 0) != 1:
+                    res, price = pair[1] if second and len(pair) > 1 else pair[0]
+                    total[res] += price
+            elif prefs.get(plot, 0) != 1:
+                for res, price in prices.get(plot, []):
+                    total[res] += price
     for key, plots in prices.items():
         if prefs.get(key, 0) == 1 and key not in ("Beehive0", "Queen0", "General0"):
             for res, price in plots:
@@ -364,7 +386,10 @@ def bot_rounds(binary, content, kills, rng, most_rounds):
                 faults.append("round %d: integrity check after the relaunch: %s" % (rounds, ok))
             a, b = resources(at_kill, prices), resources(after, prices)
             if a != b:
-                faults.append("round %d: the store held %s at the kill, the relaunch counts %s" % (rounds, a, b))
+                changed = sorted((k, at_kill.get(k), after.get(k)) for k in set(at_kill) | set(after)
+                                 if at_kill.get(k) != after.get(k))
+                faults.append("round %d: the store held %s at the kill, the relaunch counts %s (changed: %s)" % (
+                    rounds, a, b, ", ".join("%s %s->%s" % c for c in changed)))
             lost = [k for k in bought_keys if after.get(k, 0) < at_kill.get(k, 0)]
             if lost:
                 faults.append("round %d: missing after the relaunch: %s" % (rounds, lost))

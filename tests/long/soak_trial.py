@@ -8,8 +8,9 @@ game minute (the last within it). The first game hour is warm-up (the scene's ca
 the allocator's pools fill). The judgement compares the mean RSS of the last game hour with the
 mean of the hour after warm-up: the run fails when it grew by more than 5 % + 4 MiB (allocator
 noise and the few objects of worlds opened late). A run shorter than six hours uses its sixths in
-place of the hours. Fails too when the bot is stuck or the run fails. With --asan-binary the same
-for a shorter run of the sanitizer build, which must also end with no sanitizer report."""
+place of the hours. Fails too when the bot is stuck or the run fails. With --asan-binary, a shorter
+run of the sanitizer build, which must end with no sanitizer report (its leak check at the exit
+included); its memory is shown but not judged, as the sanitizer keeps freed blocks in quarantine."""
 import argparse
 import os
 import re
@@ -68,7 +69,7 @@ def judge(label, minutes, wall, series, warmup, window):
     return []
 
 
-def soak(binary, minutes, label, style):
+def soak(binary, minutes, label, style, judge_memory=True):
     with tempfile.TemporaryDirectory() as folder:
         prefs = os.path.join(folder, "prefs.sqlite3")
         env = dict(os.environ, ASAN_OPTIONS="detect_leaks=1:halt_on_error=0",
@@ -101,7 +102,8 @@ def soak(binary, minutes, label, style):
     if float(played.group(1)) < minutes * 60 - 1:
         problems.append("%s: played %s s of game time, not %g minutes" % (label, played.group(1), minutes))
     hour = max(1, min(60, int(minutes // 6)))
-    return problems + judge(label, minutes, wall, per_game_minute(samples, minutes, wall), hour, hour)
+    growth = judge(label, minutes, wall, per_game_minute(samples, minutes, wall), hour, hour)
+    return problems + (growth if judge_memory else [])
 
 
 def main():
@@ -114,7 +116,9 @@ def main():
     args = parser.parse_args()
     problems = soak(args.binary, args.minutes, "soak", args.style)
     if args.asan_binary and os.path.exists(args.asan_binary):
-        problems += soak(args.asan_binary, args.asan_minutes, "asan soak", args.style)
+        # Its memory is shown, not judged: the sanitizer holds freed blocks back (a quarantine of
+        # 256 MiB) and its leak check at the exit is the judge.
+        problems += soak(args.asan_binary, args.asan_minutes, "asan soak", args.style, judge_memory=False)
     for p in problems:
         print(p)
     print("soak trial: %s" % ("failed" if problems else "passed"))
