@@ -86,6 +86,10 @@ int PlayAutoplay(engine::World& world, engine::SceneLoader& loader, RuntimeServi
         if (played >= nextSample) {
             r.samples.push_back({played, bot.coins(), bot.wood(), bot.lotus()});
             nextSample += 60;
+            // What the headless services record for scenario checks, which a bot's run makes none
+            // of, is dropped each minute: hours of play would otherwise keep every sound and line.
+            services.recorded->audio->played.clear();
+            services.recorded->log->Clear();
         }
         bot.BeforeFrame();
         world.Step(options.frameTime);

@@ -43,3 +43,28 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, ScenarioFile, testing::ValuesIn(ScenarioFile
                                  if (!isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;
                          });
+
+// A bot's run keeps no more than the last game minute of the recordings made for scenario checks:
+// the sounds and log lines of the launch are gone after a few minutes.
+TEST(AutoplayRun, KeepsOnlyTheLastMinuteOfTheRecordedSoundsAndLines) {
+    const testing_support::TempPath dir = testing_support::TempPath::Folder("autoplay-recordings");
+    app::Options o;
+    o.headless = true;
+    o.autoplay = true;
+    o.untilMinutes = 3.5f;
+    o.prefs = (dir / "prefs.sqlite3").string();
+    size_t sounds = 0;
+    bool launchLines = true;
+    testing::internal::CaptureStderr();
+    int code = app::RunHeadless(o, [&](engine::World&, app::RuntimeServices& s) {
+        sounds = s.recorded->audio->played.size();
+        launchLines = false;
+        for (auto& [level, line] : s.recorded->log->Lines())
+            launchLines |= line.find("Test Mode") != std::string::npos;
+        return 0;
+    });
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(launchLines) << "the SDK's start-up lines are still recorded";
+    EXPECT_LT(sounds, 150u) << sounds << " sounds recorded, more than the last half minute makes";
+}

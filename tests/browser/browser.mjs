@@ -41,7 +41,8 @@ export async function start(site) {
 }
 
 // A page whose console lines and uncaught errors are kept: page.log is every line as
-// "type: text", page.errors the console errors and uncaught exceptions.
+// "type: text", page.errors the console errors (with the address they came from) and uncaught
+// exceptions.
 export async function open(context, url) {
   const page = await context.newPage();
   watch(page);
@@ -54,7 +55,7 @@ export function watch(page) {
   page.errors = [];
   page.on('console', (m) => {
     page.log.push(`${m.type()}: ${m.text()}`);
-    if (m.type() === 'error') page.errors.push(m.text());
+    if (m.type() === 'error') page.errors.push(m.location().url ? `${m.text()} (${m.location().url})` : m.text());
   });
   page.on('pageerror', (e) => page.errors.push(`uncaught: ${e.message}`));
   return page;

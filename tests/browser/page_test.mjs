@@ -71,12 +71,17 @@ const colours = (page) => page.evaluate(() => {
 const s = await start(site);
 const fresh = (options) => s.browser.newContext(options);
 const game = `${s.url}?scene=game`;
+// A fresh store (a new browser context) with the page open at url and its first frame drawn.
+async function opened(options, url = game) {
+  const context = await fresh(options);
+  const page = await open(context, url);
+  await ready(page);
+  return { context, page };
+}
 
 const failed = await run([
   ['the page opens on the splash, hands over to the game and draws it with no console error, under its title and icon', async () => {
-    const context = await fresh(desktop);
-    const page = await open(context, s.url);
-    await ready(page);
+    const { context, page } = await opened(desktop, s.url);
     check((await state(page)).scene === 'splash', `the page opened on "${(await state(page)).scene}"`);
     await page.waitForFunction(() => window.hive.state().scene === 'game', null, { timeout: 60000 });
     await page.waitForTimeout(1500);
@@ -107,9 +112,7 @@ const failed = await run([
     } finally {
       rmSync(folder, { recursive: true, force: true });
     }
-    const context = await fresh(desktop);
-    let page = await open(context, game);
-    await ready(page);
+    let { context, page } = await opened(desktop);
     const set = await page.evaluate((p) => window.hive.runScenario(JSON.stringify({ steps: [{ setPrefs: p }] })), prefs);
     check(set.passed, set.message);
     await synced(page);
@@ -131,9 +134,7 @@ const failed = await run([
 
   ['a touch drag flies the bee and starts the sound; so do a mouse drag and the W key', async () => {
     for (const kind of ['touch', 'mouse', 'keys']) {
-      const context = await fresh(touchScreen);
-      const page = await open(context, game);
-      await ready(page);
+      const { context, page } = await opened(touchScreen);
       const finger = await touch(page);
       const mouse = {
         press: async (x, y) => {
@@ -178,9 +179,7 @@ const failed = await run([
   }],
 
   ['a harvest and a cash-out raise the coin counter, and a reload keeps the coins', async () => {
-    const context = await fresh(desktop);
-    const page = await open(context, game);
-    await ready(page);
+    const { context, page } = await opened(desktop);
     check((await state(page)).ledger.coins === 10, 'a fresh store does not start on 10 coins');
     const result = await scenario(page, 'honey-road.json');
     check(result.passed, `honey-road: ${result.message}`);
@@ -198,9 +197,7 @@ const failed = await run([
   }],
 
   ['a scenario reaches world 1 in the page, and after a reload world 1 is still open', async () => {
-    const context = await fresh(desktop);
-    const page = await open(context, game);
-    await ready(page);
+    const { context, page } = await opened(desktop);
     const first = await scenario(page, 'open-world-1/1-open-world-1.json');
     check(first.passed, `1-open-world-1: ${first.message}`);
     check((await state(page)).prefs.World === 1, 'the store does not say world 1');
@@ -214,9 +211,7 @@ const failed = await run([
   }],
 
   ['an upright phone (390 x 844 at pixel ratio 3) shows every control on screen and clear of the banner', async () => {
-    const context = await fresh(phone);
-    const page = await open(context, game);
-    await ready(page);
+    const { context, page } = await opened(phone);
     // The first hint card stops the clock, and the SDK shows the banner a few seconds of game time in.
     await page.tap('#canvas', { position: { x: 195, y: 422 } });
     await page.waitForFunction(() => window.hive.state().banner, null, { timeout: 60000 });
@@ -242,9 +237,7 @@ const failed = await run([
   }],
 
   ['the page hidden and shown pause and resume the game, in the order a phone gives the notices', async () => {
-    const context = await fresh(desktop);
-    const page = await open(context, game);
-    await ready(page);
+    const { context, page } = await opened(desktop);
     const visibility = (hidden) => page.evaluate((h) => {
       Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
       Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
@@ -264,9 +257,7 @@ const failed = await run([
   }],
 
   ['a second tab says the game is open in another and goes on with its progress once that one closes', async () => {
-    const context = await fresh(desktop);
-    const first = await open(context, game);
-    await ready(first);
+    const { context, page: first } = await opened(desktop);
     const set = await first.evaluate(() => window.hive.runScenario(JSON.stringify({
       steps: [{ setPrefs: { Money: 77 } }, { frames: 1 }] })));
     check(set.passed, set.message);
@@ -286,9 +277,7 @@ const failed = await run([
   }],
 
   ['a damaged store is moved aside, kept in IndexedDB, and the game starts on a fresh one', async () => {
-    const context = await fresh(desktop);
-    const page = await open(context, game);
-    await ready(page);
+    const { context, page } = await opened(desktop);
     const set = await page.evaluate(() => window.hive.runScenario(JSON.stringify({
       steps: [{ setPrefs: { Money: 55 } }, { frames: 1 }] })));
     check(set.passed, set.message);

@@ -230,6 +230,35 @@ TEST(ArenaMatch, TheStartMovesThePlayerInAndTheEndBringsItBackWithItsLoad) {
     EXPECT_FLOAT_EQ(a.w.timer->GameTime, 300);
 }
 
+// A press on the button while it fades in starts the first match; the finger then points at the
+// highlighted copy, whose press (bound to the same handler) must not start a second one over it,
+// nor may a reward earned during the match: the end brings the player back to the island.
+TEST(ArenaMatch, APressDuringAMatchStartsNoSecondOneAndTheEndStillBringsThePlayerBack) {
+    Arena a;
+    std::function<void()> reward;
+    PublisherSdk::showRewarded = [&](std::function<void()> r) { reward = std::move(r); };
+    a.w.PlacePlayer({1, 0, 2});
+    a.w.arena->ShowIOTutorial();
+    a.w.Frames(2);
+    a.w.arena->StartBonusLevel();
+    ASSERT_TRUE(UIManager::IsBonusLevel);
+    a.w.Advance(0.5f);
+    ASSERT_TRUE(a.w.battleCopy->activeSelf());
+    a.w.arena->StartBonusLevel();  // the highlighted copy's press
+    a.w.finger->OnClickBattle();
+    EXPECT_EQ(a.w.player->transform().position(), a.w.playerStart->transform().position());
+    a.w.timer->SetTime(5);  // a press in a cooldown: an ad whose reward comes during the match
+    a.w.arena->StartBonusLevel();
+    if (reward) reward();
+    EXPECT_EQ(a.w.ActiveBots().size(), 4u);
+
+    a.DropAll();
+    a.w.arena->OnClickEnd();
+    EXPECT_EQ(a.w.player->transform().position(), Vector3(1, 0, 2));
+    EXPECT_FALSE(UIManager::IsBonusLevel);
+    EXPECT_EQ(PlayerPrefs::GetInt("IOLevel"), 5);
+}
+
 TEST(ArenaMatch, ALossShowsTheLostPanelKeepsTheRivalsUntilItClosesAndStoresNothing) {
     Arena a({{"FirstIO", 1}, {"Money", 10}, {"IOLevel", 6}});
     a.StartMatch();

@@ -17,11 +17,14 @@ Three kinds of rounds, each on its own store:
            up to the budget.
 
   bot      the player bot plays on one store from a fresh install; it is killed at a random moment
-           of its play (at least 100 times, through all the worlds), and after each kill the store
-           must pass SQLite's integrity check and a clean relaunch must count the same coins, wood
-           and lotus leaves as the store held at the kill (purse + paid so far + owed by the bear +
-           the price of everything bought, prices read from the scene) and keep everything bought;
-           then the bot plays on from there.
+           of its play, round after round, until at least 120 kills have landed and some landed in
+           each of the seven worlds. After each kill the store must pass SQLite's integrity check
+           and a clean relaunch must count the same coins, wood and lotus leaves as the store held
+           at the kill (purse + paid so far + owed by the bear + the price of everything bought,
+           prices read from the scene) and keep everything bought: grounds, hives, queens,
+           generals, fighters, gates, worker bees, upgrade levels, worlds and the arena level;
+           then the bot plays on from there. A bot that says it is stuck is counted, not faulted
+           (the next round plays on from the same store).
 
 Exits 1 when any round lost or gained anything, or a relaunch failed.
 """
@@ -273,21 +276,43 @@ def scene_prices(content):
     return prices
 
 
+def paid_resource(plot, prices):
+    """The resource a plot takes, from its key's tail after "PayedCoins": a gate's index, "2" and the
+    index of a gate pair's second plot, or the key of its purchase ("Ground5", "Bee2")."""
+    if plot[:1] == "2" and plot[1:].isdigit():
+        pair = prices.get("Wall" + plot[1:], [])
+        return pair[1][0] if len(pair) > 1 else "coins"
+    if plot.isdigit():
+        pair = prices.get("Wall" + plot, [])
+        return pair[0][0] if pair else "coins"
+    return prices.get(plot, [("coins", 0)])[0][0]
+
+
 def resources(prefs, prices):
-    """Coins, wood and lotus leaves the store accounts for."""
+    """Coins, wood and lotus leaves the store accounts for: the purse, the units paid into each plot
+    (stored or in flight), the price of a purchase paid in full and waiting for its opening, and the
+    price of everything bought."""
     total = {"coins": prefs.get("Money", 0), "wood": prefs.get("Wood", 0) + prefs.get("BearWoodOwed", 0),
              "lotus": prefs.get("LotusLeaf", 0)}
     for key, value in prefs.items():
-        for prefix in ("InFlightPayedCoins", "OpeningPayedCoins"):
-            if key.startswith(prefix) and value:
-                what = key[len(prefix):]
-                res = prices.get(what, [("coins", 0)])[0][0]
-                total[res] += value
-        if key.startswith("PayedCoins2"):
-            pair = prices.get("Wall" + key[len("PayedCoins2"):], [])
-            total[pair[1][0] if len(pair) > 1 else "coins"] += value
-        elif key.startswith("PayedCoins") and key[len("PayedCoins"):].isdigit():
-            total["coins"] += value
+        for prefix in ("InFlightPayedCoins", "PayedCoins"):
+            if key.startswith(prefix):
+                total[paid_resource(key[len(prefix):], prices)] += value
+                break
+        if key.startswith("OpeningPayedCoins") and value == 1:
+            plot = key[len("OpeningPayedCoins"):]
+            if plot.startswith("Bee") and plot[3:].isdigit():
+                queen = int(plot[3:])
+                total["coins"] += 5 + 25 * queen + 5 * prefs.get(plot, 0)
+            elif plot.isdigit() or (plot[:1] == "2" and plot[1:].isdigit()):
+                second = plot[:1] == "2" and len(plot) > 1
+                pair = prices.get("Wall" + (plot[1:] if second else plot), [])
+                if pair and prefs.get("Wall" + (plot[1:] if second else plot), 0) != 1:
+                    res, price = pair[1] if second and len(pair) > 1 else pair[0]
+                    total[res] += price
+            elif prefs.get(plot, 0) != 1:
+                for res, price in prices.get(plot, []):
+                    total[res] += price
     for key, plots in prices.items():
         if prefs.get(key, 0) == 1 and key not in ("Beehive0", "Queen0", "General0"):
             for res, price in plots:
@@ -310,43 +335,65 @@ def read_store(path):
     return ok, values
 
 
-def bot_rounds(binary, content, kills, rng):
-    """Returns (kills landed, faults, worlds open at the end)."""
+# Levels and counts a clean relaunch must keep: the upgrades bought (with coins or a watched ad),
+# the grounds and worlds opened, the boost's first purchase and the arena level won.
+KEPT_LEVELS = UPGRADE_KEYS + ["OpenedGrounds", "World", "BoostTrail", "IOLevel", "TotalBee"]
+
+
+def worlds_open(prefs):
+    return 1 + sum(1 for n in range(6) if prefs.get("Wall%d" % n, 0) == 1)
+
+
+def bot_rounds(binary, content, kills, rng, most_rounds):
+    """Plays the bot on one store, killed at random moments, until at least `kills` kills have landed
+    and kills have landed in every one of the seven worlds (at most most_rounds rounds).
+    Returns (rounds, kills landed, faults, kills landed per world, times the bot said it was stuck)."""
     prices = scene_prices(content)
-    bought_keys = [k for k in prices]
+    bought_keys = list(prices) + ["Bee%d" % n for n in range(7)] + KEPT_LEVELS
     faults = []
-    landed = 0
+    landed = stuck = rounds = 0
+    per_world = [0] * 7
     with tempfile.TemporaryDirectory(prefix="hive-botkill-") as folder:
         prefs = os.path.join(folder, "prefs.sqlite3")
-        for i in range(kills):
+        while rounds < most_rounds and (landed < kills or min(per_world) == 0):
+            rounds += 1
             with open(os.path.join(folder, "bot.txt"), "w+") as log:  # a file: a full pipe would stall the bot
-                proc = subprocess.Popen([binary, "--headless", "--autoplay", "--seed", str(i + 1), "--until",
+                proc = subprocess.Popen([binary, "--headless", "--autoplay", "--seed", str(rounds), "--until",
                                          "minutes:100000", "--prefs", prefs], stdout=subprocess.DEVNULL, stderr=log)
-                landed += kill_after(proc, rng.uniform(0.3, 3.0))
+                killed = kill_after(proc, rng.uniform(0.3, 3.0))
                 log.seek(0)
                 said = log.read()
-            if proc.returncode not in (-signal.SIGKILL, 0):
-                faults.append("round %d: the bot exited %d: %s" % (i + 1, proc.returncode, said[-300:]))
+            if proc.returncode == 1 and "autoplay stuck" in said:
+                stuck += 1  # the bot's own dead end, not the store's: the next round plays on from it
+            elif proc.returncode not in (-signal.SIGKILL, 0):
+                faults.append("round %d: the bot exited %d: %s" % (rounds, proc.returncode, said[-300:]))
                 break
             if not os.path.exists(prefs):
                 continue
             ok, at_kill = read_store(prefs)
             if ok != "ok":
-                faults.append("round %d: integrity check: %s" % (i + 1, ok))
+                faults.append("round %d: integrity check: %s" % (rounds, ok))
                 break
+            if killed:
+                landed += 1
+                per_world[worlds_open(at_kill) - 1] += 1
             after, err = relaunch(binary, prefs, folder)
             if after is None:
-                faults.append("round %d: %s" % (i + 1, err))
+                faults.append("round %d: %s" % (rounds, err))
                 break
+            ok, _ = read_store(prefs)
+            if ok != "ok":
+                faults.append("round %d: integrity check after the relaunch: %s" % (rounds, ok))
             a, b = resources(at_kill, prices), resources(after, prices)
             if a != b:
-                faults.append("round %d: the store held %s at the kill, the relaunch counts %s" % (i + 1, a, b))
-            lost = [k for k in bought_keys + ["Bee%d" % n for n in range(7)] if after.get(k, 0) < at_kill.get(k, 0)]
+                changed = sorted((k, at_kill.get(k), after.get(k)) for k in set(at_kill) | set(after)
+                                 if at_kill.get(k) != after.get(k))
+                faults.append("round %d: the store held %s at the kill, the relaunch counts %s (changed: %s)" % (
+                    rounds, a, b, ", ".join("%s %s->%s" % c for c in changed)))
+            lost = [k for k in bought_keys if after.get(k, 0) < at_kill.get(k, 0)]
             if lost:
-                faults.append("round %d: missing after the relaunch: %s" % (i + 1, lost))
-        _, final = read_store(prefs) if os.path.exists(prefs) else ("", {})
-    worlds = 1 + sum(1 for n in range(6) if final.get("Wall%d" % n, 0) == 1)
-    return landed, faults, worlds
+                faults.append("round %d: missing after the relaunch: %s" % (rounds, lost))
+    return rounds, landed, faults, per_world, stuck
 
 
 def main():
@@ -357,6 +404,7 @@ def main():
     parser.add_argument("--payment-kills", type=int, default=140)
     parser.add_argument("--upgrade-kills", type=int, default=60)
     parser.add_argument("--bot-kills", type=int, default=120)
+    parser.add_argument("--bot-rounds", type=int, default=600, help="most rounds of the bot")
     parser.add_argument("--content", default="content")
     args = parser.parse_args()
     rng = random.Random(args.seed)
@@ -393,10 +441,15 @@ def main():
                 faults.append("%s round %d: %s" % (kind, i + 1, problem))
         rows.append((kind, kills, landed, faults))
 
-    landed, faults, worlds = bot_rounds(args.binary, args.content, args.bot_kills, rng)
-    rows.append(("bot", args.bot_kills, landed, faults))
+    rounds, landed, faults, per_world, stuck = bot_rounds(args.binary, args.content, args.bot_kills, rng,
+                                                          args.bot_rounds)
+    rows.append(("bot", rounds, landed, faults))
+    if min(per_world) == 0:
+        faults.append("bot: no kill landed in world(s) %s within %d rounds" % (
+            [w for w in range(7) if per_world[w] == 0], rounds))
 
-    print("kill trial (seed %d); the bot had %d of 7 worlds open at the end" % (args.seed, worlds))
+    print("kill trial (seed %d); the bot's kills landed per world (worlds 0-6 open): %s; the bot said it was "
+          "stuck %d times" % (args.seed, per_world, stuck))
     print("%-8s %6s %12s %12s" % ("window", "rounds", "kills landed", "lost/gained"))
     for kind, kills, landed, faults in rows:
         print("%-8s %6d %12d %12d" % (kind, kills, landed, len(faults)))
