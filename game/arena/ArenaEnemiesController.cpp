@@ -117,7 +117,7 @@ void ArenaEnemiesController::StartBonusLevel() {
 void ArenaEnemiesController::Begin() {
     // One match at a time: a second start (the finger hint's copy of the button, pressed after the
     // button itself, or a reward earned meanwhile) would take the arena for the island position.
-    if (UIManager::IsBonusLevel) return;
+    if (Ledger::IsBonusLevel) return;
     _level = std::clamp(_level, kMinRivals, kMaxRivals);
     SetBonusLevel(_level);
     Show(_IOButton, false);
