@@ -238,8 +238,15 @@ void Physics::Deliver() {
     const float frameDelta = deltaTime;
     deltaTime = Time::fixedDeltaTime.in(world_.locals());
     // Reports may hide, destroy or move objects: each one is checked again just before it goes out.
-    for (size_t k = 0; k < events_.size(); ++k)
-        if (DeliverSide(events_[k], 0)) DeliverSide(events_[k], 1);
+    for (size_t k = 0; k < events_.size(); ++k) {
+        const Event& e = events_[k];
+        // While nothing could have ended a pair both colliders are alive, and a pair of objects
+        // with no listener between them has nobody to tell.
+        if (e.epoch == epoch_ && e.first->gameObject().triggerListeners_ == 0 &&
+            e.second->gameObject().triggerListeners_ == 0)
+            continue;
+        if (DeliverSide(e, 0)) DeliverSide(e, 1);
+    }
     deltaTime = frameDelta;
 }
 

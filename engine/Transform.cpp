@@ -138,6 +138,15 @@ const glm::mat4& Transform::WorldMatrix() const {
     return c.matrix;
 }
 
+const glm::mat4& Transform::InverseWorldMatrix() const {
+    WorldCache& c = cache_;
+    if (!(c.kept & kInverse)) {
+        c.inverse = glm::inverse(WorldMatrix());
+        c.kept |= kInverse;
+    }
+    return c.inverse;
+}
+
 glm::mat4 Transform::localToWorldMatrix() const { return WorldMatrix(); }
 
 Vector3 Transform::position() const {
@@ -169,7 +178,7 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    return Vector3(glm::inverse(WorldMatrix()) * glm::vec4(world, 1));
+    return Vector3(InverseWorldMatrix() * glm::vec4(world, 1));
 }
 
 void Transform::SetForward(Vector3 d) {

@@ -108,6 +108,7 @@ private:
     // setter given the bits already held changes nothing). World position and rotation are kept
     // the same way, each computed as it would be afresh.
     const glm::mat4& WorldMatrix() const;
+    const glm::mat4& InverseWorldMatrix() const;
 
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};
@@ -118,11 +119,12 @@ private:
 
     // What is kept of the world values; a transform with anything kept has its whole chain up
     // with something kept, so a change that meets a transform with nothing kept may stop there.
-    enum Kept : uint8_t { kMatrix = 1, kPosition = 2, kRotation = 4 };
+    enum Kept : uint8_t { kMatrix = 1, kPosition = 2, kRotation = 4, kInverse = 8 };
     struct WorldCache {
         uint8_t kept = 0;
         uint64_t stamp = 0;  // unique to this build of the matrix
         glm::mat4 matrix{1};
+        glm::mat4 inverse{1};  // of the matrix, for placing children by world values
         Vector3 position{0};
         Quaternion rotation{1, 0, 0, 0};
     };

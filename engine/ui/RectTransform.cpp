@@ -53,13 +53,14 @@ Vector2 RectTransform::ScreenPosition() const {
 }
 
 void RectTransform::SetScreenPosition(Vector2 screenPoint) {
-    UiLayout l = UiLayout::Of(gameObject());
-    const Canvas* own = gameObject().GetComponent<Canvas>();
-    if (l.worldSpace || (own && l.canvas == own)) return;  // a root canvas stays put
-    // The pivot moves with anchoredPosition through the parent's matrix: solve for the offset
-    // in the parent's units.
+    // The element's layout is its parent's plus its own step, unless it is the root canvas.
     Transform* parent = transform().parent();
     UiLayout p = parent ? UiLayout::Of(parent->gameObject()) : UiLayout::OfScreen();
+    if (!p.canvas && gameObject().GetComponent<Canvas>()) return;  // a root canvas stays put
+    UiLayout l = UiLayout::Child(p, gameObject());
+    if (l.worldSpace) return;
+    // The pivot moves with anchoredPosition through the parent's matrix: solve for the offset
+    // in the parent's units.
     Vector2 ax(p.matrix[0]), ay(p.matrix[1]);
     float det = ax.x * ay.y - ay.x * ax.y;
     if (std::abs(det) < 1e-12f) return;

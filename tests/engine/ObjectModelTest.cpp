@@ -200,6 +200,11 @@ TEST(Transform, KeptWorldMatrixFollowsEveryChangeUpTheChainAndReparenting) {
             if (read != 2) {
                 Quaternion kept = k.rotation(), expected = RebuiltRotation(k);
                 ASSERT_EQ(std::memcmp(&kept, &expected, sizeof kept), 0) << "step " << step << " " << i;
+                // The inverse is kept beside the matrix and must follow it the same way.
+                const Vector3 probe{1.5f, -2, 0.25f};
+                Vector3 back = k.InverseTransformPoint(probe),
+                        wanted = Vector3(glm::inverse(Rebuilt(k)) * glm::vec4(probe, 1));
+                ASSERT_EQ(std::memcmp(&back, &wanted, sizeof back), 0) << "step " << step << " " << i;
             }
             if (read == 0) continue;
             uint64_t stamp = k.worldStamp();

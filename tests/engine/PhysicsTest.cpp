@@ -190,6 +190,24 @@ TEST_F(PhysicsStep, ReportsOfOneStepAreFoundFirstAndSkipObjectsThatEarlierReport
     }
 }
 
+TEST_F(PhysicsStep, AnObjectThatGainsAListenerDuringAStepHearsItsLaterReportsOfThatStep) {
+    GameObject& gate = Sphere("Gate", {0, 0, 0}, true);
+    Sphere("Bee", {0, 0, 0}, false);
+    // A later pair between two objects that nobody listens on yet.
+    for (const char* name : {"Post", "Moth"}) {
+        GameObject& go = w.Create(name);
+        go.transform().SetLocalPosition({20, 0, 0});
+        go.AddComponent<SphereCollider>().isTrigger = std::string(name) == "Post";
+    }
+    GameObject& moth = *w.world.Find("Moth");
+    gate.GetComponent<Recorder>()->onEnter = [&](Collider&) {
+        if (!moth.GetComponent<Recorder>()) moth.AddComponent<Recorder>();
+    };
+    Steps(2);
+    EXPECT_EQ(lines, (std::vector<std::string>{"1 Gate enter Bee", "1 Bee enter Gate", "1 Moth enter Post",
+                                               "2 Gate stay Bee", "2 Bee stay Gate", "2 Moth stay Post"}));
+}
+
 TEST_F(PhysicsStep, FixedStepsFollowScaledTime) {
     struct Case {
         float timeScale, frame;

@@ -256,6 +256,31 @@ TEST_F(UiLayoutTest, SetScreenPositionPutsThePivotOnThePointUnderScaledRotatedPa
     }
 }
 
+TEST_F(UiLayoutTest, SetScreenPositionMovesNestedCanvasesAndLooseRectsButNotARootCanvas) {
+    TestWorld w;
+    UseScreen();
+    GameObject& root = w.Create("Canvas");
+    root.AddComponent<Canvas>().scaleFactor = 2;
+    auto& rootRect = AddRect(root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    GameObject& nested = w.Create("Nested", &root.transform());
+    nested.AddComponent<Canvas>();
+    auto& nestedRect = AddRect(nested, {0, 0}, {0, 0}, {0, 0}, {10, 10}, {40, 40});
+    GameObject& loose = w.Create("Loose");  // no canvas above: laid out on the screen
+    auto& looseRect = AddRect(loose, {0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {20, 20});
+    GameObject& inLoose = w.Create("InLoose", &loose.transform());
+    auto& inLooseRect = AddRect(inLoose, {1, 1}, {1, 1}, {0, 0}, {5, 5}, {10, 10});
+
+    for (RectTransform* rt : {&nestedRect, &looseRect, &inLooseRect}) {
+        SCOPED_TRACE(rt->gameObject().name);
+        rt->SetScreenPosition({321, 123});
+        EXPECT_NEAR(rt->ScreenPosition().x, 321, 1e-2);
+        EXPECT_NEAR(rt->ScreenPosition().y, 123, 1e-2);
+    }
+    rootRect.SetScreenPosition({321, 123});
+    EXPECT_EQ(rootRect.anchoredPosition, Vector2(0, 0));
+    EXPECT_EQ(rootRect.ScreenPosition(), Vector2(500, 250));
+}
+
 TEST_F(UiLayoutTest, WorldSpaceCanvasIsPlacedByItsTransformInWorldUnits) {
     TestWorld w;
     UseScreen();
