@@ -84,7 +84,7 @@ const std::vector<PlayStyle>& PlayStyles() {
          .nearestAffordable = true,
          .takeRewarded = true,
          .jarsBeforeCashOut = 3,
-         .mostBeesPerQueen = 99,
+         .mostBeesPerQueen = 12,
          .upgrades = false},
         {.name = "no-ads",
          .order = {K::Ground, K::Hive, K::Queen, K::General, K::Gate, K::Bee, K::Fighter},

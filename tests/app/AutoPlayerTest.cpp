@@ -39,3 +39,27 @@ TEST(AutoPlayerOnTheIsland, OpensWorldOneFromAFreshStoreInEveryStyle) {
                   3);
     }
 }
+
+// World 0 bought out and a coin short of its gate: the hasty bot, with a worker-bee plot it could
+// pay standing open, keeps to its bees-per-queen limit and saves for the gate instead.
+TEST(AutoPlayerOnTheIsland, AHastyPlayerPastItsBeeLimitSavesForTheGate) {
+    TestWorld w;
+    auto& prefs = *w.world.services().prefs;
+    for (const char* key : {"Ground0", "Ground1", "Ground2", "Ground3", "Start1", "Start2", "FlowerTutorial",
+                            "HoneyTutorial", "MoneyCollected", "FingerUpgrade", "FingerBattle"})
+        prefs.SetInt(key, 1);
+    prefs.SetInt("OpenedGrounds", 4);
+    prefs.SetInt("Bee0", 12);
+    prefs.SetInt("TotalBee", 12);
+    prefs.SetInt("Money", 349);
+    sdk::SdkRuntime::BeforeFirstScene();
+    engine::SceneLoader(w.world, HIVE_CONTENT_DIR).LoadScene("game");
+    sdk::SdkRuntime::AfterFirstScene();
+    app::AutoPlayer bot(w.world, *app::FindPlayStyle("hasty"));
+    while (prefs.GetInt("Wall0", 0) == 0 && engine::Time::time < 240) {
+        bot.BeforeFrame();
+        w.Frames(1);
+    }
+    EXPECT_EQ(prefs.GetInt("Wall0", 0), 1) << bot.Describe();
+    EXPECT_EQ(prefs.GetInt("Bee0", 0), 12);
+}
