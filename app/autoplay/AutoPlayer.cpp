@@ -392,16 +392,6 @@ void AutoPlayer::Decide() {
         }
         return best;
     };
-    // Of the candidates, those on the newest island any of them stands on: its pieces and jars
-    // are worth the most (a piece of world w is worth w + 1 coins).
-    auto newest = [&](std::vector<GameObject*> candidates) {
-        int top = -1;
-        for (GameObject* c : candidates)
-            if (Reachable(c->transform().position()))
-                top = std::max(top, IslandAt(c->transform().position()));
-        std::erase_if(candidates, [&](GameObject* c) { return IslandAt(c->transform().position()) != top; });
-        return candidates;
-    };
     auto notSkipped = [&](GameObject* go) {
         return std::none_of(skip_.begin(), skip_.end(), [&](auto& s) { return s.first == go; });
     };
@@ -481,8 +471,7 @@ void AutoPlayer::Decide() {
         return;
     }
 
-    // Jars waiting on piles: worth the walk when there are enough, or when they close the gap; the
-    // newest world's first, where the jars are worth the most.
+    // Jars waiting on piles: worth the walk when there are enough, or when they close the gap.
     // Saving for wood or lotus leaves: gather those first; coins wait on the piles.
     const bool forCoins = !plot || plot->resource == 'c' || coins_ == 0;
     if (GameObject* jars = forCoins ? world_.FindPath("Jars") : nullptr) {
@@ -502,7 +491,7 @@ void AutoPlayer::Decide() {
                                    (count > 0 && task_ == Task::CashOut && targetName_ == stand.path());
                 if (worth && notSkipped(&stand)) standPoints.push_back(&stand);
             }
-        if (GameObject* s = nearest(newest(standPoints))) {
+        if (GameObject* s = nearest(standPoints)) {
             // Worker bees keep filling a pile: leave it after a while and come back later.
             if (task_ == Task::CashOut && targetName_ == s->path() && now_ - taskSince_ > 15) {
                 skip_.push_back({s, now_ + 60});
@@ -562,7 +551,7 @@ void AutoPlayer::Decide() {
         }
     }
 
-    // Otherwise harvest: the nearest piece still standing on an open ground of the newest world.
+    // Otherwise harvest: the nearest piece still standing on an open ground.
     std::vector<GameObject*> pieces;
     if (GameObject* flowers = world_.FindPath("Flowers"))
         for (engine::Transform& ground : flowers->transform().children())
@@ -571,7 +560,7 @@ void AutoPlayer::Decide() {
                     if (ShownObject(piece.gameObject()) && piece.localScale.x > 0.5f &&
                         notSkipped(&piece.gameObject()))
                         pieces.push_back(&piece.gameObject());
-    if (GameObject* p = nearest(newest(pieces))) {
+    if (GameObject* p = nearest(pieces)) {
         keep(Task::Harvest, p, 0.1f, "flower");
         return;
     }

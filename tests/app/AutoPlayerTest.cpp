@@ -63,30 +63,3 @@ TEST(AutoPlayerOnTheIsland, AHastyPlayerPastItsBeeLimitSavesForTheGate) {
     EXPECT_EQ(prefs.GetInt("Wall0", 0), 1) << bot.Describe();
     EXPECT_EQ(prefs.GetInt("Bee0", 0), 12);
 }
-
-// World 1 open and its grounds bought, the bot starting in world 0: it harvests where a piece is
-// worth the most, across the bridge, rather than on the grounds around it.
-TEST(AutoPlayerOnTheIsland, GathersInTheNewestWorldOpen) {
-    TestWorld w;
-    auto& prefs = *w.world.services().prefs;
-    for (const char* key : {"Ground0", "Ground1", "Ground2", "Ground3", "Ground4", "Ground5", "Ground6",
-                            "Ground7", "Wall0", "Start1", "Start2", "FlowerTutorial", "HoneyTutorial",
-                            "MoneyCollected", "WoodTutorial", "FingerUpgrade", "FingerBattle"})
-        prefs.SetInt(key, 1);
-    prefs.SetInt("OpenedGrounds", 8);
-    prefs.SetInt("Wood", 500);
-    prefs.SetInt("LotusLeaf", 500);
-    prefs.SetInt("Bee0", 6);
-    prefs.SetInt("TotalBee", 6);
-    sdk::SdkRuntime::BeforeFirstScene();
-    engine::SceneLoader(w.world, HIVE_CONTENT_DIR).LoadScene("game");
-    sdk::SdkRuntime::AfterFirstScene();
-    app::AutoPlayer bot(w.world, *app::FindPlayStyle("careful"));
-    double onWorldOne = 0;
-    while (engine::Time::time < 120) {
-        bot.BeforeFrame();
-        w.Frames(1);
-        if (bot.position().z > 6) onWorldOne += TestWorld::kFrame;
-    }
-    EXPECT_GT(onWorldOne, 30) << bot.Describe();
-}
