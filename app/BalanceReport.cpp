@@ -84,6 +84,7 @@ std::string Plot(const json& series, const std::string& title) {
         maxX = std::max(maxX, p["minute"].get<double>());
         maxY = std::max(maxY, p["p90"].get<double>());
     }
+    maxY = std::ceil(maxY / 4) * 4;  // whole numbers on the four steps of the axis
     auto X = [&](double m) { return L + (W - L - R) * m / maxX; };
     auto Y = [&](double v) { return H - B - (H - B - T) * v / maxY; };
     svg << "<line x1=\"" << L << "\" y1=\"" << H - B << "\" x2=\"" << W - R << "\" y2=\"" << H - B

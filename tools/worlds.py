@@ -44,23 +44,23 @@ CENTRES = [(0.0, 0.0), (0.0, 10.5), (10.5, 10.5), (10.5, 0.0), (21.0, 0.0), (21.
 # game (5 + 25 n + 5 per bee already bought at queen n).
 PRICES = {
     # world: hive, queen, general, fighter, grounds (coins, or (resource, amount))
-    1: dict(hive=80, queen=120, general=160, fighter=200, grounds=[60, 100, 140, 200]),
-    2: dict(hive=200, queen=280, general=360, fighter=400, grounds=[160, 240, 320, ("wood", 40)]),
-    3: dict(hive=400, queen=560, general=720, fighter=800, grounds=[320, 480, 640, ("lotus", 60)]),
-    4: dict(hive=800, queen=1100, general=1400, fighter=1600, grounds=[600, 900, 1200, ("wood", 80)]),
-    5: dict(hive=1400, queen=2000, general=2600, fighter=2800, grounds=[1000, 1400, 2000, ("lotus", 100)]),
-    6: dict(hive=2400, queen=3200, general=4000, fighter=4800, grounds=[1600, 2400, 3200, ("wood", 120)]),
+    1: dict(hive=280, queen=420, general=560, fighter=700, grounds=[210, 350, 490, 700]),
+    2: dict(hive=700, queen=980, general=1300, fighter=1400, grounds=[560, 840, 1100, ("wood", 40)]),
+    3: dict(hive=1400, queen=2000, general=2500, fighter=2800, grounds=[1100, 1700, 2200, ("lotus", 60)]),
+    4: dict(hive=2800, queen=3800, general=4900, fighter=5600, grounds=[2100, 3200, 4200, ("wood", 80)]),
+    5: dict(hive=4900, queen=7000, general=9100, fighter=9800, grounds=[3500, 4900, 7000, ("lotus", 100)]),
+    6: dict(hive=8400, queen=11200, general=14000, fighter=16800, grounds=[5600, 8400, 11200, ("wood", 120)]),
 }
 # World 0's fighter plot (its hive, queen and general are open from the start).
 FIGHTER0 = 150
 # Gate w, in world w, opens world w + 1: its coin price and, from gate 1 on, the paired plot.
 GATES = [
     (350, None),
-    (480, ("wood", 50)),
-    (1000, ("lotus", 50)),
-    (2000, ("wood", 100)),
-    (4000, ("lotus", 100)),
-    (7200, ("wood", 150)),
+    (1700, ("wood", 50)),
+    (3500, ("lotus", 50)),
+    (7000, ("wood", 100)),
+    (14000, ("lotus", 100)),
+    (25200, ("wood", 150)),
 ]
 BOOST_PRICE = 50  # the game sets it; the scene value only shows before set-up
 

@@ -84,7 +84,7 @@ const std::vector<PlayStyle>& PlayStyles() {
          .nearestAffordable = true,
          .takeRewarded = true,
          .jarsBeforeCashOut = 3,
-         .mostBeesPerQueen = 99,
+         .mostBeesPerQueen = 12,
          .upgrades = false},
         {.name = "no-ads",
          .order = {K::Ground, K::Hive, K::Queen, K::General, K::Gate, K::Bee, K::Fighter},
@@ -594,14 +594,13 @@ bool AutoPlayer::PlayArena() {
     return true;
 }
 
-// The upgrade panel, looked at now and then: buys what costs little next to the purse.
+// The upgrade panel, looked at now and then: buys what costs little next to the purse, the
+// player's row first, then the worker bees' behind the panel's switch.
 void AutoPlayer::Upgrades() {
-    const char* buttons[] = {"HUD/UpgradePanel/Playerupgrades/Buttons/CapacityButton",
-                             "HUD/UpgradePanel/Playerupgrades/Buttons/PowerButton",
-                             "HUD/UpgradePanel/Playerupgrades/Buttons/SpeedButton",
-                             "HUD/UpgradePanel/Workerupgrades/Buttons/CapacityButton",
-                             "HUD/UpgradePanel/Workerupgrades/Buttons/PowerButton",
-                             "HUD/UpgradePanel/Workerupgrades/Buttons/SpeedButton"};
+    static const char* const tabs[] = {"HUD/UpgradePanel/Playerupgrades", "HUD/UpgradePanel/Workerupgrades"};
+    static const char* const buttons[][2] = {{tabs[0], "CapacityButton"}, {tabs[0], "PowerButton"},
+                                             {tabs[0], "SpeedButton"},    {tabs[1], "CapacityButton"},
+                                             {tabs[1], "PowerButton"},    {tabs[1], "SpeedButton"}};
     if (!Shown("HUD/UpgradePanel")) {
         upgradeStep_ = 0;
         nextUpgradeLook_ = now_ + 30;  // a press that opens nothing is not tried again at once
@@ -609,10 +608,20 @@ void AutoPlayer::Upgrades() {
         return;
     }
     while (upgradeStep_ < static_cast<int>(std::size(buttons))) {
-        const std::string b = buttons[upgradeStep_++];
+        const std::string tab = buttons[upgradeStep_][0];
+        if (!Shown(tab)) {  // the other row is up: its switch shows this one
+            const std::string other = tab == tabs[0] ? tabs[1] : tabs[0];
+            if (Click(other + "/Switch")) return;
+            ++upgradeStep_;
+            continue;
+        }
+        const std::string b = tab + "/Buttons/" + buttons[upgradeStep_++][1];
         const int price = CounterText(b + "/Price");
-        GameObject* icon = world_.FindPath(b + "/Icon");
-        const bool video = icon && ShownObject(*icon);  // a video upgrade asks for an ad
+        // The button's icon shows a coin when the purse covers the price, a video when it asks for an ad.
+        GameObject* iconObject = world_.FindPath(b + "/Icon");
+        auto* icon = iconObject ? iconObject->GetComponent<engine::Image>() : nullptr;
+        const bool video =
+            icon && ShownObject(*iconObject) && icon->sprite.find("video") != std::string::npos;
         if (price > 0 && !video && price * 4 <= coins_ && Click(b)) return;
     }
     Click("HUD/UpgradePanel/Close");
