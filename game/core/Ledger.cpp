@@ -34,31 +34,21 @@ void Ledger::Punch(engine::Text* text, float scale, float seconds) {
         });
 }
 
-void Ledger::DecreaseEnergy(int amount) {
-    moneyAmount = SubtractSaturating(moneyAmount, amount);
-    if (amount == -1) Punch(energyText.value().get(), 1.2f, 0.1f);
-    SetText(energyText, moneyAmount);
-    PlayerPrefs::SetInt("Money", moneyAmount);
-}
-
-void Ledger::DecreaseWood(int amount) {
-    woodAmount = SubtractSaturating(woodAmount, amount);
+void Ledger::Decrease(engine::WorldLocal<int>& counter, engine::WorldLocal<engine::Ref<engine::Text>>& text,
+                      const char* key, int amount, bool sound) {
+    counter = SubtractSaturating(counter, amount);
     if (amount == -1) {
-        SoundController::Play(Sound::Pickup);
-        Punch(woodText.value().get(), 1.2f, 0.1f);
+        if (sound) SoundController::Play(Sound::Pickup);
+        Punch(text.value().get(), 1.2f, 0.1f);
     }
-    SetText(woodText, woodAmount);
-    PlayerPrefs::SetInt("Wood", woodAmount);
+    SetText(text, counter);
+    PlayerPrefs::SetInt(key, counter);
 }
 
+void Ledger::DecreaseEnergy(int amount) { Decrease(moneyAmount, energyText, "Money", amount, false); }
+void Ledger::DecreaseWood(int amount) { Decrease(woodAmount, woodText, "Wood", amount, true); }
 void Ledger::DecreaseLotusLeaf(int amount) {
-    lotusLeafAmount = SubtractSaturating(lotusLeafAmount, amount);
-    if (amount == -1) {
-        SoundController::Play(Sound::Pickup);
-        Punch(lotusLeafText.value().get(), 1.2f, 0.1f);
-    }
-    SetText(lotusLeafText, lotusLeafAmount);
-    PlayerPrefs::SetInt("LotusLeaf", lotusLeafAmount);
+    Decrease(lotusLeafAmount, lotusLeafText, "LotusLeaf", amount, true);
 }
 
 void Ledger::SetBee(int index) {

@@ -34,6 +34,11 @@ public:
 
 private:
     static void Punch(engine::Text* text, float scale, float seconds);
+    // Subtracts amount from counter and stores it under key; a single unit gained punches the
+    // counter's text, with the pickup sound where sound is set.
+    static void Decrease(engine::WorldLocal<int>& counter,
+                         engine::WorldLocal<engine::Ref<engine::Text>>& text, const char* key, int amount,
+                         bool sound);
 };
 
 }  // namespace game
