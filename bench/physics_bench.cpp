@@ -53,12 +53,12 @@ struct Island {
             place(go);
             if (i % 3 == 0) {
                 auto& box = go.AddComponent<BoxCollider>();
-                box.size = {uniform(1, 4), 1, uniform(1, 4)};
-                box.isTrigger = true;
+                box.SetSize({uniform(1, 4), 1, uniform(1, 4)});
+                box.SetIsTrigger(true);
             } else {
                 auto& sphere = go.AddComponent<SphereCollider>();
-                sphere.radius = uniform(0.5f, 2);
-                sphere.isTrigger = true;
+                sphere.SetRadius(uniform(0.5f, 2));
+                sphere.SetIsTrigger(true);
             }
             if (allMoving) {
                 auto& body = go.AddComponent<Rigidbody>();
@@ -70,12 +70,12 @@ struct Island {
             GameObject& go = world.CreateObject("Wall");
             place(go);
             go.layer = kWallLayer;
-            go.AddComponent<BoxCollider>().size = {uniform(2, 8), 2, 0.5f};
+            go.AddComponent<BoxCollider>().SetSize({uniform(2, 8), 2, 0.5f});
         }
         for (int i = 0; i < movers; ++i) {
             GameObject& go = world.CreateObject("Bee");
             place(go);
-            go.AddComponent<SphereCollider>().radius = 0.4f;
+            go.AddComponent<SphereCollider>().SetRadius(0.4f);
             go.AddComponent<Counter>().reports = &reports;
             auto& body = go.AddComponent<Rigidbody>();
             float heading = uniform(0, 6.2831853f), speed = uniform(1, 4);

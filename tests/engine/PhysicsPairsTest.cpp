@@ -94,16 +94,16 @@ TEST(PhysicsPairs, ReportsMatchABruteForceSearchAsTheWorldChanges) {
                 {0, uniform(0, 360), chance(0.2f) ? uniform(0, 90) : 0});
             if (chance(0.5f)) {
                 auto& s = b.object->AddComponent<OpenSphere>();
-                s.radius = chance(0.03f) ? uniform(10, 25) : uniform(0.2f, 2.5f);  // a few huge ones
+                s.SetRadius(chance(0.03f) ? uniform(10, 25) : uniform(0.2f, 2.5f));  // a few huge ones
                 b.collider = &s;
             } else {
                 auto& box = b.object->AddComponent<OpenBox>();
-                box.size = chance(0.03f) ? Vector3(uniform(20, 50), 1, uniform(1, 3))
-                                         : Vector3(uniform(0.3f, 4), uniform(0.3f, 2), uniform(0.3f, 4));
+                box.SetSize(chance(0.03f) ? Vector3(uniform(20, 50), 1, uniform(1, 3))
+                                          : Vector3(uniform(0.3f, 4), uniform(0.3f, 2), uniform(0.3f, 4)));
                 b.collider = &box;
             }
-            b.collider->isTrigger = chance(0.6f);
-            b.collider->center = chance(0.2f) ? Vector3(uniform(-1, 1), 0, uniform(-1, 1)) : Vector3(0);
+            b.collider->SetIsTrigger(chance(0.6f));
+            b.collider->SetCenter(chance(0.2f) ? Vector3(uniform(-1, 1), 0, uniform(-1, 1)) : Vector3(0));
             b.object->AddComponent<Tracker>().id = id;
             if (chance(0.2f)) b.object->AddComponent<Rigidbody>().velocity = {uniform(-5, 5), 0, 0};
             b.still = !parent && !b.object->GetComponent<Rigidbody>() && chance(0.3f);
@@ -129,7 +129,7 @@ TEST(PhysicsPairs, ReportsMatchABruteForceSearchAsTheWorldChanges) {
                 if (chance(0.005f)) t.SetLocalPosition({uniform(-15, 15), 0, uniform(-15, 15)});
                 if (chance(0.01f)) t.Rotate({0, uniform(0, 90), 0});
                 if (chance(0.005f)) t.SetLocalScale(Vector3(uniform(0.5f, 2)));
-                if (chance(0.005f)) b.collider->isTrigger = !b.collider->isTrigger;
+                if (chance(0.005f)) b.collider->SetIsTrigger(!b.collider->isTrigger);
                 // Moved under a group or back to the root, keeping or dropping its world place.
                 if (chance(0.005f))
                     t.SetParent(chance(0.5f) ? &groups[random() % groups.size()]->transform() : nullptr,

@@ -43,8 +43,8 @@ struct PhysicsStep : ::testing::Test {
         GameObject& go = w.Create(name);
         go.transform().SetLocalPosition(at);
         auto& c = go.AddComponent<SphereCollider>();
-        c.isTrigger = trigger;
-        c.radius = radius;
+        c.SetIsTrigger(trigger);
+        c.SetRadius(radius);
         go.AddComponent<Recorder>();
         return go;
     }
@@ -92,7 +92,7 @@ TEST_F(PhysicsStep, APairReportsWhenEitherColliderIsATrigger) {
         lines.clear();
         for (auto [name, trigger] : {std::pair{"A", c.aTrigger}, std::pair{"B", c.bTrigger}}) {
             GameObject& go = world.Create(name);
-            go.AddComponent<SphereCollider>().isTrigger = trigger;
+            go.AddComponent<SphereCollider>().SetIsTrigger(trigger);
             go.AddComponent<Recorder>();
         }
         world.world.Step(Time::fixedDeltaTime);
@@ -113,7 +113,7 @@ TEST_F(PhysicsStep, LeavingByHidingDisablingOrDestroyingSendsNoExit) {
         TestWorld world;
         lines.clear();
         GameObject& gate = world.Create("Gate");
-        gate.AddComponent<SphereCollider>().isTrigger = true;
+        gate.AddComponent<SphereCollider>().SetIsTrigger(true);
         gate.AddComponent<Recorder>();
         GameObject& parent = world.Create("Parent");
         GameObject& bee = world.Create("Bee", &parent.transform());
@@ -174,7 +174,7 @@ TEST_F(PhysicsStep, ReportsOfOneStepAreFoundFirstAndSkipObjectsThatEarlierReport
         std::vector<GameObject*> made;
         for (const char* name : {"Gate", "Bee", "Wasp"}) {
             GameObject& go = world.Create(name);
-            go.AddComponent<SphereCollider>().isTrigger = made.empty();
+            go.AddComponent<SphereCollider>().SetIsTrigger(made.empty());
             go.AddComponent<Recorder>();
             made.push_back(&go);
         }
@@ -197,7 +197,7 @@ TEST_F(PhysicsStep, AnObjectThatGainsAListenerDuringAStepHearsItsLaterReportsOfT
     for (const char* name : {"Post", "Moth"}) {
         GameObject& go = w.Create(name);
         go.transform().SetLocalPosition({20, 0, 0});
-        go.AddComponent<SphereCollider>().isTrigger = std::string(name) == "Post";
+        go.AddComponent<SphereCollider>().SetIsTrigger(std::string(name) == "Post");
     }
     GameObject& moth = *w.world.Find("Moth");
     gate.GetComponent<Recorder>()->onEnter = [&](Collider&) {
@@ -233,10 +233,10 @@ TEST_F(PhysicsStep, FixedStepsFollowScaledTime) {
         lines.clear();
         Time::timeScale = c.timeScale;
         GameObject& gate = world.Create("Gate");
-        gate.AddComponent<SphereCollider>().isTrigger = true;
+        gate.AddComponent<SphereCollider>().SetIsTrigger(true);
         gate.AddComponent<Recorder>();
         GameObject& bee = world.Create("Bee");
-        bee.AddComponent<SphereCollider>().radius = 100;  // overlaps throughout
+        bee.AddComponent<SphereCollider>().SetRadius(100);  // overlaps throughout
         bee.AddComponent<Rigidbody>().velocity = {1, 0, 0};
         for (int i = 0; i < c.frames; ++i) world.world.Step(c.frame);
         EXPECT_NEAR(bee.transform().position().x, c.steps * Time::fixedDeltaTime, 1e-5f)
@@ -364,15 +364,15 @@ TEST_F(PhysicsStep, SpheresAndBoxesOverlapByTheirWorldPlacement) {
             Collider* collider;
             if (body.box) {
                 auto& box = go.AddComponent<BoxCollider>();
-                box.size = body.size;
+                box.SetSize(body.size);
                 collider = &box;
             } else {
                 auto& sphere = go.AddComponent<SphereCollider>();
-                sphere.radius = body.size.x / 2;
+                sphere.SetRadius(body.size.x / 2);
                 collider = &sphere;
             }
-            collider->center = body.center;
-            collider->isTrigger = index++ == 0;
+            collider->SetCenter(body.center);
+            collider->SetIsTrigger(index++ == 0);
             go.AddComponent<Recorder>();
         }
         world.world.Step(Time::fixedDeltaTime);
@@ -403,8 +403,8 @@ TEST_F(PhysicsStep, CopiedAndSceneBuiltCollidersCarryTheirFields) {
     GameObject& pot = w.Create("Pot");
     pot.SetActive(false);
     auto& trigger = pot.AddComponent<SphereCollider>();
-    trigger.isTrigger = true;
-    trigger.radius = 2;
+    trigger.SetIsTrigger(true);
+    trigger.SetRadius(2);
     Sphere("Bee", {2.3f, 0, 0}, false);
     GameObject& copy = w.world.Instantiate(pot);
     copy.name = "Copy";
