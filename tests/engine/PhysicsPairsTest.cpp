@@ -1,5 +1,6 @@
-// Random worlds stepped many times while objects move, turn, grow, appear, hide and die: the
-// pairs the reports describe always match a brute-force search over every collider.
+// Random worlds stepped many times while objects move, turn, grow, appear, hide and die and
+// colliders change their fields: the pairs the reports describe always match a brute-force
+// search over every collider.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -130,6 +131,16 @@ TEST(PhysicsPairs, ReportsMatchABruteForceSearchAsTheWorldChanges) {
                 if (chance(0.01f)) t.Rotate({0, uniform(0, 90), 0});
                 if (chance(0.005f)) t.SetLocalScale(Vector3(uniform(0.5f, 2)));
                 if (chance(0.005f)) b.collider->SetIsTrigger(!b.collider->isTrigger);
+                // The collider's own fields change too, some to the bits they hold already.
+                if (chance(0.01f))
+                    b.collider->SetCenter(chance(0.3f) ? b.collider->center : Vector3(uniform(-1, 1), 0, 0));
+                if (chance(0.01f)) {
+                    if (auto* s = dynamic_cast<SphereCollider*>(b.collider))
+                        s->SetRadius(chance(0.3f) ? s->radius : uniform(0.2f, 2.5f));
+                    else
+                        static_cast<BoxCollider*>(b.collider)
+                            ->SetSize(Vector3(uniform(0.3f, 4), uniform(0.3f, 2), uniform(0.3f, 4)));
+                }
                 // Moved under a group or back to the root, keeping or dropping its world place.
                 if (chance(0.005f))
                     t.SetParent(chance(0.5f) ? &groups[random() % groups.size()]->transform() : nullptr,

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
+#include <variant>
 
 #include "engine/ComponentTypes.h"
 #include "engine/Fields.h"
@@ -414,4 +416,87 @@ TEST_F(PhysicsStep, CopiedAndSceneBuiltCollidersCarryTheirFields) {
     copy.SetActive(true);
     Steps(1);
     EXPECT_EQ(lines, (std::vector<std::string>{"2 Bee enter Copy", "2 Copy enter Bee"}));
+}
+
+TEST_F(PhysicsStep, FieldsWrittenThroughReflectionMoveTheCollider) {
+    // Writes one float or bool field by name, as the scene loader and the inspector do.
+    struct Writer final : Fields {
+        std::string field;
+        float value = 0;
+        void Visit(const char* name, FieldValue v) override {
+            if (field != name) return;
+            if (auto* f = std::get_if<float*>(&v)) **f = value;
+            if (auto* b = std::get_if<bool*>(&v)) **b = value != 0;
+        }
+        void VisitList(const char*, ListAccess&) override {}
+    };
+    Sphere("Gate", {0, 0, 0}, true);
+    auto& bee = *Sphere("Bee", {2, 0, 0}, false).GetComponent<SphereCollider>();
+    auto write = [&](const char* field, float value) {
+        Writer writer;
+        writer.field = field;
+        writer.value = value;
+        bee.Reflect(writer);
+    };
+    Steps(1);
+    write("radius", 1.6f);  // reaches the gate
+    Steps(1);
+    write("radius", 1.6f);  // the same value: the pair stays
+    Steps(1);
+    write("isTrigger", 1);  // two triggers still pair
+    Steps(1);
+    write("radius", 0.5f);
+    Steps(1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"2 Gate enter Bee", "2 Bee enter Gate", "3 Gate stay Bee",
+                                               "3 Bee stay Gate", "4 Gate stay Bee", "4 Bee stay Gate",
+                                               "5 Gate exit Bee", "5 Bee exit Gate"}));
+}
+
+TEST_F(PhysicsStep, ASetterChangesTheFieldStampOnlyForOtherBits) {
+    auto& box = w.Create("Box").AddComponent<BoxCollider>();
+    auto& ball = w.Create("Ball").AddComponent<SphereCollider>();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    box.SetCenter({0, nan, 0});
+    struct Case {
+        const char* what;
+        Collider& collider;
+        std::function<void()> set;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"same trigger flag", box, [&] { box.SetIsTrigger(false); }, false},
+        {"trigger flag", box, [&] { box.SetIsTrigger(true); }, true},
+        {"same centre, NaN included", box,
+         [&] {
+             box.SetCenter({0, nan, 0});
+         },
+         false},
+        {"centre", box,
+         [&] {
+             box.SetCenter({1, 0, 0});
+         },
+         true},
+        {"centre to -0", box,
+         [&] {
+             box.SetCenter({1, -0.0f, 0});
+         },
+         true},
+        {"same size", box,
+         [&] {
+             box.SetSize({1, 1, 1});
+         },
+         false},
+        {"size", box,
+         [&] {
+             box.SetSize({1, 2, 1});
+         },
+         true},
+        {"same radius", ball, [&] { ball.SetRadius(0.5f); }, false},
+        {"radius", ball, [&] { ball.SetRadius(0.25f); }, true},
+    };
+    for (const Case& c : cases) {
+        const uint64_t before = c.collider.fieldStamp();
+        c.set();
+        EXPECT_EQ(c.collider.fieldStamp() != before, c.changes) << c.what;
+    }
 }
