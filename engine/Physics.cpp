@@ -35,13 +35,33 @@ void Physics::Add(Collider& c) {
     slot.transform = &c.transform();
     slot.object = &c.gameObject();
     slot.serial = c.serial_;
+    moving_.push_back(c.slot_);
+    Transform& t = c.transform();
+    c.nextOnTransform_ = t.colliders_;
+    t.colliders_ = &c;
     broadPhase_.Add(c.slot_);
+}
+
+void Physics::Moved(Collider& c) {
+    SlotState& slot = slots_[c.slot_];
+    if (slot.moving) return;
+    slot.moving = true;
+    moving_.push_back(c.slot_);
 }
 
 void Physics::Remove(Collider& c) {
     if (c.physics_ != this || c.serial_ == 0) return;
     uint32_t slot = c.slot_;
     uint32_t last = static_cast<uint32_t>(colliders_.size() - 1);
+    for (Collider** link = &c.transform().colliders_; *link; link = &(*link)->nextOnTransform_)
+        if (*link == &c) {
+            *link = c.nextOnTransform_;
+            break;
+        }
+    c.nextOnTransform_ = nullptr;
+    // The moving set names slots: the last one takes the freed index.
+    if (slots_[slot].moving) std::erase(moving_, slot);
+    if (last != slot && slots_[last].moving) *std::find(moving_.begin(), moving_.end(), last) = slot;
     colliders_[slot] = colliders_[last];
     colliders_[slot]->slot_ = slot;
     colliders_.pop_back();
@@ -128,9 +148,12 @@ void Physics::MergePairs() {
 bool Physics::FindPairs() {
     const uint32_t n = static_cast<uint32_t>(colliders_.size());
     changedSlots_.clear();
-    for (uint32_t i = 0; i < n; ++i) {
+    // Only the moving set can have changed; the slots are taken in order, as a full pass would.
+    std::sort(moving_.begin(), moving_.end());
+    for (uint32_t i : moving_) {
         SlotState& slot = slots_[i];
         const Collider& c = *colliders_[i];
+        slot.moving = false;
         // A collider whose transform chain and fields stand as they did keeps its shape.
         if (slot.transform->worldStamp() == slot.worldStamp && c.fieldStamp_ == slot.fieldStamp) continue;
         Shape shape = c.KeptWorldShape();
@@ -149,6 +172,7 @@ bool Physics::FindPairs() {
         slot.changed = true;
         changedSlots_.push_back(i);
     }
+    moving_.clear();
     if (changedSlots_.empty() && !broadPhase_.NeedsRebuild(0)) return false;
 
     current_.clear();

@@ -70,6 +70,8 @@ private:
     void PairsMayHaveEnded() { ++epoch_; }
     void Add(Collider& c);
     void Remove(Collider& c);
+    // The collider's shape or facts may have changed: it is looked at in the next step.
+    void Moved(Collider& c);
     void Add(Rigidbody& b);
     void Remove(Rigidbody& b);
 
@@ -109,6 +111,7 @@ private:
         uint64_t worldStamp = 0;
         uint64_t fieldStamp = 0;
         bool fresh = true;     // joined since the last step
+        bool moving = true;    // listed in moving_
         bool changed = false;  // during FindPairs: its shape or facts changed this step
         bool trigger = false;
         uint32_t serial = 0;
@@ -119,6 +122,9 @@ private:
     World& world_;
     std::vector<Collider*> colliders_;  // registered, indexed by Collider::slot_
     std::vector<SlotState> slots_;      // parallel to colliders_
+    // Slots whose collider may have changed since the last step (moved, changed a field or
+    // joined): the moving set. The others stand as they did and are not looked at.
+    std::vector<uint32_t> moving_;
     std::vector<Rigidbody*> bodies_;
     std::vector<Pair> pairs_;  // sorted by key
     BroadPhase broadPhase_;

@@ -28,7 +28,17 @@ void Collider::Reflect(Fields& f) {
     f("isTrigger", isTrigger_);
     f("center", center_);
     ReflectDimensions(f);
-    if (trigger != isTrigger_ || !SameBits(c, center_) || !SameBits(dimensions, Dimensions())) ++fieldStamp_;
+    if (trigger != isTrigger_ || !SameBits(c, center_) || !SameBits(dimensions, Dimensions()))
+        FieldsChanged();
+}
+
+void Collider::FieldsChanged() {
+    ++fieldStamp_;
+    PlacementChanged();
+}
+
+void Collider::PlacementChanged() {
+    if (physics_) physics_->Moved(*this);
 }
 
 void Collider::OnEnable() { gameObject().world().physics().Add(*this); }

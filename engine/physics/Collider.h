@@ -54,21 +54,26 @@ protected:
     bool Assign(T& field, const T& value) {
         if (std::memcmp(&field, &value, sizeof(T)) == 0) return false;
         field = value;
-        ++fieldStamp_;
+        FieldsChanged();
         return true;
     }
 
 private:
     friend class Physics;
+    friend class Transform;
     // The kept world shape, rebuilt first if it is out of date.
     const Shape& KeptWorldShape() const;
+    void FieldsChanged();
+    // Tells physics that the shape may have changed (its transform's placement did).
+    void PlacementChanged();
 
     bool isTrigger_ = false;
     Vector3 center_{0, 0, 0};
     uint64_t fieldStamp_ = 0;
     Physics* physics_ = nullptr;
-    uint32_t serial_ = 0;  // registration number, new each time it joins; 0 while out
-    uint32_t slot_ = 0;    // index in the physics' collider list
+    uint32_t serial_ = 0;                  // registration number, new each time it joins; 0 while out
+    uint32_t slot_ = 0;                    // index in the physics' collider list
+    Collider* nextOnTransform_ = nullptr;  // while registered: the next on the same transform
     struct ShapeCache {
         uint64_t worldStamp = 0;  // the transform's, 0 before the first build
         uint64_t fieldStamp = 0;

@@ -78,10 +78,11 @@ TEST(PhysicsPairs, ReportsMatchABruteForceSearchAsTheWorldChanges) {
         };
         auto chance = [&](float p) { return uniform(0, 1) < p; };
 
-        // Groups that move as a whole, so children change place with their own fields unchanged.
+        // Groups that move as a whole, so children change place with their own fields unchanged;
+        // the odd ones sit in the group before, so a move reaches colliders two levels down.
         std::vector<GameObject*> groups;
         for (int g = 0; g < 4; ++g) {
-            groups.push_back(&w.Create("Group"));
+            groups.push_back(&w.Create("Group", g % 2 ? &groups.back()->transform() : nullptr));
             groups.back()->transform().SetLocalPosition({uniform(-5, 5), 0, uniform(-5, 5)});
         }
         std::vector<Body> bodies;
