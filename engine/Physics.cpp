@@ -249,18 +249,18 @@ void Physics::Send(Report report, Component& to, Collider& other) {
 
 bool Physics::DeliverSide(const Pair& p, Report report, int side, bool checked) const {
     // Checked again after each report sent, since a report may change anything; components that
-    // do not listen are passed over without one.
+    // do not listen are passed over without one. Nothing is read through the pointers unchecked.
+    const GameObject* object = side == 0 ? p.firstObject : p.secondObject;
+    Collider* other = side == 0 ? p.second : p.first;
     for (size_t c = 0;; ++c) {
         if (!checked && !StillPaired(p)) return false;
         checked = true;
-        Collider& self = side == 0 ? *p.first : *p.second;
-        Collider& other = side == 0 ? *p.second : *p.first;
-        if (self.gameObject().triggerListeners_ == 0) return true;
-        const auto& components = self.gameObject().components();
+        if (object->triggerListeners_ == 0) return true;
+        const auto& components = object->components();
         if (c >= components.size()) return true;
         Component& to = *components[c];
         if (!(to.frameCallbacks_ & Component::kTriggers) || to.destroying()) continue;
-        Send(report, to, other);
+        Send(report, to, *other);
         checked = false;
     }
 }
@@ -281,12 +281,26 @@ void Physics::Deliver() {
         if (epoch_ == foundEpoch_ && p.firstObject->triggerListeners_ == 0 &&
             p.secondObject->triggerListeners_ == 0)
             return;
-        // A side that returns true has just found the pair standing.
-        if (StillPaired(p) && DeliverSide(p, report, 0, true)) DeliverSide(p, report, 1, true);
+        // A side that returns true has just found the pair standing, and a side nobody listens
+        // on hears nothing, so either leaves the pair checked for the next.
+        if (!StillPaired(p)) return;
+        if (p.firstObject->triggerListeners_ != 0 && !DeliverSide(p, report, 0, true)) return;
+        if (p.secondObject->triggerListeners_ != 0) DeliverSide(p, report, 1, true);
     };
     const size_t n = pairs_.size(), m = exits_.size();
     if (m == 0) {
-        for (size_t i = 0; i < n; ++i) deliver(pairs_[i], pairs_[i].report);
+        // Pairs stay where they are while the reports go out.
+        const Pair* p = pairs_.data();
+        const Pair* const end = p + n;
+        while (p != end) {
+            if (epoch_ == foundEpoch_)
+                while (p != end &&
+                       (p->firstObject->triggerListeners_ | p->secondObject->triggerListeners_) == 0)
+                    ++p;
+            if (p == end) break;
+            deliver(*p, p->report);
+            ++p;
+        }
     } else {
         size_t i = 0, j = 0;
         while (i < n || j < m) {
