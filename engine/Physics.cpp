@@ -70,12 +70,14 @@ void Physics::Remove(Collider& c) {
     broadPhase_.Remove(slot, last);
     // Its pairs end silently: no exit report. While reports go out, which walk the pairs, they
     // are dropped once the reports are done.
-    if (delivering_)
+    if (delivering_) {
         leftDuringDelivery_.push_back(&c);
-    else
+    } else {
         pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(),
                                     [&](const Pair& p) { return p.first == &c || p.second == &c; }),
                      pairs_.end());
+        heardKept_ = false;
+    }
     c.serial_ = 0;
     c.physics_ = nullptr;
     PairsMayHaveEnded();
@@ -143,6 +145,7 @@ void Physics::MergePairs() {
         }
     }
     pairs_.swap(current_);
+    heardKept_ = false;
 }
 
 bool Physics::FindPairs() {
@@ -265,6 +268,43 @@ bool Physics::DeliverSide(const Pair& p, Report report, int side, bool checked) 
     }
 }
 
+void Physics::DeliverPair(const Pair& p, Report report) {
+    // While nothing could have ended a pair both colliders are alive, and a pair of objects with
+    // no listener between them has nobody to tell.
+    if (epoch_ == foundEpoch_ && (p.firstObject->triggerListeners_ | p.secondObject->triggerListeners_) == 0)
+        return;
+    // A side that returns true has just found the pair standing, and a side nobody listens on
+    // hears nothing, so either leaves the pair checked for the next.
+    if (!StillPaired(p)) return;
+    if (p.firstObject->triggerListeners_ != 0 && !DeliverSide(p, report, 0, true)) return;
+    if (p.secondObject->triggerListeners_ != 0) DeliverSide(p, report, 1, true);
+}
+
+void Physics::DeliverFrom(size_t i) {
+    // Pairs stay where they are while the reports go out.
+    const Pair* p = pairs_.data() + i;
+    const Pair* const end = pairs_.data() + pairs_.size();
+    while (p != end) {
+        if (epoch_ == foundEpoch_)
+            while (p != end && (p->firstObject->triggerListeners_ | p->secondObject->triggerListeners_) == 0)
+                ++p;
+        if (p == end) break;
+        DeliverPair(*p, p->report);
+        ++p;
+    }
+}
+
+const std::vector<uint32_t>& Physics::HeardPairs() {
+    if (heardKept_ && heardStamp_ == listenersStamp_) return heard_;
+    heard_.clear();
+    for (uint32_t i = 0; i < pairs_.size(); ++i)
+        if ((pairs_[i].firstObject->triggerListeners_ | pairs_[i].secondObject->triggerListeners_) != 0)
+            heard_.push_back(i);
+    heardStamp_ = listenersStamp_;
+    heardKept_ = true;
+    return heard_;
+}
+
 void Physics::Deliver() {
     if (pairs_.empty() && exits_.empty()) return;
     // Code run by a physics step sees the fixed step as its frame time.
@@ -275,40 +315,27 @@ void Physics::Deliver() {
     foundEpoch_ = epoch_;
     // Pair by pair in key order, the exits among them. Reports may hide, destroy or move
     // objects: each one is checked again just before it goes out.
-    auto deliver = [&](const Pair& p, Report report) {
-        // While nothing could have ended a pair both colliders are alive, and a pair of objects
-        // with no listener between them has nobody to tell.
-        if (epoch_ == foundEpoch_ && p.firstObject->triggerListeners_ == 0 &&
-            p.secondObject->triggerListeners_ == 0)
-            return;
-        // A side that returns true has just found the pair standing, and a side nobody listens
-        // on hears nothing, so either leaves the pair checked for the next.
-        if (!StillPaired(p)) return;
-        if (p.firstObject->triggerListeners_ != 0 && !DeliverSide(p, report, 0, true)) return;
-        if (p.secondObject->triggerListeners_ != 0) DeliverSide(p, report, 1, true);
-    };
     const size_t n = pairs_.size(), m = exits_.size();
     if (m == 0) {
-        // Pairs stay where they are while the reports go out.
-        const Pair* p = pairs_.data();
-        const Pair* const end = p + n;
-        while (p != end) {
-            if (epoch_ == foundEpoch_)
-                while (p != end &&
-                       (p->firstObject->triggerListeners_ | p->secondObject->triggerListeners_) == 0)
-                    ++p;
-            if (p == end) break;
-            deliver(*p, p->report);
-            ++p;
+        // Only the heard pairs have anybody to tell, until a report adds a listener somewhere:
+        // from then on every later pair is looked at.
+        const std::vector<uint32_t>& heard = HeardPairs();
+        const uint64_t listeners = listenersStamp_;
+        for (uint32_t i : heard) {
+            DeliverPair(pairs_[i], pairs_[i].report);
+            if (listenersStamp_ != listeners) {
+                DeliverFrom(i + 1);
+                break;
+            }
         }
     } else {
         size_t i = 0, j = 0;
         while (i < n || j < m) {
             if (i == n || (j < m && exits_[j].key < pairs_[i].key)) {
-                deliver(exits_[j], Report::Exit);
+                DeliverPair(exits_[j], Report::Exit);
                 ++j;
             } else {
-                deliver(pairs_[i], pairs_[i].report);
+                DeliverPair(pairs_[i], pairs_[i].report);
                 ++i;
             }
         }
@@ -323,6 +350,7 @@ void Physics::Deliver() {
                                     [&](const Pair& p) { return left(p.first) || left(p.second); }),
                      pairs_.end());
         leftDuringDelivery_.clear();
+        heardKept_ = false;
     }
     deltaTime = frameDelta;
 }

@@ -63,11 +63,14 @@ public:
 
 private:
     friend class Collider;
+    friend class GameObject;
     friend class Rigidbody;
     friend class World;
     // Something may have ended pairs found this step: a collider left, or an object or a
     // component was marked for destruction or destroyed.
     void PairsMayHaveEnded() { ++epoch_; }
+    // An object gained a component that listens for trigger reports.
+    void ListenersChanged() { ++listenersStamp_; }
     void Add(Collider& c);
     void Remove(Collider& c);
     // The collider's shape or facts may have changed: it is looked at in the next step.
@@ -97,6 +100,12 @@ private:
     // and exited (exits_), and makes current_ the pairs.
     void MergePairs();
     void Deliver();
+    // The reports of one pair: none when nobody listens on either object.
+    void DeliverPair(const Pair& p, Report report);
+    // Reports of pairs_ from index i on, each pair checked for listeners as it comes.
+    void DeliverFrom(size_t i);
+    // The pairs of pairs_ that a listener hears, kept while pairs_ and the listeners stay.
+    const std::vector<uint32_t>& HeardPairs();
     // Sends report for p to every listening component of one side's object, checking before each
     // (but the first when checked) that the pair still stands; false once it is gone.
     bool DeliverSide(const Pair& p, Report report, int side, bool checked) const;
@@ -137,6 +146,13 @@ private:
     uint64_t foundEpoch_ = 0;
     std::vector<const Collider*> leftDuringDelivery_;
     bool anyEntered_ = false;  // some pair of pairs_ reports Enter
+    uint64_t listenersStamp_ = 0;
+    // Indices in pairs_ of the pairs with a listener on either object, as they were at
+    // heardStamp_ (listeners that left since then only make it a few too many); out of date
+    // once pairs_ changes.
+    std::vector<uint32_t> heard_;
+    uint64_t heardStamp_ = 0;
+    bool heardKept_ = false;
     // Scratch kept between steps so a steady step allocates nothing.
     std::vector<BroadPhase::Bounds> bounds_;
     std::vector<uint32_t> found_;
