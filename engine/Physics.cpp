@@ -256,14 +256,18 @@ bool Physics::DeliverSide(const Pair& p, Report report, int side, bool checked) 
     const GameObject* object = side == 0 ? p.firstObject : p.secondObject;
     Collider* other = side == 0 ? p.second : p.first;
     for (size_t c = 0;; ++c) {
-        if (!checked && !StillPaired(p)) return false;
-        checked = true;
+        // The pair was found standing at this epoch, and only a new one can end it.
+        if (!checked && epoch_ != foundEpoch_ && !StillPaired(p)) return false;
         if (object->triggerListeners_ == 0) return true;
+        // Only a report runs code, so the components up to the next listener can be passed over
+        // in one go.
         const auto& components = object->components();
+        auto hears = [](const Component& to) {
+            return (to.frameCallbacks_ & Component::kTriggers) && !to.destroying();
+        };
+        while (c < components.size() && !hears(*components[c])) ++c;
         if (c >= components.size()) return true;
-        Component& to = *components[c];
-        if (!(to.frameCallbacks_ & Component::kTriggers) || to.destroying()) continue;
-        Send(report, to, *other);
+        Send(report, *components[c], *other);
         checked = false;
     }
 }

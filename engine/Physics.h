@@ -106,8 +106,9 @@ private:
     void DeliverFrom(size_t i);
     // The pairs of pairs_ that a listener hears, kept while pairs_ and the listeners stay.
     const std::vector<uint32_t>& HeardPairs();
-    // Sends report for p to every listening component of one side's object, checking before each
-    // (but the first when checked) that the pair still stands; false once it is gone.
+    // Sends report for p, found standing in this delivery, to every listening component of one
+    // side's object, checking before each (but the first when checked) that the pair still
+    // stands; false once it is gone.
     bool DeliverSide(const Pair& p, Report report, int side, bool checked) const;
     bool StillPaired(const Pair& p) const;
     static void Send(Report report, Component& to, Collider& other);
