@@ -116,8 +116,8 @@ private:
     // Per collider slot, kept from step to step: the shape and facts of the last step, so that
     // only colliders that changed are paired afresh.
     struct SlotState {
-        // Stamps of the transform and the collider fields the shape was taken at; 0 while fresh.
         const Transform* transform = nullptr;
+        // Stamps of the transform and the collider fields the shape was taken at; 0 while fresh.
         uint64_t worldStamp = 0;
         uint64_t fieldStamp = 0;
         bool fresh = true;     // joined since the last step
