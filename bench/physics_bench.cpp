@@ -25,9 +25,14 @@ struct Counter : Component {
     void OnTriggerExit(Collider&) override { ++*reports; }
 };
 
+// How much of the island moves at each step.
+enum class Motion { Bees, All, OneBee };
+
 // n colliders at the density of 2,000 over 200 x 200: 85% static triggers (flower patches,
 // plots, piles) grouped under parents as scenes are, 5% solid obstacles, 10% moving bodies.
-// With allMoving the triggers drift too, so every collider changes at every step.
+// With Motion::All the triggers drift too, so every collider changes at every step; with
+// Motion::OneBee a single body moves among still ones, as on a built-up island where the
+// player flies past plots and patches that stay put.
 struct Island {
     platform::HeadlessServices services;
     World world{services.Get()};
@@ -36,7 +41,8 @@ struct Island {
     int64_t reports = 0;
     float half;
 
-    explicit Island(int n, bool allMoving = false) : half(100.0f * std::sqrt(n / 2000.0f)) {
+    explicit Island(int n, Motion motion = Motion::Bees) : half(100.0f * std::sqrt(n / 2000.0f)) {
+        const bool allMoving = motion == Motion::All;
         std::mt19937 random(7);
         auto uniform = [&](float lo, float hi) {
             return std::uniform_real_distribution<float>(lo, hi)(random);
@@ -53,12 +59,12 @@ struct Island {
             place(go);
             if (i % 3 == 0) {
                 auto& box = go.AddComponent<BoxCollider>();
-                box.size = {uniform(1, 4), 1, uniform(1, 4)};
-                box.isTrigger = true;
+                box.SetSize({uniform(1, 4), 1, uniform(1, 4)});
+                box.SetIsTrigger(true);
             } else {
                 auto& sphere = go.AddComponent<SphereCollider>();
-                sphere.radius = uniform(0.5f, 2);
-                sphere.isTrigger = true;
+                sphere.SetRadius(uniform(0.5f, 2));
+                sphere.SetIsTrigger(true);
             }
             if (allMoving) {
                 auto& body = go.AddComponent<Rigidbody>();
@@ -70,13 +76,14 @@ struct Island {
             GameObject& go = world.CreateObject("Wall");
             place(go);
             go.layer = kWallLayer;
-            go.AddComponent<BoxCollider>().size = {uniform(2, 8), 2, 0.5f};
+            go.AddComponent<BoxCollider>().SetSize({uniform(2, 8), 2, 0.5f});
         }
         for (int i = 0; i < movers; ++i) {
             GameObject& go = world.CreateObject("Bee");
             place(go);
-            go.AddComponent<SphereCollider>().radius = 0.4f;
+            go.AddComponent<SphereCollider>().SetRadius(0.4f);
             go.AddComponent<Counter>().reports = &reports;
+            if (motion == Motion::OneBee && i > 0) continue;
             auto& body = go.AddComponent<Rigidbody>();
             float heading = uniform(0, 6.2831853f), speed = uniform(1, 4);
             body.velocity = {std::cos(heading) * speed, 0, std::sin(heading) * speed};
@@ -96,7 +103,7 @@ struct Island {
 };
 
 void BM_PhysicsStep(benchmark::State& state) {
-    Island island(static_cast<int>(state.range(0)), state.range(1) != 0);
+    Island island(static_cast<int>(state.range(0)), static_cast<Motion>(state.range(1)));
     Physics& physics = island.world.physics();
     physics.Step(Time::fixedDeltaTime);  // first step: every overlap enters
     int64_t steps = 0;
@@ -113,11 +120,13 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["reports/step"] = static_cast<double>(island.reports) / static_cast<double>(steps + 1);
 }
 BENCHMARK(BM_PhysicsStep)
-    ->ArgNames({"colliders", "allMoving"})
+    ->ArgNames({"colliders", "motion"})  // 0: a tenth are bees, 1: everything drifts, 2: one bee
     ->Args({2000, 0})
     ->Args({4000, 0})
     ->Args({8000, 0})
     ->Args({2000, 1})
+    ->Args({200, 2})
+    ->Args({2000, 2})
     ->Unit(benchmark::kMicrosecond);
 
 // The player's look-ahead (a short ray against the wall layer), and rays against every layer.

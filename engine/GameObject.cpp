@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/Component.h"
+#include "engine/Physics.h"
 #include "engine/Routines.h"
 #include "engine/World.h"
 
@@ -106,7 +107,10 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     World::Scope scope(*world_);
     Component& ref = *c;
     ref.owner_ = this;
-    if (ref.frameCallbacks_ & Component::kTriggers) ++triggerListeners_;
+    if (ref.frameCallbacks_ & Component::kTriggers) {
+        ++triggerListeners_;
+        world_->physics().ListenersChanged();
+    }
     components_.push_back(std::move(c));
     world_->Register(ref);
     if (world_->lifecycleSuspended() || !activeInHierarchy()) return;

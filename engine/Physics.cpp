@@ -31,24 +31,53 @@ void Physics::Add(Collider& c) {
     if (nextSerial_ == 0) nextSerial_ = 1;
     c.slot_ = static_cast<uint32_t>(colliders_.size());
     colliders_.push_back(&c);
-    slots_.emplace_back();
+    SlotState& slot = slots_.emplace_back();
+    slot.transform = &c.transform();
+    slot.object = &c.gameObject();
+    slot.serial = c.serial_;
+    moving_.push_back(c.slot_);
+    Transform& t = c.transform();
+    c.nextOnTransform_ = t.colliders_;
+    t.colliders_ = &c;
     broadPhase_.Add(c.slot_);
+}
+
+void Physics::Moved(Collider& c) {
+    SlotState& slot = slots_[c.slot_];
+    if (slot.moving) return;
+    slot.moving = true;
+    moving_.push_back(c.slot_);
 }
 
 void Physics::Remove(Collider& c) {
     if (c.physics_ != this || c.serial_ == 0) return;
     uint32_t slot = c.slot_;
     uint32_t last = static_cast<uint32_t>(colliders_.size() - 1);
+    for (Collider** link = &c.transform().colliders_; *link; link = &(*link)->nextOnTransform_)
+        if (*link == &c) {
+            *link = c.nextOnTransform_;
+            break;
+        }
+    c.nextOnTransform_ = nullptr;
+    // The moving set names slots: the last one takes the freed index.
+    if (slots_[slot].moving) std::erase(moving_, slot);
+    if (last != slot && slots_[last].moving) *std::find(moving_.begin(), moving_.end(), last) = slot;
     colliders_[slot] = colliders_[last];
     colliders_[slot]->slot_ = slot;
     colliders_.pop_back();
     slots_[slot] = slots_[last];
     slots_.pop_back();
     broadPhase_.Remove(slot, last);
-    // Its pairs end silently: no exit report.
-    pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(),
-                                [&](const Pair& p) { return p.first == &c || p.second == &c; }),
-                 pairs_.end());
+    // Its pairs end silently: no exit report. While reports go out, which walk the pairs, they
+    // are dropped once the reports are done.
+    if (delivering_) {
+        leftDuringDelivery_.push_back(&c);
+    } else {
+        pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(),
+                                    [&](const Pair& p) { return p.first == &c || p.second == &c; }),
+                     pairs_.end());
+        heardKept_ = false;
+    }
     c.serial_ = 0;
     c.physics_ = nullptr;
     PairsMayHaveEnded();
@@ -89,72 +118,82 @@ void Physics::Step(float scaledDt) {
 void Physics::FixedStep(float dt) {
     for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->Advance(dt);
 
-    FindPairs();
+    exits_.clear();
+    if (FindPairs()) {
+        MergePairs();
+    } else if (anyEntered_) {
+        // Nothing changed: every pair of the last step stays.
+        for (Pair& p : pairs_) p.report = Report::Stay;
+        anyEntered_ = false;
+    }
+    Deliver();
+}
+
+void Physics::MergePairs() {
     // Both lists are sorted by key: a merge tells entered, stayed and exited pairs apart.
-    events_.clear();
-    auto add = [&](Report r, const Pair& p) {
-        // The pair's colliders are registered, so alive: only a destruction under way can end it.
-        events_.push_back({r, p.first, p.second, p.first->handle(), p.second->handle(), p.first->serial_,
-                           p.second->serial_, epoch_, !Gone(*p.first) && !Gone(*p.second)});
-    };
+    anyEntered_ = false;
     size_t i = 0, j = 0;
     while (i < pairs_.size() || j < current_.size()) {
         if (j == current_.size() || (i < pairs_.size() && pairs_[i].key < current_[j].key)) {
-            add(Report::Exit, pairs_[i++]);
+            exits_.push_back(pairs_[i++]);
         } else if (i == pairs_.size() || current_[j].key < pairs_[i].key) {
-            add(Report::Enter, current_[j++]);
+            current_[j++].report = Report::Enter;
+            anyEntered_ = true;
         } else {
-            add(Report::Stay, current_[j++]);
+            current_[j++].report = Report::Stay;
             ++i;
         }
     }
     pairs_.swap(current_);
-    Deliver();
+    heardKept_ = false;
 }
 
-void Physics::FindPairs() {
+bool Physics::FindPairs() {
     const uint32_t n = static_cast<uint32_t>(colliders_.size());
-    size_t changed = 0;
-    for (uint32_t i = 0; i < n; ++i) {
-        Collider& c = *colliders_[i];
+    changedSlots_.clear();
+    // Only the moving set can have changed; the slots are taken in order, as a full pass would.
+    std::sort(moving_.begin(), moving_.end());
+    for (uint32_t i : moving_) {
         SlotState& slot = slots_[i];
-        const Shape& kept = c.KeptWorldShape();
-        Facts facts{&c.gameObject(), c.serial_, c.isTrigger};
-        // A collider whose shape was not rebuilt since the last step stands as it did.
-        if (!slot.fresh && c.shapeCache_.builds == slot.builds && facts == slot.facts) {
-            slot.changed = false;
-            continue;
-        }
-        slot.builds = c.shapeCache_.builds;
-        Shape shape = kept;
+        const Collider& c = *colliders_[i];
+        slot.moving = false;
+        // A collider whose transform chain and fields stand as they did keeps its shape.
+        if (slot.transform->worldStamp() == slot.worldStamp && c.fieldStamp_ == slot.fieldStamp) continue;
+        Shape shape = c.KeptWorldShape();
+        slot.worldStamp = c.shapeCache_.worldStamp;
+        slot.fieldStamp = c.fieldStamp_;
         if (!Finite(shape.min) || !Finite(shape.max)) {
             // A broken transform must not upset the grid; such a shape meets nothing.
             shape.min = Vector3(kInfinity);
             shape.max = Vector3(-kInfinity);
         }
-        slot.changed = slot.fresh || !(shape == slot.shape) || !(facts == slot.facts);
+        // Rebuilt to the same shape and kind, it still pairs as it did.
+        if (!slot.fresh && shape == slot.shape && c.isTrigger_ == slot.trigger) continue;
         slot.fresh = false;
-        if (!slot.changed) continue;
         slot.shape = shape;
-        slot.facts = facts;
-        ++changed;
+        slot.trigger = c.isTrigger_;
+        slot.changed = true;
+        changedSlots_.push_back(i);
     }
+    moving_.clear();
+    if (changedSlots_.empty() && !broadPhase_.NeedsRebuild(0)) return false;
+
     current_.clear();
     auto consider = [&](uint32_t i, uint32_t j) {
         const SlotState& a = slots_[i];
         const SlotState& b = slots_[j];
-        if ((!a.facts.trigger && !b.facts.trigger) || a.facts.object == b.facts.object) return;
+        if ((!a.trigger && !b.trigger) || a.object == b.object) return;
         if (!a.shape.Overlaps(b.shape)) return;
-        if (a.facts.serial < b.facts.serial)
-            current_.push_back(
-                {(uint64_t{a.facts.serial} << 32) | b.facts.serial, colliders_[i], colliders_[j]});
-        else
-            current_.push_back(
-                {(uint64_t{b.facts.serial} << 32) | a.facts.serial, colliders_[j], colliders_[i]});
+        if (a.serial > b.serial) std::swap(i, j);
+        Collider* first = colliders_[i];
+        Collider* second = colliders_[j];
+        current_.push_back({(uint64_t{first->serial_} << 32) | second->serial_, first, second,
+                            &first->gameObject(), &second->gameObject(), first->handle(), second->handle(),
+                            Report::Enter});
     };
     auto byKey = [](const Pair& x, const Pair& y) { return x.key < y.key; };
 
-    if (broadPhase_.NeedsRebuild(changed)) {
+    if (broadPhase_.NeedsRebuild(changedSlots_.size())) {
         // Much has changed: file everything afresh and pair everything.
         bounds_.resize(n);
         for (uint32_t i = 0; i < n; ++i) bounds_[i] = {slots_[i].shape.min, slots_[i].shape.max};
@@ -162,40 +201,39 @@ void Physics::FindPairs() {
         broadPhase_.AllPairs(candidates_);
         for (auto [i, j] : candidates_) consider(i, j);
         std::sort(current_.begin(), current_.end(), byKey);
-        return;
+    } else {
+        for (uint32_t i : changedSlots_) broadPhase_.Update(i, {slots_[i].shape.min, slots_[i].shape.max});
+        // A pair of colliders that both stand as they were still overlaps as it did.
+        for (const Pair& p : pairs_)
+            if (!slots_[p.first->slot_].changed && !slots_[p.second->slot_].changed) current_.push_back(p);
+        const size_t kept = current_.size();
+        for (uint32_t i : changedSlots_) {
+            broadPhase_.Query(i, found_);
+            for (uint32_t j : found_)
+                if (!slots_[j].changed || j > i) consider(i, j);  // a changed j < i found this pair already
+        }
+        // The kept pairs are in key order already; sort the new ones and merge.
+        auto middle = current_.begin() + static_cast<std::ptrdiff_t>(kept);
+        std::sort(middle, current_.end(), byKey);
+        merged_.resize(current_.size());
+        std::merge(current_.begin(), middle, middle, current_.end(), merged_.begin(), byKey);
+        current_.swap(merged_);
     }
-    for (uint32_t i = 0; i < n; ++i)
-        if (slots_[i].changed) broadPhase_.Update(i, {slots_[i].shape.min, slots_[i].shape.max});
-
-    // A pair of colliders that both stand as they were still overlaps as it did.
-    for (const Pair& p : pairs_)
-        if (!slots_[p.first->slot_].changed && !slots_[p.second->slot_].changed) current_.push_back(p);
-    const size_t kept = current_.size();
-    for (uint32_t i = 0; i < n; ++i) {
-        const SlotState& a = slots_[i];
-        if (!a.changed) continue;
-        broadPhase_.Query(i, found_);
-        for (uint32_t j : found_)
-            if (!slots_[j].changed || j > i) consider(i, j);  // a changed j < i found this pair already
-    }
-    // The kept pairs are in key order already; sort the new ones and merge.
-    auto middle = current_.begin() + static_cast<std::ptrdiff_t>(kept);
-    std::sort(middle, current_.end(), byKey);
-    merged_.resize(current_.size());
-    std::merge(current_.begin(), middle, middle, current_.end(), merged_.begin(), byKey);
-    current_.swap(merged_);
+    for (uint32_t i : changedSlots_) slots_[i].changed = false;
+    return true;
 }
 
-bool Physics::StillPaired(const Event& e) const {
-    // Nothing that could end a pair happened since the event was made.
-    if (e.epoch == epoch_) return e.paired;
+bool Physics::StillPaired(const Pair& p) const {
+    // While nothing that could end a pair happened since the pairs were found, both colliders are
+    // registered, so alive: only a destruction under way ends it.
+    if (epoch_ == foundEpoch_) return !Gone(*p.first) && !Gone(*p.second);
     // Handles first: a collider destroyed by an earlier report must not be touched.
     const Registry& registry = world_.registry();
-    if (registry.Find(e.firstHandle) != static_cast<Object*>(e.first) ||
-        registry.Find(e.secondHandle) != static_cast<Object*>(e.second))
+    if (registry.Find(p.firstHandle) != static_cast<Object*>(p.first) ||
+        registry.Find(p.secondHandle) != static_cast<Object*>(p.second))
         return false;
-    return e.first->serial_ == e.firstSerial && e.second->serial_ == e.secondSerial && !Gone(*e.first) &&
-           !Gone(*e.second);
+    return p.first->serial_ == p.firstSerial() && p.second->serial_ == p.secondSerial() && !Gone(*p.first) &&
+           !Gone(*p.second);
 }
 
 void Physics::Send(Report report, Component& to, Collider& other) {
@@ -212,40 +250,111 @@ void Physics::Send(Report report, Component& to, Collider& other) {
     }
 }
 
-bool Physics::DeliverSide(const Event& e, int side) const {
+bool Physics::DeliverSide(const Pair& p, Report report, int side, bool checked) const {
     // Checked again after each report sent, since a report may change anything; components that
-    // do not listen are passed over without one.
-    bool checked = false;
+    // do not listen are passed over without one. Nothing is read through the pointers unchecked.
+    const GameObject* object = side == 0 ? p.firstObject : p.secondObject;
+    Collider* other = side == 0 ? p.second : p.first;
     for (size_t c = 0;; ++c) {
-        if (!checked && !StillPaired(e)) return false;
-        checked = true;
-        Collider& self = side == 0 ? *e.first : *e.second;
-        Collider& other = side == 0 ? *e.second : *e.first;
-        if (self.gameObject().triggerListeners_ == 0) return true;
-        const auto& components = self.gameObject().components();
+        // The pair was found standing at this epoch, and only a new one can end it.
+        if (!checked && epoch_ != foundEpoch_ && !StillPaired(p)) return false;
+        if (object->triggerListeners_ == 0) return true;
+        // Only a report runs code, so the components up to the next listener can be passed over
+        // in one go.
+        const auto& components = object->components();
+        auto hears = [](const Component& to) {
+            return (to.frameCallbacks_ & Component::kTriggers) && !to.destroying();
+        };
+        while (c < components.size() && !hears(*components[c])) ++c;
         if (c >= components.size()) return true;
-        Component& to = *components[c];
-        if (!(to.frameCallbacks_ & Component::kTriggers) || to.destroying()) continue;
-        Send(e.report, to, other);
+        Send(report, *components[c], *other);
         checked = false;
     }
 }
 
+void Physics::DeliverPair(const Pair& p, Report report) {
+    // While nothing could have ended a pair both colliders are alive, and a pair of objects with
+    // no listener between them has nobody to tell.
+    if (epoch_ == foundEpoch_ && (p.firstObject->triggerListeners_ | p.secondObject->triggerListeners_) == 0)
+        return;
+    // A side that returns true has just found the pair standing, and a side nobody listens on
+    // hears nothing, so either leaves the pair checked for the next.
+    if (!StillPaired(p)) return;
+    if (p.firstObject->triggerListeners_ != 0 && !DeliverSide(p, report, 0, true)) return;
+    if (p.secondObject->triggerListeners_ != 0) DeliverSide(p, report, 1, true);
+}
+
+void Physics::DeliverFrom(size_t i) {
+    // Pairs stay where they are while the reports go out.
+    const Pair* p = pairs_.data() + i;
+    const Pair* const end = pairs_.data() + pairs_.size();
+    while (p != end) {
+        if (epoch_ == foundEpoch_)
+            while (p != end && (p->firstObject->triggerListeners_ | p->secondObject->triggerListeners_) == 0)
+                ++p;
+        if (p == end) break;
+        DeliverPair(*p, p->report);
+        ++p;
+    }
+}
+
+const std::vector<uint32_t>& Physics::HeardPairs() {
+    if (heardKept_ && heardStamp_ == listenersStamp_) return heard_;
+    heard_.clear();
+    for (uint32_t i = 0; i < pairs_.size(); ++i)
+        if ((pairs_[i].firstObject->triggerListeners_ | pairs_[i].secondObject->triggerListeners_) != 0)
+            heard_.push_back(i);
+    heardStamp_ = listenersStamp_;
+    heardKept_ = true;
+    return heard_;
+}
+
 void Physics::Deliver() {
-    if (events_.empty()) return;
+    if (pairs_.empty() && exits_.empty()) return;
     // Code run by a physics step sees the fixed step as its frame time.
     float& deltaTime = Time::deltaTime.in(world_.locals());
     const float frameDelta = deltaTime;
     deltaTime = Time::fixedDeltaTime.in(world_.locals());
-    // Reports may hide, destroy or move objects: each one is checked again just before it goes out.
-    for (size_t k = 0; k < events_.size(); ++k) {
-        const Event& e = events_[k];
-        // While nothing could have ended a pair both colliders are alive, and a pair of objects
-        // with no listener between them has nobody to tell.
-        if (e.epoch == epoch_ && e.first->gameObject().triggerListeners_ == 0 &&
-            e.second->gameObject().triggerListeners_ == 0)
-            continue;
-        if (DeliverSide(e, 0)) DeliverSide(e, 1);
+    delivering_ = true;
+    foundEpoch_ = epoch_;
+    // Pair by pair in key order, the exits among them. Reports may hide, destroy or move
+    // objects: each one is checked again just before it goes out.
+    const size_t n = pairs_.size(), m = exits_.size();
+    if (m == 0) {
+        // Only the heard pairs have anybody to tell, until a report adds a listener somewhere:
+        // from then on every later pair is looked at.
+        const std::vector<uint32_t>& heard = HeardPairs();
+        const uint64_t listeners = listenersStamp_;
+        for (uint32_t i : heard) {
+            DeliverPair(pairs_[i], pairs_[i].report);
+            if (listenersStamp_ != listeners) {
+                DeliverFrom(i + 1);
+                break;
+            }
+        }
+    } else {
+        size_t i = 0, j = 0;
+        while (i < n || j < m) {
+            if (i == n || (j < m && exits_[j].key < pairs_[i].key)) {
+                DeliverPair(exits_[j], Report::Exit);
+                ++j;
+            } else {
+                DeliverPair(pairs_[i], pairs_[i].report);
+                ++i;
+            }
+        }
+    }
+    delivering_ = false;
+    if (!leftDuringDelivery_.empty()) {
+        auto left = [&](const Collider* c) {
+            return std::find(leftDuringDelivery_.begin(), leftDuringDelivery_.end(), c) !=
+                   leftDuringDelivery_.end();
+        };
+        pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(),
+                                    [&](const Pair& p) { return left(p.first) || left(p.second); }),
+                     pairs_.end());
+        leftDuringDelivery_.clear();
+        heardKept_ = false;
     }
     deltaTime = frameDelta;
 }

@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/GameObject.h"
+#include "engine/physics/Collider.h"
 
 namespace engine {
 
@@ -123,6 +124,9 @@ void Transform::SetLocalScale(Vector3 s) {
 void Transform::Invalidate() {
     if (cache_.kept == 0) return;
     cache_.kept = 0;
+    // Told once: nothing is kept here until physics reads the placement again, so later changes
+    // up the chain stop above.
+    for (Collider* c = colliders_; c; c = c->nextOnTransform_) c->PlacementChanged();
     for (Transform* c : children_) c->Invalidate();
 }
 

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class Collider;
 class GameObject;
 
 enum class Space { Self, World };
@@ -99,6 +100,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class Physics;
     friend class World;
     void Detach();
     // Drops the kept world values of this transform and of its subtree. A transform with
@@ -129,6 +131,9 @@ private:
         Quaternion rotation{1, 0, 0, 0};
     };
     mutable WorldCache cache_;
+    // Colliders registered with physics on this transform, told when its world placement changes
+    // (linked through Collider::nextOnTransform_).
+    Collider* colliders_ = nullptr;
 };
 
 template <>

@@ -8,10 +8,7 @@ namespace engine {
 
 HIVE_COMPONENT(BoxCollider)
 
-void BoxCollider::Reflect(Fields& f) {
-    Collider::Reflect(f);
-    f("size", size);
-}
+void BoxCollider::ReflectDimensions(Fields& f) { f("size", size_); }
 
 Shape BoxCollider::BuildWorldShape() const {
     Placement p = WorldPlacement();

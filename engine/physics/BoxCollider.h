@@ -7,13 +7,16 @@ namespace engine {
 
 class BoxCollider : public Collider {
 public:
-    Vector3 size{1, 1, 1};
-
-    void Reflect(Fields& f) override;
+    const Vector3& size = size_;
+    void SetSize(Vector3 s) { Assign(size_, s); }
 
 protected:
     Shape BuildWorldShape() const override;
-    Vector3 Dimensions() const override { return size; }
+    Vector3 Dimensions() const override { return size_; }
+    void ReflectDimensions(Fields& f) override;
+
+private:
+    Vector3 size_{1, 1, 1};
 };
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-// Collider registration and its world placement.
+// Collider fields, registration and its world placement.
 #include "engine/physics/Collider.h"
 
 #include <cstring>
@@ -9,9 +9,36 @@
 
 namespace engine {
 
+namespace {
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+void Collider::SetIsTrigger(bool trigger) { Assign(isTrigger_, trigger); }
+
+void Collider::SetCenter(Vector3 c) { Assign(center_, c); }
+
 void Collider::Reflect(Fields& f) {
-    f("isTrigger", isTrigger);
-    f("center", center);
+    // Reflection may write the fields (scene loading, copying, the inspector): a write that
+    // changed them counts as a setter's would.
+    const bool trigger = isTrigger_;
+    const Vector3 c = center_, dimensions = Dimensions();
+    f("isTrigger", isTrigger_);
+    f("center", center_);
+    ReflectDimensions(f);
+    if (trigger != isTrigger_ || !SameBits(c, center_) || !SameBits(dimensions, Dimensions()))
+        FieldsChanged();
+}
+
+void Collider::FieldsChanged() {
+    ++fieldStamp_;
+    PlacementChanged();
+}
+
+void Collider::PlacementChanged() {
+    if (physics_) physics_->Moved(*this);
 }
 
 void Collider::OnEnable() { gameObject().world().physics().Add(*this); }
@@ -24,16 +51,11 @@ Shape Collider::WorldShape() const { return KeptWorldShape(); }
 
 const Shape& Collider::KeptWorldShape() const {
     uint64_t stamp = transform().worldStamp();
-    Vector3 dimensions = Dimensions();
     ShapeCache& c = shapeCache_;
-    if (c.builds != 0 && c.stamp == stamp && std::memcmp(&c.center, &center, sizeof(Vector3)) == 0 &&
-        std::memcmp(&c.dimensions, &dimensions, sizeof(Vector3)) == 0)
-        return c.shape;
+    if (c.worldStamp == stamp && c.fieldStamp == fieldStamp_) return c.shape;
     c.shape = BuildWorldShape();
-    c.stamp = stamp;
-    c.center = center;
-    c.dimensions = dimensions;
-    if (++c.builds == 0) c.builds = 1;
+    c.worldStamp = stamp;
+    c.fieldStamp = fieldStamp_;
     return c.shape;
 }
 
@@ -41,7 +63,7 @@ Collider::Placement Collider::WorldPlacement() const {
     // Position, rotation and scale composed up the parent chain: far cheaper than the matrix and,
     // like the transform's lossy scale, it leaves out the skew of scaled, rotated parents.
     const Transform& t = transform();
-    Vector3 position = t.localPosition + t.localRotation * (t.localScale * center);
+    Vector3 position = t.localPosition + t.localRotation * (t.localScale * center_);
     Quaternion rotation = t.localRotation;
     Vector3 scale = t.localScale;
     for (const Transform* p = t.parent(); p; p = p->parent()) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -13,12 +14,17 @@ class Physics;
 
 class Collider : public Component {
 public:
+    // Read here and written through the setters (or reflection), so that physics re-pairs only
+    // colliders that changed; a setter given the bits already held changes nothing.
     // Triggers report enter, stay and exit; a pair of solid colliders reports nothing.
-    bool isTrigger = false;
+    const bool& isTrigger = isTrigger_;
     // Offset of the shape in the object's local space.
-    Vector3 center{0, 0, 0};
+    const Vector3& center = center_;
+    void SetIsTrigger(bool trigger);
+    void SetCenter(Vector3 c);
 
-    void Reflect(Fields& f) override;
+    // Subclasses reflect their dimensions through ReflectDimensions.
+    void Reflect(Fields& f) final;
     // Only an enabled collider on an active object takes part; subclasses that override these
     // must call them.
     void OnEnable() override;
@@ -28,6 +34,8 @@ public:
     // `center` and the shape's own dimensions stay as they were.
     Shape WorldShape() const;
     bool registered() const { return serial_ != 0; }
+    // Changes whenever `isTrigger`, `center` or the shape's dimensions do.
+    uint64_t fieldStamp() const { return fieldStamp_; }
 
 protected:
     // World position of `center`, the object's world axes (unit) and its absolute world scale.
@@ -38,22 +46,37 @@ protected:
     };
     Placement WorldPlacement() const;
     virtual Shape BuildWorldShape() const = 0;
-    // The subclass's own dimensions, compared bit for bit to tell a kept shape is still right.
+    // The subclass's own dimensions, compared bit for bit to tell whether reflection changed them.
     virtual Vector3 Dimensions() const = 0;
+    virtual void ReflectDimensions(Fields& f) = 0;
+    // Stores value into field unless it holds the same bits already; true when it changed.
+    template <class T>
+    bool Assign(T& field, const T& value) {
+        if (std::memcmp(&field, &value, sizeof(T)) == 0) return false;
+        field = value;
+        FieldsChanged();
+        return true;
+    }
 
 private:
     friend class Physics;
-    // The kept world shape, rebuilt first if it is out of date; `shapeCache_.builds` tells a
-    // caller whether it was rebuilt since the caller last looked.
+    friend class Transform;
+    // The kept world shape, rebuilt first if it is out of date.
     const Shape& KeptWorldShape() const;
+    void FieldsChanged();
+    // Tells physics that the shape may have changed (its transform's placement did).
+    void PlacementChanged();
 
+    bool isTrigger_ = false;
+    Vector3 center_{0, 0, 0};
+    uint64_t fieldStamp_ = 0;
     Physics* physics_ = nullptr;
-    uint32_t serial_ = 0;  // registration number, new each time it joins; 0 while out
-    uint32_t slot_ = 0;    // index in the physics' collider list
+    uint32_t serial_ = 0;                  // registration number, new each time it joins; 0 while out
+    uint32_t slot_ = 0;                    // index in the physics' collider list
+    Collider* nextOnTransform_ = nullptr;  // while registered: the next on the same transform
     struct ShapeCache {
-        uint64_t stamp = 0;
-        uint32_t builds = 0;
-        Vector3 center{0}, dimensions{0};
+        uint64_t worldStamp = 0;  // the transform's, 0 before the first build
+        uint64_t fieldStamp = 0;
         Shape shape;
     };
     mutable ShapeCache shapeCache_;

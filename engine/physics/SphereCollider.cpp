@@ -11,10 +11,7 @@ namespace engine {
 
 HIVE_COMPONENT(SphereCollider)
 
-void SphereCollider::Reflect(Fields& f) {
-    Collider::Reflect(f);
-    f("radius", radius);
-}
+void SphereCollider::ReflectDimensions(Fields& f) { f("radius", radius_); }
 
 Shape SphereCollider::BuildWorldShape() const {
     Placement p = WorldPlacement();

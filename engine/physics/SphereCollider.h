@@ -7,13 +7,16 @@ namespace engine {
 
 class SphereCollider : public Collider {
 public:
-    float radius = 0.5f;
-
-    void Reflect(Fields& f) override;
+    const float& radius = radius_;
+    void SetRadius(float r) { Assign(radius_, r); }
 
 protected:
     Shape BuildWorldShape() const override;
-    Vector3 Dimensions() const override { return Vector3(radius, 0, 0); }
+    Vector3 Dimensions() const override { return Vector3(radius_, 0, 0); }
+    void ReflectDimensions(Fields& f) override;
+
+private:
+    float radius_ = 0.5f;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
-// Random worlds stepped many times while objects move, turn, grow, appear, hide and die: the
-// pairs the reports describe always match a brute-force search over every collider.
+// Random worlds stepped many times while objects move, turn, grow, appear, hide and die and
+// colliders change their fields: the pairs the reports describe always match a brute-force
+// search over every collider.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -77,10 +78,11 @@ TEST(PhysicsPairs, ReportsMatchABruteForceSearchAsTheWorldChanges) {
         };
         auto chance = [&](float p) { return uniform(0, 1) < p; };
 
-        // Groups that move as a whole, so children change place with their own fields unchanged.
+        // Groups that move as a whole, so children change place with their own fields unchanged;
+        // the odd ones sit in the group before, so a move reaches colliders two levels down.
         std::vector<GameObject*> groups;
         for (int g = 0; g < 4; ++g) {
-            groups.push_back(&w.Create("Group"));
+            groups.push_back(&w.Create("Group", g % 2 ? &groups.back()->transform() : nullptr));
             groups.back()->transform().SetLocalPosition({uniform(-5, 5), 0, uniform(-5, 5)});
         }
         std::vector<Body> bodies;
@@ -94,16 +96,16 @@ TEST(PhysicsPairs, ReportsMatchABruteForceSearchAsTheWorldChanges) {
                 {0, uniform(0, 360), chance(0.2f) ? uniform(0, 90) : 0});
             if (chance(0.5f)) {
                 auto& s = b.object->AddComponent<OpenSphere>();
-                s.radius = chance(0.03f) ? uniform(10, 25) : uniform(0.2f, 2.5f);  // a few huge ones
+                s.SetRadius(chance(0.03f) ? uniform(10, 25) : uniform(0.2f, 2.5f));  // a few huge ones
                 b.collider = &s;
             } else {
                 auto& box = b.object->AddComponent<OpenBox>();
-                box.size = chance(0.03f) ? Vector3(uniform(20, 50), 1, uniform(1, 3))
-                                         : Vector3(uniform(0.3f, 4), uniform(0.3f, 2), uniform(0.3f, 4));
+                box.SetSize(chance(0.03f) ? Vector3(uniform(20, 50), 1, uniform(1, 3))
+                                          : Vector3(uniform(0.3f, 4), uniform(0.3f, 2), uniform(0.3f, 4)));
                 b.collider = &box;
             }
-            b.collider->isTrigger = chance(0.6f);
-            b.collider->center = chance(0.2f) ? Vector3(uniform(-1, 1), 0, uniform(-1, 1)) : Vector3(0);
+            b.collider->SetIsTrigger(chance(0.6f));
+            b.collider->SetCenter(chance(0.2f) ? Vector3(uniform(-1, 1), 0, uniform(-1, 1)) : Vector3(0));
             b.object->AddComponent<Tracker>().id = id;
             if (chance(0.2f)) b.object->AddComponent<Rigidbody>().velocity = {uniform(-5, 5), 0, 0};
             b.still = !parent && !b.object->GetComponent<Rigidbody>() && chance(0.3f);
@@ -129,7 +131,17 @@ TEST(PhysicsPairs, ReportsMatchABruteForceSearchAsTheWorldChanges) {
                 if (chance(0.005f)) t.SetLocalPosition({uniform(-15, 15), 0, uniform(-15, 15)});
                 if (chance(0.01f)) t.Rotate({0, uniform(0, 90), 0});
                 if (chance(0.005f)) t.SetLocalScale(Vector3(uniform(0.5f, 2)));
-                if (chance(0.005f)) b.collider->isTrigger = !b.collider->isTrigger;
+                if (chance(0.005f)) b.collider->SetIsTrigger(!b.collider->isTrigger);
+                // The collider's own fields change too, some to the bits they hold already.
+                if (chance(0.01f))
+                    b.collider->SetCenter(chance(0.3f) ? b.collider->center : Vector3(uniform(-1, 1), 0, 0));
+                if (chance(0.01f)) {
+                    if (auto* s = dynamic_cast<SphereCollider*>(b.collider))
+                        s->SetRadius(chance(0.3f) ? s->radius : uniform(0.2f, 2.5f));
+                    else
+                        static_cast<BoxCollider*>(b.collider)
+                            ->SetSize(Vector3(uniform(0.3f, 4), uniform(0.3f, 2), uniform(0.3f, 4)));
+                }
                 // Moved under a group or back to the root, keeping or dropping its world place.
                 if (chance(0.005f))
                     t.SetParent(chance(0.5f) ? &groups[random() % groups.size()]->transform() : nullptr,

@@ -31,7 +31,7 @@ struct PhysicsQuery : ::testing::Test {
 TEST_F(PhysicsQuery, RaycastFindsTheNearestColliderOnTheMaskedLayers) {
     Place<BoxCollider>("Near", {0, 0, 3}, 9);
     Place<BoxCollider>("Far", {0, 0, 5}, 8);
-    Place<SphereCollider>("Trigger", {0, 0, 7}, 10).isTrigger = true;
+    Place<SphereCollider>("Trigger", {0, 0, 7}, 10).SetIsTrigger(true);
     Place<BoxCollider>("Turned", {3, 0, 5}, 11, {0, 45, 0});
     Place<BoxCollider>("Big", {-3, 0, 5}, 11, {0, 0, 0}, {2, 2, 2});
 
@@ -135,9 +135,9 @@ TEST_F(PhysicsQuery, QueriesSeeTheCurrentPlacementAndOnlyActiveEnabledColliders)
 }
 
 TEST_F(PhysicsQuery, OverlapSphereListsTouchedCollidersOnTheMaskInJoiningOrder) {
-    Place<BoxCollider>("Wall", {1.9f, 0, 0}, 3);                         // face at 1.4
-    Place<SphereCollider>("Flower", {0, 0, -1.2f}, 4).isTrigger = true;  // reaches to 0.7
-    Place<SphereCollider>("Stone", {0, 0, 2.1f}, 3);                     // just out of reach
+    Place<BoxCollider>("Wall", {1.9f, 0, 0}, 3);                           // face at 1.4
+    Place<SphereCollider>("Flower", {0, 0, -1.2f}, 4).SetIsTrigger(true);  // reaches to 0.7
+    Place<SphereCollider>("Stone", {0, 0, 2.1f}, 3);                       // just out of reach
     Place<SphereCollider>("Hive", {0, 0, 0}, 5);
 
     auto names = [](const std::vector<Collider*>& found) {
@@ -182,19 +182,19 @@ TEST_F(PhysicsQuery, AKeptWorldShapeFollowsAParentsMoveAndItsOwnDimensions) {
          1},
         {"box centre",
          [&] {
-             box.center = {0, 1, 0};
+             box.SetCenter({0, 1, 0});
          },
          {4, 2, 0},
          {1, 1, 1},
          1},
         {"box size",
          [&] {
-             box.size = {2, 2, 2};
+             box.SetSize({2, 2, 2});
          },
          {4, 2, 0},
          {2, 2, 2},
          1},
-        {"radius", [&] { ball.radius = 2; }, {4, 2, 0}, {2, 2, 2}, 4},
+        {"radius", [&] { ball.SetRadius(2); }, {4, 2, 0}, {2, 2, 2}, 4},
         {"leaf reparented to the root",
          [&] { leaf.transform().SetParent(&root.transform(), false); },
          {4, 1, 0},

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
+#include <variant>
 
 #include "engine/ComponentTypes.h"
 #include "engine/Fields.h"
@@ -43,8 +45,8 @@ struct PhysicsStep : ::testing::Test {
         GameObject& go = w.Create(name);
         go.transform().SetLocalPosition(at);
         auto& c = go.AddComponent<SphereCollider>();
-        c.isTrigger = trigger;
-        c.radius = radius;
+        c.SetIsTrigger(trigger);
+        c.SetRadius(radius);
         go.AddComponent<Recorder>();
         return go;
     }
@@ -92,7 +94,7 @@ TEST_F(PhysicsStep, APairReportsWhenEitherColliderIsATrigger) {
         lines.clear();
         for (auto [name, trigger] : {std::pair{"A", c.aTrigger}, std::pair{"B", c.bTrigger}}) {
             GameObject& go = world.Create(name);
-            go.AddComponent<SphereCollider>().isTrigger = trigger;
+            go.AddComponent<SphereCollider>().SetIsTrigger(trigger);
             go.AddComponent<Recorder>();
         }
         world.world.Step(Time::fixedDeltaTime);
@@ -113,7 +115,7 @@ TEST_F(PhysicsStep, LeavingByHidingDisablingOrDestroyingSendsNoExit) {
         TestWorld world;
         lines.clear();
         GameObject& gate = world.Create("Gate");
-        gate.AddComponent<SphereCollider>().isTrigger = true;
+        gate.AddComponent<SphereCollider>().SetIsTrigger(true);
         gate.AddComponent<Recorder>();
         GameObject& parent = world.Create("Parent");
         GameObject& bee = world.Create("Bee", &parent.transform());
@@ -174,7 +176,7 @@ TEST_F(PhysicsStep, ReportsOfOneStepAreFoundFirstAndSkipObjectsThatEarlierReport
         std::vector<GameObject*> made;
         for (const char* name : {"Gate", "Bee", "Wasp"}) {
             GameObject& go = world.Create(name);
-            go.AddComponent<SphereCollider>().isTrigger = made.empty();
+            go.AddComponent<SphereCollider>().SetIsTrigger(made.empty());
             go.AddComponent<Recorder>();
             made.push_back(&go);
         }
@@ -197,7 +199,7 @@ TEST_F(PhysicsStep, AnObjectThatGainsAListenerDuringAStepHearsItsLaterReportsOfT
     for (const char* name : {"Post", "Moth"}) {
         GameObject& go = w.Create(name);
         go.transform().SetLocalPosition({20, 0, 0});
-        go.AddComponent<SphereCollider>().isTrigger = std::string(name) == "Post";
+        go.AddComponent<SphereCollider>().SetIsTrigger(std::string(name) == "Post");
     }
     GameObject& moth = *w.world.Find("Moth");
     gate.GetComponent<Recorder>()->onEnter = [&](Collider&) {
@@ -233,10 +235,10 @@ TEST_F(PhysicsStep, FixedStepsFollowScaledTime) {
         lines.clear();
         Time::timeScale = c.timeScale;
         GameObject& gate = world.Create("Gate");
-        gate.AddComponent<SphereCollider>().isTrigger = true;
+        gate.AddComponent<SphereCollider>().SetIsTrigger(true);
         gate.AddComponent<Recorder>();
         GameObject& bee = world.Create("Bee");
-        bee.AddComponent<SphereCollider>().radius = 100;  // overlaps throughout
+        bee.AddComponent<SphereCollider>().SetRadius(100);  // overlaps throughout
         bee.AddComponent<Rigidbody>().velocity = {1, 0, 0};
         for (int i = 0; i < c.frames; ++i) world.world.Step(c.frame);
         EXPECT_NEAR(bee.transform().position().x, c.steps * Time::fixedDeltaTime, 1e-5f)
@@ -364,15 +366,15 @@ TEST_F(PhysicsStep, SpheresAndBoxesOverlapByTheirWorldPlacement) {
             Collider* collider;
             if (body.box) {
                 auto& box = go.AddComponent<BoxCollider>();
-                box.size = body.size;
+                box.SetSize(body.size);
                 collider = &box;
             } else {
                 auto& sphere = go.AddComponent<SphereCollider>();
-                sphere.radius = body.size.x / 2;
+                sphere.SetRadius(body.size.x / 2);
                 collider = &sphere;
             }
-            collider->center = body.center;
-            collider->isTrigger = index++ == 0;
+            collider->SetCenter(body.center);
+            collider->SetIsTrigger(index++ == 0);
             go.AddComponent<Recorder>();
         }
         world.world.Step(Time::fixedDeltaTime);
@@ -403,8 +405,8 @@ TEST_F(PhysicsStep, CopiedAndSceneBuiltCollidersCarryTheirFields) {
     GameObject& pot = w.Create("Pot");
     pot.SetActive(false);
     auto& trigger = pot.AddComponent<SphereCollider>();
-    trigger.isTrigger = true;
-    trigger.radius = 2;
+    trigger.SetIsTrigger(true);
+    trigger.SetRadius(2);
     Sphere("Bee", {2.3f, 0, 0}, false);
     GameObject& copy = w.world.Instantiate(pot);
     copy.name = "Copy";
@@ -414,4 +416,87 @@ TEST_F(PhysicsStep, CopiedAndSceneBuiltCollidersCarryTheirFields) {
     copy.SetActive(true);
     Steps(1);
     EXPECT_EQ(lines, (std::vector<std::string>{"2 Bee enter Copy", "2 Copy enter Bee"}));
+}
+
+TEST_F(PhysicsStep, FieldsWrittenThroughReflectionMoveTheCollider) {
+    // Writes one float or bool field by name, as the scene loader and the inspector do.
+    struct Writer final : Fields {
+        std::string field;
+        float value = 0;
+        void Visit(const char* name, FieldValue v) override {
+            if (field != name) return;
+            if (auto* f = std::get_if<float*>(&v)) **f = value;
+            if (auto* b = std::get_if<bool*>(&v)) **b = value != 0;
+        }
+        void VisitList(const char*, ListAccess&) override {}
+    };
+    Sphere("Gate", {0, 0, 0}, true);
+    auto& bee = *Sphere("Bee", {2, 0, 0}, false).GetComponent<SphereCollider>();
+    auto write = [&](const char* field, float value) {
+        Writer writer;
+        writer.field = field;
+        writer.value = value;
+        bee.Reflect(writer);
+    };
+    Steps(1);
+    write("radius", 1.6f);  // reaches the gate
+    Steps(1);
+    write("radius", 1.6f);  // the same value: the pair stays
+    Steps(1);
+    write("isTrigger", 1);  // two triggers still pair
+    Steps(1);
+    write("radius", 0.5f);
+    Steps(1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"2 Gate enter Bee", "2 Bee enter Gate", "3 Gate stay Bee",
+                                               "3 Bee stay Gate", "4 Gate stay Bee", "4 Bee stay Gate",
+                                               "5 Gate exit Bee", "5 Bee exit Gate"}));
+}
+
+TEST_F(PhysicsStep, ASetterChangesTheFieldStampOnlyForOtherBits) {
+    auto& box = w.Create("Box").AddComponent<BoxCollider>();
+    auto& ball = w.Create("Ball").AddComponent<SphereCollider>();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    box.SetCenter({0, nan, 0});
+    struct Case {
+        const char* what;
+        Collider& collider;
+        std::function<void()> set;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"same trigger flag", box, [&] { box.SetIsTrigger(false); }, false},
+        {"trigger flag", box, [&] { box.SetIsTrigger(true); }, true},
+        {"same centre, NaN included", box,
+         [&] {
+             box.SetCenter({0, nan, 0});
+         },
+         false},
+        {"centre", box,
+         [&] {
+             box.SetCenter({1, 0, 0});
+         },
+         true},
+        {"centre to -0", box,
+         [&] {
+             box.SetCenter({1, -0.0f, 0});
+         },
+         true},
+        {"same size", box,
+         [&] {
+             box.SetSize({1, 1, 1});
+         },
+         false},
+        {"size", box,
+         [&] {
+             box.SetSize({1, 2, 1});
+         },
+         true},
+        {"same radius", ball, [&] { ball.SetRadius(0.5f); }, false},
+        {"radius", ball, [&] { ball.SetRadius(0.25f); }, true},
+    };
+    for (const Case& c : cases) {
+        const uint64_t before = c.collider.fieldStamp();
+        c.set();
+        EXPECT_EQ(c.collider.fieldStamp() != before, c.changes) << c.what;
+    }
 }

@@ -95,7 +95,7 @@ HIVE_COMPONENT(Spawner)
 GameObject& AddRoamer(World& world, const std::string& name, Vector3 at) {
     GameObject& g = world.CreateObject(name);
     g.transform().SetLocalPosition(at);
-    g.AddComponent<SphereCollider>().isTrigger = true;
+    g.AddComponent<SphereCollider>().SetIsTrigger(true);
     g.AddComponent<Roamer>();
     return g;
 }

@@ -23,8 +23,8 @@ namespace {
 
 void Trigger(GameObject& g, float radius) {
     auto& c = g.AddComponent<engine::SphereCollider>();
-    c.isTrigger = true;
-    c.radius = radius;
+    c.SetIsTrigger(true);
+    c.SetRadius(radius);
 }
 
 }  // namespace

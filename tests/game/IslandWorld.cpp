@@ -118,7 +118,7 @@ IslandWorld::IslandWorld() {
     Make(*this, "Heal", &bee).AddComponent<engine::ParticleSystem>();
 
     // The player is felt by the plots' triggers; its model cheers when a world opens.
-    player->AddComponent<engine::SphereCollider>().radius = 0.05f;
+    player->AddComponent<engine::SphereCollider>().SetRadius(0.05f);
     player->transform().GetChild(0).gameObject().AddComponent<engine::Animator>();
 
     // The rewarded offers the ground purchases reveal.
@@ -201,8 +201,8 @@ game::ShopPlane& IslandWorld::AddPlot(GameObject& parent, int id, int price, Vec
 
 game::ShopPlane& IslandWorld::MakePlot(GameObject& object, int id, int price) {
     auto& box = object.AddComponent<engine::BoxCollider>();
-    box.isTrigger = true;
-    box.size = {0.4f, 0.2f, 0.4f};
+    box.SetIsTrigger(true);
+    box.SetSize({0.4f, 0.2f, 0.4f});
     auto& plot = object.AddComponent<game::ShopPlane>();
     plot.id = id;
     plot.price = price;

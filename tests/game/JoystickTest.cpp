@@ -133,10 +133,10 @@ TEST(Joystick, AWallWithinTheLookAheadStopsTheMoveButNotTheTurn) {
         GameObject& wall = w.Create("Wall");
         wall.layer = kObstacleLayer;
         wall.transform().SetPosition({0, 0, c.wall + 0.05f});
-        wall.AddComponent<engine::BoxCollider>().size = {4, 2, 0.1f};
+        wall.AddComponent<engine::BoxCollider>().SetSize({4, 2, 0.1f});
         GameObject& other = w.Create("OtherLayer");  // a collider on another layer is ignored
         other.transform().SetPosition({0, 0, 0.05f});
-        other.AddComponent<engine::SphereCollider>().radius = 0.04f;
+        other.AddComponent<engine::SphereCollider>().SetRadius(0.04f);
         w.Begin();
         w.Press({640, 300});
         w.Drag({740, 400});  // up and to the right: 45 degrees
@@ -196,7 +196,7 @@ TEST(Joystick, PhysicsPushesAreCancelledEveryFrame) {
 
 TEST(PlayerMotion, EnteringAnEnvironmentTriggerTracksTheWorldItBelongsTo) {
     GameWorld w;
-    w.player->AddComponent<engine::SphereCollider>().isTrigger = true;
+    w.player->AddComponent<engine::SphereCollider>().SetIsTrigger(true);
     // Worlds/World<i>/Zone/Area/Ground: the ground's great-grandparent is the world group.
     GameObject& worlds = w.Create("Worlds");
     for (int i = 0; i < 3; ++i) {
@@ -206,7 +206,7 @@ TEST(PlayerMotion, EnteringAnEnvironmentTriggerTracksTheWorldItBelongsTo) {
         area.transform().SetPosition({static_cast<float>(i) * 10.0f, 0, 0});
         GameObject& ground = w.Create("Ground", &area.transform());
         ground.tag = i == 1 ? "Untagged" : "Environment";
-        ground.AddComponent<engine::BoxCollider>().size = {2, 2, 2};
+        ground.AddComponent<engine::BoxCollider>().SetSize({2, 2, 2});
     }
     w.Begin();
     w.PlacePlayer({20, 0, 0});
