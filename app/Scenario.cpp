@@ -19,8 +19,6 @@ using Failure = std::optional<std::string>;
 
 namespace {
 
-constexpr StepFields::Need kOptional = StepFields::Need::Optional;
-
 engine::Vector3 ReadVec3(const json& j) { return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()}; }
 
 const std::pair<const char*, engine::Key> kKeys[] = {
@@ -33,25 +31,6 @@ std::optional<engine::Key> KeyNamed(const std::string& name) {
     for (auto& [n, k] : kKeys)
         if (name == n) return k;
     return std::nullopt;
-}
-
-// Equal as JSON, numbers within the tolerance (element-wise for arrays).
-bool Matches(const json& expected, const json& actual, double tolerance) {
-    if (expected.is_number() && actual.is_number())
-        return std::fabs(expected.get<double>() - actual.get<double>()) <= tolerance + 1e-9;
-    if (expected.is_array() && actual.is_array()) {
-        if (expected.size() != actual.size()) return false;
-        for (size_t i = 0; i < expected.size(); ++i)
-            if (!Matches(expected[i], actual[i], tolerance)) return false;
-        return true;
-    }
-    return expected == actual;
-}
-
-Failure Expect(const std::string& what, const json& expected, const json& actual, double tolerance = 0) {
-    if (Matches(expected, actual, tolerance)) return std::nullopt;
-    std::string tol = tolerance > 0 ? " (tolerance " + json(tolerance).dump() + ")" : "";
-    return what + ": expected " + expected.dump() + tol + ", got " + actual.dump();
 }
 
 // The object at the path in step[key] (a string, as the step's check made sure).

@@ -35,11 +35,6 @@ struct SdkRun {
 engine::WorldLocal<SdkRun> run;
 constexpr double kDefaultTimeout = 60;  // seconds a wait-for step waits unless told
 
-Failure Expect(const std::string& what, const json& expected, const json& actual) {
-    if (expected == actual) return std::nullopt;
-    return what + ": expected " + expected.dump() + ", got " + actual.dump();
-}
-
 // The result of a show step, checked when the step says what it expects.
 Failure ShowResult(const json& step, const char* what, bool shown) {
     if (!step.contains("expect")) return std::nullopt;
@@ -132,7 +127,7 @@ Failure ClearStage(const json& step, ScenarioContext&) {
     return std::nullopt;
 }
 
-Failure Check(const json& step, ScenarioContext&) {
+Failure SdkCheck(const json& step, ScenarioContext&) {
     const json& check = step["sdkCheck"];
     auto& max = sdk::services::MediationSdk::Get();
     if (check.contains("rewards")) return Expect("rewards paid", check["rewards"], run->rewards);
@@ -169,8 +164,6 @@ Failure Check(const json& step, ScenarioContext&) {
 
 // ---- Checks of the steps' fields ----
 
-constexpr StepFields::Need kOptional = StepFields::Need::Optional;
-
 Failure NoFields(const json&, float) { return std::nullopt; }
 Failure CheckKnobs(const json& s, float ft) { return StepFields(s, ft).Object("sdkKnobs").failure(); }
 Failure CheckWaitFor(const json& s, float ft) {
@@ -187,7 +180,7 @@ Failure CheckBanner(const json& s, float ft) {
 Failure CheckClearStage(const json& s, float ft) {
     return StepFields(s, ft).Integer("sdkClearStage").Text("stageName", kOptional).failure();
 }
-Failure CheckCheck(const json& s, float ft) {
+Failure CheckSdkCheck(const json& s, float ft) {
     StepFields step(s, ft);
     if (step.Object("sdkCheck").failure()) return step.failure();
     const json& check = s["sdkCheck"];
@@ -215,7 +208,7 @@ const ScenarioStepRegistrar sdkSteps[] = {
     {"sdkClose", NoFields, Close},
     {"sdkRequestReview", NoFields, RequestReview},
     {"sdkClearStage", CheckClearStage, ClearStage},
-    {"sdkCheck", CheckCheck, Check},
+    {"sdkCheck", CheckSdkCheck, SdkCheck},
 };
 
 }  // namespace

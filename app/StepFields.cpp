@@ -130,4 +130,28 @@ StepFields& StepFields::IntegerMap(const char* key, bool strings) {
     return *this;
 }
 
+namespace {
+
+// Equal as JSON, numbers within the tolerance (element-wise for arrays).
+bool Matches(const json& expected, const json& actual, double tolerance) {
+    if (expected.is_number() && actual.is_number())
+        return std::fabs(expected.get<double>() - actual.get<double>()) <= tolerance + 1e-9;
+    if (expected.is_array() && actual.is_array()) {
+        if (expected.size() != actual.size()) return false;
+        for (size_t i = 0; i < expected.size(); ++i)
+            if (!Matches(expected[i], actual[i], tolerance)) return false;
+        return true;
+    }
+    return expected == actual;
+}
+
+}  // namespace
+
+std::optional<std::string> Expect(const std::string& what, const json& expected, const json& actual,
+                                  double tolerance) {
+    if (Matches(expected, actual, tolerance)) return std::nullopt;
+    std::string tol = tolerance > 0 ? " (tolerance " + json(tolerance).dump() + ")" : "";
+    return what + ": expected " + expected.dump() + tol + ", got " + actual.dump();
+}
+
 }  // namespace app

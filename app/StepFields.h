@@ -50,4 +50,11 @@ private:
     std::optional<std::string> failure_;
 };
 
+inline constexpr StepFields::Need kOptional = StepFields::Need::Optional;
+
+// A check step's comparison: nothing when actual is what was expected (as JSON, numbers within the
+// tolerance, element-wise for arrays), else "what: expected ..., got ...".
+std::optional<std::string> Expect(const std::string& what, const nlohmann::json& expected,
+                                  const nlohmann::json& actual, double tolerance = 0);
+
 }  // namespace app

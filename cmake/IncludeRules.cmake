@@ -2,7 +2,9 @@
 # include_rules.py over the sources before it compiles any, and each source compiles with the
 # include root of its row, which holds only the headers that row may reach, so the compiler
 # itself refuses a header of a layer it may not include. No target names the source root as an
-# include directory: the rows decide, source by source, at the end of the configure step.
+# include directory: the rows decide, source by source, at the end of the configure step. A build
+# that compiles its sources in batches (HIVE_UNITY) gives its targets the source root and relies
+# on the check.
 
 # The interpreter itself, not a launcher in front of it (a pyenv shim costs more than the check).
 if(NOT HIVE_PYTHON)
@@ -52,7 +54,8 @@ function(hive_apply_include_rules)
         continue()
       endif()
       get_target_property(srcs ${target} SOURCES)
-      set(ours FALSE)
+      set(ours "")
+      set(narrow FALSE)
       foreach(src ${srcs})
         cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY ${dir})
         cmake_path(IS_PREFIX CMAKE_SOURCE_DIR ${src} NORMALIZE in_tree)
@@ -64,14 +67,27 @@ function(hive_apply_include_rules)
         if(NOT DEFINED HIVE_INCLUDE_ROOT_${rel})
           message(FATAL_ERROR "${rel}: no row of cmake/include_rules.txt says what it may include")
         endif()
-        get_property(have SOURCE ${src} TARGET_DIRECTORY ${target} PROPERTY INCLUDE_DIRECTORIES)
-        if(NOT HIVE_INCLUDE_ROOT_${rel} IN_LIST have)
-          set_property(SOURCE ${src} TARGET_DIRECTORY ${target} APPEND PROPERTY INCLUDE_DIRECTORIES
-            ${HIVE_INCLUDE_ROOT_${rel}})
+        list(APPEND ours ${src})
+        if(NOT HIVE_INCLUDE_ROOT_${rel} STREQUAL CMAKE_SOURCE_DIR)
+          set(narrow TRUE)
         endif()
-        set(ours TRUE)
       endforeach()
       if(ours)
+        if(HIVE_UNITY OR NOT narrow)
+          # The whole tree for the target, as a source property would keep its sources out of
+          # the batches: either every row of the target reaches everything, or the build relies
+          # on the check.
+          target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+        else()
+          foreach(src ${ours})
+            file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
+            get_property(have SOURCE ${src} TARGET_DIRECTORY ${target} PROPERTY INCLUDE_DIRECTORIES)
+            if(NOT HIVE_INCLUDE_ROOT_${rel} IN_LIST have)
+              set_property(SOURCE ${src} TARGET_DIRECTORY ${target} APPEND PROPERTY INCLUDE_DIRECTORIES
+                ${HIVE_INCLUDE_ROOT_${rel}})
+            endif()
+          endforeach()
+        endif()
         add_dependencies(${target} include_rules)
       endif()
     endforeach()

@@ -24,6 +24,8 @@ struct Handle {
     uint32_t generation = 0;  // 0 never names a live object
     bool operator==(const Handle&) const = default;
     explicit operator bool() const { return generation != 0; }
+    // Slot and generation in one number: a key that tells the objects of one world apart.
+    uint64_t key() const { return (static_cast<uint64_t>(generation) << 32) | slot; }
 };
 
 class Registry;

@@ -143,4 +143,9 @@ struct RefTraits<Transform> {
     static bool Accepts(Object* o);
 };
 
+// The child at index of t, or nullptr when t is null or has no child there.
+inline Transform* ChildOf(Transform* t, int index) {
+    return t && index >= 0 && index < t->childCount() ? &t->GetChild(index) : nullptr;
+}
+
 }  // namespace engine

@@ -33,10 +33,6 @@ using engine::Vector3;
 
 namespace {
 
-engine::Transform* ChildOf(engine::Transform* t, int index) {
-    return t && index >= 0 && index < t->childCount() ? &t->GetChild(index) : nullptr;
-}
-
 void ShowChild(const engine::Ref<engine::Transform>& group, int index) {
     if (engine::Transform* c = ChildOf(group.get(), index)) c->gameObject().SetActive(true);
 }

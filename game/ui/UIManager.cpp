@@ -31,10 +31,6 @@ engine::Text* TextOf(engine::Transform* t) {
     return t ? t->gameObject().GetComponent<engine::Text>() : nullptr;
 }
 
-engine::Transform* ChildOf(engine::Transform* t, int index) {
-    return t && index < t->childCount() ? &t->GetChild(index) : nullptr;
-}
-
 void SetText(const engine::Ref<engine::Text>& text, int value) {
     if (engine::Text* t = text.get()) t->text = std::to_string(value);
 }

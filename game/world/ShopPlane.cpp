@@ -38,10 +38,6 @@ namespace {
 
 const Vector3 kUp{0, 1, 0};
 
-engine::Transform* ChildOf(engine::Transform* t, int index) {
-    return t && index >= 0 && index < t->childCount() ? &t->GetChild(index) : nullptr;
-}
-
 engine::Transform* ChildOf(const engine::Ref<engine::Transform>& t, int index) {
     return ChildOf(t.get(), index);
 }

@@ -18,7 +18,6 @@
 namespace sdk {
 
 namespace {
-services::MediationSdk& Max() { return services::MediationSdk::Get(); }
 struct Tokens {
     EventToken sdkInitialized, interRevenue, rewardedRevenue, bannerRevenue;
 };
@@ -71,13 +70,13 @@ void TideWell::InitializeMaxSdk() {
     TidewellLogger::Info("Initializing MaxSDK");
     // Attribution needs a scene object, which only the main thread may create: the whole
     // readiness callback runs there.
-    Max().OnSdkInitializedEvent.Replace(
+    services::MediationSdk::Get().OnSdkInitializedEvent.Replace(
         tokens->sdkInitialized,
         [main = MainThreadDispatcher::Main()](services::SdkConfiguration configuration) {
             main.Run([configuration] { OnMaxSdkInitialized(configuration); });
         });
-    Max().SetSdkKey(Keys::TIDEWELL_MAX_KEY());
-    Max().InitializeSdk();
+    services::MediationSdk::Get().SetSdkKey(Keys::TIDEWELL_MAX_KEY());
+    services::MediationSdk::Get().InitializeSdk();
 }
 
 void TideWell::OnMaxSdkInitialized(const services::SdkConfiguration&) {
@@ -104,9 +103,11 @@ void TideWell::InitializeSingularSDK() {
 }
 
 void TideWell::Continue() {
-    Max().OnInterstitialAdRevenuePaidEvent.Replace(tokens->interRevenue, RevenueHandler());
-    Max().OnRewardedAdRevenuePaidEvent.Replace(tokens->rewardedRevenue, RevenueHandler());
-    Max().OnBannerAdRevenuePaidEvent.Replace(tokens->bannerRevenue, RevenueHandler());
+    services::MediationSdk::Get().OnInterstitialAdRevenuePaidEvent.Replace(tokens->interRevenue,
+                                                                           RevenueHandler());
+    services::MediationSdk::Get().OnRewardedAdRevenuePaidEvent.Replace(tokens->rewardedRevenue,
+                                                                       RevenueHandler());
+    services::MediationSdk::Get().OnBannerAdRevenuePaidEvent.Replace(tokens->bannerRevenue, RevenueHandler());
     MainThreadDispatcher::Instance().Enqueue(&TideWell::InitializeAdsManager);
     initializationStatus = InitializationStatus::Initialized;
     TidewellSettings* settings = TidewellSettings::Instance();

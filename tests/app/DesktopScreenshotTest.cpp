@@ -48,7 +48,7 @@ struct Png {
     }
 };
 
-Png Read(const fs::path& p) {
+Png ReadPng(const fs::path& p) {
     Png png;
     int n = 0;
     unsigned char* data = stbi_load(p.string().c_str(), &png.width, &png.height, &n, 4);
@@ -128,7 +128,7 @@ TEST_F(DesktopScreenshot, WritesAPngOfTheAskedSizeWithTheSceneAndTheWidgetInPlac
     o.width = 320;
     o.height = 200;
     ASSERT_EQ(app::RunDesktop(o), 0);
-    Png png = Read(o.screenshot);
+    Png png = ReadPng(o.screenshot);
     ASSERT_EQ(png.width, 320);
     ASSERT_EQ(png.height, 200);
 
@@ -176,7 +176,7 @@ TEST_F(DesktopScreenshot, WithNoDisplayRunsTheDemoOffscreenOnAScratchStoreAndNam
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
     EXPECT_NE(out.find("no display"), std::string::npos) << out;
     EXPECT_NE(out.find(shot.filename().string()), std::string::npos) << out;
-    Png png = Read(shot);
+    Png png = ReadPng(shot);
     EXPECT_EQ(png.width, 160);
     EXPECT_EQ(png.height, 96);
     // The demo played on a store of its own and took it away: the player's data folder holds nothing.
@@ -202,7 +202,7 @@ TEST_F(DesktopScreenshot, AScenarioRunsFirstThenItsFinalStateIsPictured) {
     std::string err = testing::internal::GetCapturedStderr();
     ASSERT_EQ(code, 0) << err;
     EXPECT_NE(err.find("move-box.json: passed"), std::string::npos) << err;
-    Png png = Read(shot);
+    Png png = ReadPng(shot);
     ASSERT_EQ(png.width, 320);
     ASSERT_EQ(png.height, 200);
     const uint8_t* middle = png.At(160, 100);

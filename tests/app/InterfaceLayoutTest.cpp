@@ -98,7 +98,7 @@ struct Drawn {
     int order;
 };
 
-bool Overlap(const Rect& a, const Rect& b) {  // more than half a pixel of common area each way
+bool OverlapByHalfAPixel(const Rect& a, const Rect& b) {  // more than half a pixel of common area each way
     const float e = 0.5f;
     return a.xMin() + e < b.xMax() && b.xMin() + e < a.xMax() && a.yMin() + e < b.yMax() &&
            b.yMin() + e < a.yMax();
@@ -109,7 +109,7 @@ bool Inside(const Rect& r, const ScreenSize& s) {
     return r.xMin() >= -e && r.yMin() >= -e && r.xMax() <= s.width + e && r.yMax() <= s.height + e;
 }
 
-std::string Describe(const Rect& r) {
+std::string RectText(const Rect& r) {
     std::ostringstream o;
     o << "(" << r.x << ", " << r.y << ") " << r.width << " x " << r.height;
     return o.str();
@@ -248,13 +248,14 @@ void CheckView(Island& island, const View& view, const ScreenSize& s) {
     for (const Drawn& d : drawn) {
         // Wholly off the screen is not drawn: the boost countdown rests there between boosts.
         Rect screen{0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
-        if (!Overlap(d.rect, screen)) continue;
+        if (!OverlapByHalfAPixel(d.rect, screen)) continue;
         EXPECT_TRUE(Inside(d.rect, s))
-            << d.object->path() << " at " << Describe(d.rect) << " leaves the screen";
+            << d.object->path() << " at " << RectText(d.rect) << " leaves the screen";
         Layer layer = layerOf[d.part];
         if (layer < Banner && layer != Panels && layer != Hints) {
-            EXPECT_FALSE(Overlap(d.rect, banner)) << d.object->path() << " at " << Describe(d.rect)
-                                                  << " is under the banner at " << Describe(banner);
+            EXPECT_FALSE(OverlapByHalfAPixel(d.rect, banner))
+                << d.object->path() << " at " << RectText(d.rect) << " is under the banner at "
+                << RectText(banner);
         }
     }
 
@@ -290,9 +291,9 @@ void CheckView(Island& island, const View& view, const ScreenSize& s) {
     for (size_t i = 0; i < groups.size(); ++i)
         for (size_t j = i + 1; j < groups.size(); ++j)
             if (groups[i].part != groups[j].part) {
-                EXPECT_FALSE(Overlap(groups[i].rect, groups[j].rect))
-                    << groups[i].part << " at " << Describe(groups[i].rect) << " overlaps " << groups[j].part
-                    << " at " << Describe(groups[j].rect);
+                EXPECT_FALSE(OverlapByHalfAPixel(groups[i].rect, groups[j].rect))
+                    << groups[i].part << " at " << RectText(groups[i].rect) << " overlaps " << groups[j].part
+                    << " at " << RectText(groups[j].rect);
             }
 
     // The HUD's panels and buttons hide the world behind them, labels and all, whether they
@@ -309,8 +310,9 @@ void CheckView(Island& island, const View& view, const ScreenSize& s) {
     Rect beeRect = Around(corners);
     for (const Drawn& d : groups) {
         if (!d.object) continue;
-        EXPECT_FALSE(Overlap(d.rect, beeRect)) << d.object->path() << " at " << Describe(d.rect)
-                                               << " covers the player's bee at " << Describe(beeRect);
+        EXPECT_FALSE(OverlapByHalfAPixel(d.rect, beeRect))
+            << d.object->path() << " at " << RectText(d.rect) << " covers the player's bee at "
+            << RectText(beeRect);
         auto* image = d.object->GetComponent<engine::Image>();
         bool backdrop = d.object->transform().parent()->gameObject().name == "HUD" ||
                         d.object->GetComponent<engine::Button>() != nullptr;

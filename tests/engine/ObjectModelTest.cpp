@@ -18,7 +18,7 @@ using testing_support::TestWorld;
 
 namespace {
 
-std::vector<std::string>* journal = nullptr;
+std::vector<std::string>* lifecycle = nullptr;
 
 struct Probe : Component {
     std::string label = "p";
@@ -32,7 +32,7 @@ struct Probe : Component {
         f("list", list);
     }
     void Note(const char* what) {
-        if (journal) journal->push_back(label + "." + what);
+        if (lifecycle) lifecycle->push_back(label + "." + what);
     }
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
@@ -46,8 +46,8 @@ HIVE_COMPONENT(Probe)
 
 struct Journal : ::testing::Test {
     std::vector<std::string> lines;
-    void SetUp() override { journal = &lines; }
-    void TearDown() override { journal = nullptr; }
+    void SetUp() override { lifecycle = &lines; }
+    void TearDown() override { lifecycle = nullptr; }
 };
 
 }  // namespace

@@ -37,8 +37,8 @@ public:
     engine::Transform* lastTarget = nullptr;
 };
 
-struct Arena {
-    Arena() {
+struct DuelArena {
+    DuelArena() {
         GameObject& label = w.Create("Level", &w.hud->transform());
         label.AddComponent<engine::RectTransform>();
         GameObject& text = w.Create("Text", &label.transform());
@@ -78,7 +78,7 @@ TEST(ArenaDuel, TheLowerLevelDropsOutAndOnEqualLevelsThePlayerStays) {
     } cases[] = {{5, 5, true}, {4, 6, false}, {6, 4, true}, {1, 2, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.player << " against " << c.rival);
-        Arena a;
+        DuelArena a;
         for (int k = 1; k < c.player; ++k) a.w.motion->Collect();
         a.rival->level = c.rival;
         a.w.motion->OnTriggerStay(*a.contact);
@@ -98,7 +98,7 @@ TEST(ArenaDuel, TheLowerLevelDropsOutAndOnEqualLevelsThePlayerStays) {
 }
 
 TEST(ArenaDuel, TheBeeFliesFromTheStartAndStrikesWithHitWhileItsEffectPlaysAtIt) {
-    Arena a;
+    DuelArena a;
     auto& animator = *a.w.player->transform().GetChild(0).gameObject().GetComponent<engine::Animator>();
     EXPECT_TRUE(animator.GetBool("Fly")) << "before its first strike";
     EXPECT_FALSE(animator.GetBool("Hit"));
@@ -114,7 +114,7 @@ TEST(ArenaDuel, TheBeeFliesFromTheStartAndStrikesWithHitWhileItsEffectPlaysAtIt)
 }
 
 TEST(ArenaDuel, OneContactStartsOneDuel) {
-    Arena a;
+    DuelArena a;
     a.w.motion->OnTriggerStay(*a.contact);
     a.rival->canFight = true;  // the rival's own routine would clear it; here only the player's side matters
     a.w.motion->OnTriggerStay(*a.contact);
@@ -127,7 +127,7 @@ TEST(ArenaDuel, OneContactStartsOneDuel) {
 }
 
 TEST(ArenaDuel, AnArenaFlowerRaisesTheLevelAndFreesItsPlace) {
-    Arena a;
+    DuelArena a;
     GameObject& f = a.w.Create("ArenaFlower");
     f.tag = "Flower";
     f.AddComponent<engine::MeshRenderer>().colors = {engine::Color{1, 1, 1, 1}, engine::Color{0, 1, 0, 1},
@@ -153,7 +153,7 @@ TEST(ArenaDuel, AnArenaFlowerRaisesTheLevelAndFreesItsPlace) {
 }
 
 TEST(ArenaDuel, DroppingOutHidesTheJoystickAndStopsTheSteering) {
-    Arena a;
+    DuelArena a;
     a.w.motion->joystick->gameObject().SetActive(true);
     a.w.motion->rollerDirection = {0.6f, 0.8f, 0};
     a.w.PlacePlayer({1, 0, 2});

@@ -27,11 +27,6 @@ void TakeAll(game::FlowerScript& patch) {
     patch.WaitToReset();
 }
 
-// Patches 0 .. count-1 far away, so a patch at index `count` can be tested.
-void Fillers(GameWorld& w, int count) {
-    for (int i = 0; i < count; ++i) w.AddPatch({100.0f + static_cast<float>(i), 0, 100}, 1);
-}
-
 }  // namespace
 
 TEST(FlowerPatch, FiftyPiecesRegrowAfterThirtySecondsAndFiftyOneAfterSeventy) {
@@ -86,7 +81,7 @@ TEST(FlowerPatch, PiecesGrowBackToTheirPlaceAtTheScaleOfTheirPatch) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.index) + " " + std::to_string(c.pieces) + " " + c.name);
         GameWorld w;
-        Fillers(w, c.index);
+        w.AddFarPatches(c.index);
         GameObject& ground = w.AddPatch({0, 0, 10}, c.pieces, c.name);
         w.Begin();
         game::FlowerScript& patch = PatchAt(w, c.index);
@@ -108,7 +103,7 @@ TEST(FlowerPatch, PiecesGrowBackToTheirPlaceAtTheScaleOfTheirPatch) {
 
 TEST(FlowerPatch, LotusPiecesArePairedWithTheLeafOfTheSameIndex) {
     GameWorld w;
-    Fillers(w, 4);
+    w.AddFarPatches(4);
     w.AddPatch({0, 0, 0}, 100, "Lotus");
     GameObject& grass = w.Create("LotusGrass");
     for (int i = 0; i < 100; ++i)

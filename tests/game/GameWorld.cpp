@@ -147,6 +147,10 @@ GameObject& GameWorld::AddPatch(Vector3 centre, const std::vector<Vector3>& piec
     return patch;
 }
 
+void GameWorld::AddFarPatches(int count) {
+    for (int i = 0; i < count; ++i) AddPatch({100.0f + static_cast<float>(i), 0, 100}, 1);
+}
+
 GameObject& GameWorld::AddPatch(Vector3 centre, int pieces, const std::string& name) {
     std::vector<Vector3> at;
     for (int i = 0; i < pieces; ++i) {

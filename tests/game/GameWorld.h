@@ -32,6 +32,8 @@ public:
                                  const std::string& name = "");
     // n pieces in a ring of radius 0.2 around the centre.
     engine::GameObject& AddPatch(engine::Vector3 centre, int pieces, const std::string& name = "");
+    // Patches 0 .. count-1 far away and closed, so the patch at index count can be tested.
+    void AddFarPatches(int count);
     // Wakes every component (the scene has loaded) and runs no frame.
     void Begin();
     // Begin, then opens the patch at this index the way a bought ground is found at launch.

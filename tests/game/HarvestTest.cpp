@@ -25,11 +25,6 @@ game::FlowerPiece& Piece(GameWorld& w, int patch, int piece) {
                 .GetComponent<game::FlowerPiece>();
 }
 
-// Patches 0 .. count-1 far away and closed, so a patch at index `count` can be tested.
-void Fillers(GameWorld& w, int count) {
-    for (int i = 0; i < count; ++i) w.AddPatch({100.0f + static_cast<float>(i), 0, 100}, 1);
-}
-
 // Pieces close together at the player's feet.
 std::vector<Vector3> Cluster(int n) {
     std::vector<Vector3> at;
@@ -148,7 +143,7 @@ TEST(Harvest, APieceIsWorthOneJarPerWorldOfItsPatch) {
     for (Case c : {Case{0, 1}, Case{3, 1}, Case{4, 2}, Case{9, 3}}) {
         SCOPED_TRACE(c.patch);
         GameWorld w;
-        Fillers(w, c.patch);
+        w.AddFarPatches(c.patch);
         w.AddPatch({0, 0, 0}, Cluster(3));
         w.Open(c.patch);
         OpenHive(w, 2);

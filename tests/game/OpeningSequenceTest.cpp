@@ -30,8 +30,8 @@ void PayInFull(IslandWorld& w, ShopPlane& plot) {
     ASSERT_EQ(UIManager::moneyAmount, target);
 }
 
-struct Island {
-    explicit Island(int money = 100) { w.services.prefs->SetInt("Money", money); }
+struct PlotIsland {
+    explicit PlotIsland(int money = 100) { w.services.prefs->SetInt("Money", money); }
     void Begin(std::initializer_list<std::pair<const char*, int>> keys = {}) {
         for (auto& [key, value] : keys) w.services.prefs->SetInt(key, value);
         w.Begin();
@@ -52,7 +52,7 @@ TEST(OpeningSequence, AGroundOpensHalfASecondAfterItIsPaidAndRewardsByHowManyCam
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before);
         std::vector<std::pair<int, std::string>> stages;
-        Island i;
+        PlotIsland i;
         game::PublisherSdk::clearStage = [&](int n, const std::string& name) {
             stages.emplace_back(n, name);
         };
@@ -92,7 +92,7 @@ TEST(OpeningSequence, AGroundOpensHalfASecondAfterItIsPaidAndRewardsByHowManyCam
 }
 
 TEST(OpeningSequence, BuyingTheLotusGroundGrowsTheLotusGrass) {
-    Island i;
+    PlotIsland i;
     for (int k = 0; k < 5; ++k) i.w.AddPatch({static_cast<float>(k), 0, 8}, 4).SetActive(false);
     ShopPlane& plot = i.w.AddGroundPlot(4, 5, kPlotAt);
     i.Begin({{"Start1", 1}});
@@ -105,7 +105,7 @@ TEST(OpeningSequence, BuyingTheLotusGroundGrowsTheLotusGrass) {
 }
 
 TEST(OpeningSequence, AHiveGrowsInWithItsQueenPlotAndBecomesAHome) {
-    Island i;
+    PlotIsland i;
     GameObject& hive = ChildOf(i.w.hives, 1);
     hive.SetActive(false);
     ChildOf(i.w.hivePlotGroups, 1).SetActive(true);
@@ -128,7 +128,7 @@ TEST(OpeningSequence, AHiveGrowsInWithItsQueenPlotAndBecomesAHome) {
 }
 
 TEST(OpeningSequence, AQueenShowsHerNestAndBodyAndHerGeneralPlot) {
-    Island i;
+    PlotIsland i;
     GameObject& queen = ChildOf(i.w.queens, 1);
     queen.SetActive(false);
     GameObject& plotObject = ChildOf(i.w.queenPlots, 1);
@@ -148,7 +148,7 @@ TEST(OpeningSequence, AQueenShowsHerNestAndBodyAndHerGeneralPlot) {
 }
 
 TEST(OpeningSequence, AGeneralHidesItsFurtherPlotsLabelUntilItHasGrownThenShowsItInPlace) {
-    Island i;
+    PlotIsland i;
     GameObject& general = ChildOf(i.w.generals, 1);
     general.transform().SetPosition({6, 0, 6});
     ShopPlane& further = i.w.AddPlot(general, ShopPlane::Fighter, 40, {6.5f, 0, 6});
@@ -179,7 +179,7 @@ TEST(OpeningSequence, AGeneralHidesItsFurtherPlotsLabelUntilItHasGrownThenShowsI
 }
 
 TEST(OpeningSequence, AFighterPlotReplacesItsSlotWithAFighterBeeAfterASecond) {
-    Island i;
+    PlotIsland i;
     GameObject& slot = ChildOf(i.w.generals, 1);
     slot.SetActive(true);
     slot.transform().SetPosition(kPlotAt);
@@ -202,7 +202,7 @@ TEST(OpeningSequence, AFighterPlotReplacesItsSlotWithAFighterBeeAfterASecond) {
 }
 
 TEST(OpeningSequence, OpeningWorldOneShowsItsGroundsRemovesItsWallsAndCountsTheWorld) {
-    Island i;
+    PlotIsland i;
     for (int k = 0; k < 8; ++k) i.w.AddPatch({static_cast<float>(k), 0, 8}, 2).SetActive(false);
     std::vector<ShopPlane*> grounds;
     for (int n = 4; n < 8; ++n) {
@@ -246,7 +246,7 @@ TEST(OpeningSequence, OpeningWorldOneShowsItsGroundsRemovesItsWallsAndCountsTheW
 }
 
 TEST(OpeningSequence, AWorkerBeeArrivesAfterEightTenthsAndTheNextOneCostsMore) {
-    Island i;
+    PlotIsland i;
     ShopPlane& plot = i.w.AddPlot(ChildOf(i.w.queens, 0), ShopPlane::WorkerBee, 0, kPlotAt);
     i.Begin({{"Start1", 1}});
     EXPECT_EQ(plot.price, 5);
@@ -276,7 +276,7 @@ TEST(OpeningSequence, AWorkerBeeArrivesAfterEightTenthsAndTheNextOneCostsMore) {
 }
 
 TEST(OpeningSequence, ABoostCountsDownOnItsLabelAndKeepsThePlotShutUntilItEnds) {
-    Island i(200);
+    PlotIsland i(200);
     ShopPlane& plot = i.w.AddPlot(*i.w.groundPlots, ShopPlane::Boost, 0, kPlotAt, "Boost");
     i.Begin({{"Start1", 1}, {"BoostTrail", 1}});
     ASSERT_EQ(plot.price, 50);

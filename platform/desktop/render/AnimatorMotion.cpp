@@ -10,7 +10,6 @@ namespace platform {
 
 namespace {
 constexpr float kTau = 6.2831853f;
-uint64_t Key(engine::Handle h) { return (static_cast<uint64_t>(h.generation) << 32) | h.slot; }
 }  // namespace
 
 float PhaseOf(engine::Handle h) {
@@ -46,7 +45,7 @@ AnimatorMotion::Pose AnimatorMotion::Evaluate(bool fly, bool stun, float sinceHi
 }
 
 AnimatorMotion::Pose AnimatorMotion::Update(engine::Animator& a, float t) {
-    State& s = states_[Key(a.handle())];
+    State& s = states_[a.handle().key()];
     s.animator = a.handle();
     bool hit = a.GetBool("Hit");
     if (hit && !s.hit) s.hitAt = t;

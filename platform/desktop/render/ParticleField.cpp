@@ -10,12 +10,11 @@
 namespace platform {
 
 namespace {
-uint64_t Key(engine::Handle h) { return (static_cast<uint64_t>(h.generation) << 32) | h.slot; }
 constexpr float kGravity = 6.0f;
 }  // namespace
 
 void ParticleField::Emit(const engine::ParticleSystem& s, float dt) {
-    SystemState& st = systems_[Key(s.handle())];
+    SystemState& st = systems_[s.handle().key()];
     st.seen = true;
     if (s.plays() != st.plays) {
         st.plays = s.plays();

@@ -11,7 +11,6 @@
 namespace sdk {
 
 namespace {
-services::MediationSdk& Max() { return services::MediationSdk::Get(); }
 bool ShowOnLoad() {
     const AdSettings* settings = TidewellSettings::AdSettings();
     return settings && settings->showBannerOnLoad;
@@ -28,8 +27,8 @@ void Banner::Construct() {
     const AdSettings* settings = TidewellSettings::AdSettings();
     adUnitId_ = settings ? settings->AOS_BN_AdUnitID : std::string();
     TidewellLogger::Info("Createing Banner Ad");
-    loadFailed_ =
-        Max().OnBannerAdLoadFailedEvent.Add(OnMainThread(shared_from_this(), &Banner::OnAdLoadFailed));
+    loadFailed_ = services::MediationSdk::Get().OnBannerAdLoadFailedEvent.Add(
+        OnMainThread(shared_from_this(), &Banner::OnAdLoadFailed));
     if (settings && settings->HasAPSKey(AdType::Banner))
         LoadAPSBanner();
     else
@@ -39,7 +38,8 @@ void Banner::Construct() {
 void Banner::CreateMaxBannerAd(bool show) {
     if (!AdsManager::IsAdTypeActive(AdType::Banner)) return;
     const AdSettings* settings = TidewellSettings::AdSettings();
-    Max().CreateBanner(_adUnitID(), settings ? settings->bannerPosition : AdSettings{}.bannerPosition);
+    services::MediationSdk::Get().CreateBanner(
+        _adUnitID(), settings ? settings->bannerPosition : AdSettings{}.bannerPosition);
     _isBannerCreated = true;
     if (show) Show();
 }
@@ -50,14 +50,14 @@ bool Banner::Show() {
         TidewellLogger::Info("Banner is not created yet");
         CreateMaxBannerAd(ShowOnLoad());
     }
-    Max().ShowBanner(_adUnitID());
+    services::MediationSdk::Get().ShowBanner(_adUnitID());
     _isBannerDisplayed = true;
     return true;
 }
 
 void Banner::Hide() {
     TidewellLogger::Info("Hide Banner");
-    Max().HideBanner(_adUnitID());
+    services::MediationSdk::Get().HideBanner(_adUnitID());
     _isBannerDisplayed = false;
 }
 
@@ -71,8 +71,8 @@ void Banner::LoadAPSBanner() {
         main.Run([weak, response] {
             auto self = weak.lock();
             if (!self) return;
-            Max().SetBannerLocalExtraParameter(self->_adUnitID(),
-                                               services::MediationSdk::kHeaderBiddingResponseKey, response);
+            services::MediationSdk::Get().SetBannerLocalExtraParameter(
+                self->_adUnitID(), services::MediationSdk::kHeaderBiddingResponseKey, response);
             self->CreateMaxBannerAd(ShowOnLoad());
         });
     };
@@ -80,8 +80,8 @@ void Banner::LoadAPSBanner() {
         main.Run([weak, error] {
             auto self = weak.lock();
             if (!self) return;
-            Max().SetBannerLocalExtraParameter(self->_adUnitID(),
-                                               services::MediationSdk::kHeaderBiddingErrorKey, error);
+            services::MediationSdk::Get().SetBannerLocalExtraParameter(
+                self->_adUnitID(), services::MediationSdk::kHeaderBiddingErrorKey, error);
             self->CreateMaxBannerAd(ShowOnLoad());
         });
     };
@@ -98,10 +98,10 @@ void Banner::OnAdLoadFailed(const std::string&, const services::ErrorInfo& error
 }
 
 void Banner::Dispose() {
-    Max().OnBannerAdLoadFailedEvent.Remove(loadFailed_);
+    services::MediationSdk::Get().OnBannerAdLoadFailedEvent.Remove(loadFailed_);
     TidewellLogger::Info("Disposing Banner Ad");
     Hide();
-    Max().DestroyBanner(_adUnitID());
+    services::MediationSdk::Get().DestroyBanner(_adUnitID());
 }
 
 }  // namespace sdk

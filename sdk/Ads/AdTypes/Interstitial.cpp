@@ -16,7 +16,6 @@
 namespace sdk {
 
 namespace {
-services::MediationSdk& Max() { return services::MediationSdk::Get(); }
 float Now() { return engine::Time::realtimeSinceStartup; }
 }  // namespace
 
@@ -36,16 +35,20 @@ void Interstitial::Construct() {
     adUnitId_ = settings ? settings->AOS_IS_AdUnitID : std::string();
     TidewellLogger::Info("Createing Interstitial Ad");
     auto self = shared_from_this();
-    loaded_ = Max().OnInterstitialLoadedEvent.Add(OnMainThread(self, &Interstitial::OnAdLoadedEvent));
-    loadFailed_ =
-        Max().OnInterstitialLoadFailedEvent.Add(OnMainThread(self, &Interstitial::OnAdLoadFailedEvent));
-    displayFailed_ = Max().OnInterstitialAdFailedToDisplayEvent.Add(
+    loaded_ = services::MediationSdk::Get().OnInterstitialLoadedEvent.Add(
+        OnMainThread(self, &Interstitial::OnAdLoadedEvent));
+    loadFailed_ = services::MediationSdk::Get().OnInterstitialLoadFailedEvent.Add(
+        OnMainThread(self, &Interstitial::OnAdLoadFailedEvent));
+    displayFailed_ = services::MediationSdk::Get().OnInterstitialAdFailedToDisplayEvent.Add(
         OnMainThread(self, &Interstitial::OnAdDisplayFailedEvent));
-    hidden_ = Max().OnInterstitialHiddenEvent.Add(OnMainThread(self, &Interstitial::OnAdHiddenEvent));
-    hiddenReset_ = Max().OnInterstitialHiddenEvent.Add(OnMainThread(self, &Interstitial::ResetTimer));
+    hidden_ = services::MediationSdk::Get().OnInterstitialHiddenEvent.Add(
+        OnMainThread(self, &Interstitial::OnAdHiddenEvent));
+    hiddenReset_ = services::MediationSdk::Get().OnInterstitialHiddenEvent.Add(
+        OnMainThread(self, &Interstitial::ResetTimer));
     if (settings && settings->resetTimerOnRewarded) {
-        rewardedHidden_ = Max().OnRewardedAdHiddenEvent.Add(OnMainThread(self, &Interstitial::ResetTimer));
-        rewardedReward_ = Max().OnRewardedAdReceivedRewardEvent.Add(
+        rewardedHidden_ = services::MediationSdk::Get().OnRewardedAdHiddenEvent.Add(
+            OnMainThread(self, &Interstitial::ResetTimer));
+        rewardedReward_ = services::MediationSdk::Get().OnRewardedAdReceivedRewardEvent.Add(
             OnMainThread(self, &Interstitial::ResetTimerForRewarded));
     }
     if (settings && settings->HasAPSKey(AdType::Interstitial))
@@ -54,10 +57,11 @@ void Interstitial::Construct() {
         LoadInterstitialAd();
 }
 
-bool Interstitial::IsReady() { return Max().IsInterstitialReady(_adUnitID()); }
+bool Interstitial::IsReady() { return services::MediationSdk::Get().IsInterstitialReady(_adUnitID()); }
 
 void Interstitial::LoadInterstitialAd() {
-    if (AdsManager::IsAdTypeActive(AdType::Interstitial) && !IsReady()) Max().LoadInterstitial(_adUnitID());
+    if (AdsManager::IsAdTypeActive(AdType::Interstitial) && !IsReady())
+        services::MediationSdk::Get().LoadInterstitial(_adUnitID());
 }
 
 void Interstitial::LoadAPSInterstitial() {
@@ -82,7 +86,7 @@ bool Interstitial::Show() {
         GameHandler::Raise(OnBeforeShow, "OnBeforeInterstitial");
         if (disposed_) return false;
         TidewellLogger::Info("Show Interstitial");
-        Max().ShowInterstitial(_adUnitID());
+        services::MediationSdk::Get().ShowInterstitial(_adUnitID());
         return true;
     }
     TidewellLogger::Info("You are trying to show interstitial ad too frequently.\nPlease wait " +
@@ -140,13 +144,13 @@ void Interstitial::ResetTimerForRewarded(const std::string&, const services::Rew
 void Interstitial::Dispose() {
     disposed_ = true;
     TidewellLogger::Info("Disposing Interstitial Ad");
-    Max().OnInterstitialLoadedEvent.Remove(loaded_);
-    Max().OnInterstitialLoadFailedEvent.Remove(loadFailed_);
-    Max().OnInterstitialAdFailedToDisplayEvent.Remove(displayFailed_);
-    Max().OnInterstitialHiddenEvent.Remove(hidden_);
-    Max().OnInterstitialHiddenEvent.Remove(hiddenReset_);
-    Max().OnRewardedAdHiddenEvent.Remove(rewardedHidden_);
-    Max().OnRewardedAdReceivedRewardEvent.Remove(rewardedReward_);
+    services::MediationSdk::Get().OnInterstitialLoadedEvent.Remove(loaded_);
+    services::MediationSdk::Get().OnInterstitialLoadFailedEvent.Remove(loadFailed_);
+    services::MediationSdk::Get().OnInterstitialAdFailedToDisplayEvent.Remove(displayFailed_);
+    services::MediationSdk::Get().OnInterstitialHiddenEvent.Remove(hidden_);
+    services::MediationSdk::Get().OnInterstitialHiddenEvent.Remove(hiddenReset_);
+    services::MediationSdk::Get().OnRewardedAdHiddenEvent.Remove(rewardedHidden_);
+    services::MediationSdk::Get().OnRewardedAdReceivedRewardEvent.Remove(rewardedReward_);
 }
 
 }  // namespace sdk

@@ -14,14 +14,13 @@ namespace sdk {
 
 namespace {
 services::AudioAdSdk& Sdk() { return services::AudioAdSdk::Get(); }
-services::MediationSdk& Max() { return services::MediationSdk::Get(); }
-const AdSettings& Settings() {
+const AdSettings& PlayOnSettings() {
     static const AdSettings defaults;
     const AdSettings* s = TidewellSettings::AdSettings();
     return s ? *s : defaults;
 }
 bool ShowsAutomatically() {
-    return Settings().showPlayOnAfterInterstitial && Settings().playOnInterstitialCount > 0;
+    return PlayOnSettings().showPlayOnAfterInterstitial && PlayOnSettings().playOnInterstitialCount > 0;
 }
 }  // namespace
 
@@ -34,9 +33,9 @@ void PlayOn::Initialize() {
         Sdk().OnInitializationFailed.Add(OnMainThread(self, &PlayOn::OnInitializationFailed));
     // After the interstitial's own hidden handlers, which registered when it was created.
     if (ShowsAutomatically())
-        interstitialHidden_ =
-            Max().OnInterstitialHiddenEvent.Add(OnMainThread(self, &PlayOn::AutoShowPlayOn));
-    Sdk().Initialize(Settings().playOnAPIKey(), Settings().iOS_storeID);
+        interstitialHidden_ = services::MediationSdk::Get().OnInterstitialHiddenEvent.Add(
+            OnMainThread(self, &PlayOn::AutoShowPlayOn));
+    Sdk().Initialize(PlayOnSettings().playOnAPIKey(), PlayOnSettings().iOS_storeID);
 }
 
 void PlayOn::OnInitializationFailed(int32_t code, const std::string& message) {
@@ -47,7 +46,7 @@ void PlayOn::OnInitializationFailed(int32_t code, const std::string& message) {
 void PlayOn::OnInitialized() {
     Sdk().OnInitializationFinished.Remove(initialized_);
     _adUnit = Sdk().CreateAdUnit(services::AudioAdUnitType::AudioLogoAd);
-    const PlayOnPosition& p = Settings().playOnPosition;
+    const PlayOnPosition& p = PlayOnSettings().playOnPosition;
     _adUnit->SetLogo(static_cast<int32_t>(p.playOnLogoAnchor), p.playOnLogoOffset.x, p.playOnLogoOffset.y,
                      p.playOnLogoSize);
     Sdk().DispatcherObject().AddComponent<ApplicationLifecycleTracker>();
@@ -67,7 +66,7 @@ bool PlayOn::IsReady() {
 bool PlayOn::Show() {
     if (ShowsAutomatically()) {
         TidewellLogger::Warn("PlayOn is set to show after " +
-                             std::to_string(Settings().playOnInterstitialCount) +
+                             std::to_string(PlayOnSettings().playOnInterstitialCount) +
                              ". Do you really want to manually show PlayOn?");
         return false;
     }
@@ -88,7 +87,7 @@ void PlayOn::Hide() {
 void PlayOn::AutoShowPlayOn(const std::string&, const services::AdInfo&) {
     // Without an ad unit (no successful start) automatic shows are skipped silently.
     if (!_adUnit) return;
-    const int32_t count = Settings().playOnInterstitialCount;
+    const int32_t count = PlayOnSettings().playOnInterstitialCount;
     const int32_t previous = _shownCount;
     _shownCount = previous + 1;
     if (count <= 0 || previous % count != 0) return;
@@ -106,7 +105,7 @@ bool PlayOn::LinkLogoToRectTransform(PlayOnLogoAnchor position, engine::RectTran
         TidewellLogger::Error("PlayOn is not initialized!");
         return false;
     }
-    if (Settings().playOnPosition.useScreenPositioning) {
+    if (PlayOnSettings().playOnPosition.useScreenPositioning) {
         TidewellLogger::Info("Using legacy PlayOn positioning! Do not use PlayOnAnchor");
         return false;
     }
@@ -125,7 +124,7 @@ void PlayOn::OnAdImpression(const services::AudioAdImpression& impressionData) {
 }
 
 void PlayOn::Dispose() {
-    Max().OnInterstitialHiddenEvent.Remove(interstitialHidden_);
+    services::MediationSdk::Get().OnInterstitialHiddenEvent.Remove(interstitialHidden_);
     Sdk().OnInitializationFinished.Remove(initialized_);
     Sdk().OnInitializationFailed.Remove(initializationFailed_);
     if (_adUnit) {

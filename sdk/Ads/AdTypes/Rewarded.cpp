@@ -12,9 +12,7 @@
 
 namespace sdk {
 
-namespace {
-services::MediationSdk& Max() { return services::MediationSdk::Get(); }
-}  // namespace
+namespace {}  // namespace
 
 std::shared_ptr<Rewarded> Rewarded::Create() {
     std::shared_ptr<Rewarded> r(new Rewarded());
@@ -27,24 +25,28 @@ void Rewarded::Construct() {
     adUnitId_ = settings ? settings->AOS_RV_AdUnitID : std::string();
     TidewellLogger::Info("Createing Rewarded Ad");
     auto self = shared_from_this();
-    loaded_ = Max().OnRewardedAdLoadedEvent.Add(OnMainThread(self, &Rewarded::OnAdLoadedEvent));
-    loadFailed_ = Max().OnRewardedAdLoadFailedEvent.Add(OnMainThread(self, &Rewarded::OnAdLoadFailedEvent));
-    displayFailed_ =
-        Max().OnRewardedAdFailedToDisplayEvent.Add(OnMainThread(self, &Rewarded::OnAdDisplayFailedEvent));
-    displayed_ = Max().OnRewardedAdDisplayedEvent.Add(OnMainThread(self, &Rewarded::OnAdDisplayedEvent));
-    hidden_ = Max().OnRewardedAdHiddenEvent.Add(OnMainThread(self, &Rewarded::OnAdHiddenEvent));
-    reward_ =
-        Max().OnRewardedAdReceivedRewardEvent.Add(OnMainThread(self, &Rewarded::OnAdReceivedRewardEvent));
+    loaded_ = services::MediationSdk::Get().OnRewardedAdLoadedEvent.Add(
+        OnMainThread(self, &Rewarded::OnAdLoadedEvent));
+    loadFailed_ = services::MediationSdk::Get().OnRewardedAdLoadFailedEvent.Add(
+        OnMainThread(self, &Rewarded::OnAdLoadFailedEvent));
+    displayFailed_ = services::MediationSdk::Get().OnRewardedAdFailedToDisplayEvent.Add(
+        OnMainThread(self, &Rewarded::OnAdDisplayFailedEvent));
+    displayed_ = services::MediationSdk::Get().OnRewardedAdDisplayedEvent.Add(
+        OnMainThread(self, &Rewarded::OnAdDisplayedEvent));
+    hidden_ = services::MediationSdk::Get().OnRewardedAdHiddenEvent.Add(
+        OnMainThread(self, &Rewarded::OnAdHiddenEvent));
+    reward_ = services::MediationSdk::Get().OnRewardedAdReceivedRewardEvent.Add(
+        OnMainThread(self, &Rewarded::OnAdReceivedRewardEvent));
     if (settings && settings->HasAPSKey(AdType::Rewarded))
         LoadAPSRewarded();
     else
         LoadRewardedAd();
 }
 
-bool Rewarded::IsReady() { return Max().IsRewardedAdReady(_adUnitID()); }
+bool Rewarded::IsReady() { return services::MediationSdk::Get().IsRewardedAdReady(_adUnitID()); }
 
 void Rewarded::LoadRewardedAd() {
-    if (!IsReady()) Max().LoadRewardedAd(_adUnitID());
+    if (!IsReady()) services::MediationSdk::Get().LoadRewardedAd(_adUnitID());
 }
 
 void Rewarded::LoadAPSRewarded() {
@@ -64,7 +66,7 @@ bool Rewarded::Show() {
         GameHandler::Raise(OnBeforeShow, "OnBeforeRewarded");
         if (disposed_) return false;
         TidewellLogger::Info("Show Rewarded");
-        Max().ShowRewardedAd(_adUnitID());
+        services::MediationSdk::Get().ShowRewardedAd(_adUnitID());
     } else {
         TidewellLogger::Info("Rewarded ad is not loaded yet");
         LoadRewardedAd();
@@ -110,12 +112,12 @@ void Rewarded::OnAdReceivedRewardEvent(const std::string&, const services::Rewar
 void Rewarded::Dispose() {
     disposed_ = true;
     TidewellLogger::Info("Disposing Rewarded Ad");
-    Max().OnRewardedAdLoadedEvent.Remove(loaded_);
-    Max().OnRewardedAdLoadFailedEvent.Remove(loadFailed_);
-    Max().OnRewardedAdFailedToDisplayEvent.Remove(displayFailed_);
-    Max().OnRewardedAdDisplayedEvent.Remove(displayed_);
-    Max().OnRewardedAdHiddenEvent.Remove(hidden_);
-    Max().OnRewardedAdReceivedRewardEvent.Remove(reward_);
+    services::MediationSdk::Get().OnRewardedAdLoadedEvent.Remove(loaded_);
+    services::MediationSdk::Get().OnRewardedAdLoadFailedEvent.Remove(loadFailed_);
+    services::MediationSdk::Get().OnRewardedAdFailedToDisplayEvent.Remove(displayFailed_);
+    services::MediationSdk::Get().OnRewardedAdDisplayedEvent.Remove(displayed_);
+    services::MediationSdk::Get().OnRewardedAdHiddenEvent.Remove(hidden_);
+    services::MediationSdk::Get().OnRewardedAdReceivedRewardEvent.Remove(reward_);
 }
 
 }  // namespace sdk

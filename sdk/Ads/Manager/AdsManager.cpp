@@ -31,7 +31,6 @@ SdkLocal<State> state;
 // Stands in for the audio ad in tests; a fresh start of the SDK keeps it.
 engine::WorldLocal<std::function<std::shared_ptr<PlayOnBase>()>> playOnFactory;
 
-services::MediationSdk& Max() { return services::MediationSdk::Get(); }
 AdSettings* Settings() { return TidewellSettings::AdSettings(); }
 // Guard messages name the format's ad unit id: it ships in every build and travels with every
 // request, so it is no secret, and it tells which unit is misconfigured. Keys are never logged.
@@ -59,7 +58,7 @@ void AdsManager::Initialize(AdType adTypes) {
     }
     state->_isInitializeRequested = true;
     state->_activeAdTypes = adTypes;
-    if (!Max().IsInitialized()) {
+    if (!services::MediationSdk::Get().IsInitialized()) {
         TidewellLogger::Info("AdsManager will be initialized after MaxSdk is initialized..");
         return;
     }
@@ -166,7 +165,7 @@ bool AdsManager::CreateRewarded() {
     const AdSettings* s = Settings();
     if (s && IsAdTypeActive(AdType::Rewarded) && s->hasRewarded()) {
         state->_rewarded = Rewarded::Create();
-        state->rewardedLoaded = Max().OnRewardedAdLoadedEvent.Add(
+        state->rewardedLoaded = services::MediationSdk::Get().OnRewardedAdLoadedEvent.Add(
             [main = MainThreadDispatcher::Main()](std::string adUnitId, services::AdInfo adInfo) {
                 main.Run([adUnitId, adInfo] { AdsManager::InternalLoadedCallback(adUnitId, adInfo); });
             });
@@ -400,7 +399,7 @@ void AdsManager::DisableRewarded() {
     state->_rewarded->Dispose();
     state->_rewarded.reset();
     state->_activeAdTypes = state->_activeAdTypes & ~AdType::Rewarded;
-    Max().OnRewardedAdLoadedEvent.Remove(state->rewardedLoaded);
+    services::MediationSdk::Get().OnRewardedAdLoadedEvent.Remove(state->rewardedLoaded);
 }
 
 void AdsManager::DisableInterstitial() {
