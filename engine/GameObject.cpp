@@ -108,6 +108,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     ref.owner_ = this;
     if (ref.frameCallbacks_ & Component::kTriggers) ++triggerListeners_;
     components_.push_back(std::move(c));
+    transform_.MarkChanged();  // what is kept by the chain may read the components
     world_->Register(ref);
     if (world_->lifecycleSuspended() || !activeInHierarchy()) return;
     ref.awoken_ = true;

@@ -154,7 +154,10 @@ void Inspector::DrawSelected(engine::World&) {
         ImGui::SameLine();
         if (ImGui::CollapsingHeader(engine::ComponentTypes::NameOf(*c).c_str(),
                                     ImGuiTreeNodeFlags_DefaultOpen))
+        {
             c->Reflect(editor);
+            go->transform().MarkChanged();  // a field edited here bypasses the setters
+        }
         ImGui::PopID();
     }
 }
