@@ -64,6 +64,12 @@ public:
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform& GetChild(int index) const { return *children_.at(static_cast<size_t>(index)); }
     int GetSiblingIndex() const;
+    // GetSiblingIndex() == index, without searching the siblings when there is a parent.
+    bool IsSiblingAt(int index) const {
+        if (!parent_) return GetSiblingIndex() == index;
+        return index >= 0 && static_cast<size_t>(index) < parent_->children_.size() &&
+               parent_->children_[static_cast<size_t>(index)] == this;
+    }
     void SetSiblingIndex(int index);
     // Finds a descendant by a path of names separated by '/', e.g. "Body/Wing".
     Transform* Find(std::string_view path) const;
