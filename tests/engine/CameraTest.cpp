@@ -82,19 +82,33 @@ TEST_F(CameraTest, KeptMatricesMatchAFreshCamerasAfterEachChange) {
     GameObject& rig = w.Create("Rig");
     GameObject& go = w.Create("Cam", &rig.transform());
     auto& cam = go.AddComponent<Camera>();
-    const char* changes[] = {"none", "camera moved", "camera turned", "rig moved", "field of view",
-                             "near plane", "far plane", "screen"};
+    const char* changes[] = {"none",          "camera moved", "camera turned", "rig moved",
+                             "field of view", "near plane",   "far plane",     "screen"};
     for (int step = 0; step < 3 * static_cast<int>(std::size(changes)); ++step) {
         const int change = step % static_cast<int>(std::size(changes));
         const float k = static_cast<float>(step + 1);
         switch (change) {
-            case 1: go.transform().SetLocalPosition({k, 2, -k}); break;
-            case 2: go.transform().SetLocalEulerAngles({10, 7 * k, 0}); break;
-            case 3: rig.transform().SetLocalPosition({0, k, 0}); break;
-            case 4: cam.fieldOfView = 40 + k; break;
-            case 5: cam.nearClipPlane = 0.1f * k; break;
-            case 6: cam.farClipPlane = 100 * k; break;
-            case 7: Screen::width = 600 + 10 * step; break;
+            case 1:
+                go.transform().SetLocalPosition({k, 2, -k});
+                break;
+            case 2:
+                go.transform().SetLocalEulerAngles({10, 7 * k, 0});
+                break;
+            case 3:
+                rig.transform().SetLocalPosition({0, k, 0});
+                break;
+            case 4:
+                cam.fieldOfView = 40 + k;
+                break;
+            case 5:
+                cam.nearClipPlane = 0.1f * k;
+                break;
+            case 6:
+                cam.farClipPlane = 100 * k;
+                break;
+            case 7:
+                Screen::width = 600 + 10 * step;
+                break;
         }
         glm::mat4 view = cam.ViewMatrix(), projection = cam.ProjectionMatrix();
         // A twin made now, with nothing kept yet, at the same place and with the same fields.

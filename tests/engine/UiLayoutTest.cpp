@@ -343,8 +343,8 @@ TEST_F(UiLayoutTest, KeptLayoutsMatchAFreshComputationAcrossRandomEdits) {
                std::memcmp(&a.matrix, &b.matrix, sizeof a.matrix) == 0 && a.canvas == b.canvas &&
                a.worldSpace == b.worldSpace;
     };
-    const char* edits[] = {"rect field", "canvas field", "transform", "reparent",
-                           "add component", "remove component", "screen", "same bits"};
+    const char* edits[] = {"rect field",    "canvas field",     "transform", "reparent",
+                           "add component", "remove component", "screen",    "same bits"};
     for (int step = 0; step < 3000; ++step) {
         const size_t kind = pick(std::size(edits));
         GameObject& go = *objects[pick(objects.size())];
@@ -354,28 +354,54 @@ TEST_F(UiLayoutTest, KeptLayoutsMatchAFreshComputationAcrossRandomEdits) {
             case 0:
                 if (!rt) break;
                 switch (pick(5)) {
-                    case 0: rt->SetAnchoredPosition(vec()); break;
-                    case 1: rt->SetSizeDelta(vec()); break;
-                    case 2: rt->SetAnchorMin(Vector2(number(), number()) + 0.5f); break;
-                    case 3: rt->SetAnchorMax(Vector2(number(), number()) + 0.5f); break;
-                    case 4: rt->SetPivot(Vector2(number(), number()) + 0.5f); break;
+                    case 0:
+                        rt->SetAnchoredPosition(vec());
+                        break;
+                    case 1:
+                        rt->SetSizeDelta(vec());
+                        break;
+                    case 2:
+                        rt->SetAnchorMin(Vector2(number(), number()) + 0.5f);
+                        break;
+                    case 3:
+                        rt->SetAnchorMax(Vector2(number(), number()) + 0.5f);
+                        break;
+                    case 4:
+                        rt->SetPivot(Vector2(number(), number()) + 0.5f);
+                        break;
                 }
                 break;
             case 1:
                 if (!canvas) break;
                 switch (pick(5)) {
-                    case 0: canvas->SetScaleFactor(1 + number()); break;
-                    case 1: canvas->SetReferenceResolution(Vector2(pick(3), pick(3)) * 400.0f); break;
-                    case 2: canvas->SetMatchWidthOrHeight(0.5f + number()); break;
-                    case 3: canvas->SetScreenMatchMode(static_cast<Canvas::ScreenMatchMode>(pick(3))); break;
-                    case 4: canvas->SetRenderMode(static_cast<Canvas::RenderMode>(pick(2))); break;
+                    case 0:
+                        canvas->SetScaleFactor(1 + number());
+                        break;
+                    case 1:
+                        canvas->SetReferenceResolution(Vector2(pick(3), pick(3)) * 400.0f);
+                        break;
+                    case 2:
+                        canvas->SetMatchWidthOrHeight(0.5f + number());
+                        break;
+                    case 3:
+                        canvas->SetScreenMatchMode(static_cast<Canvas::ScreenMatchMode>(pick(3)));
+                        break;
+                    case 4:
+                        canvas->SetRenderMode(static_cast<Canvas::RenderMode>(pick(2)));
+                        break;
                 }
                 break;
             case 2:
                 switch (pick(3)) {
-                    case 0: go.transform().SetLocalPosition(Vector3(vec(), number())); break;
-                    case 1: go.transform().SetLocalEulerAngles({0, 0, number() * 90}); break;
-                    case 2: go.transform().SetLocalScale(Vector3(1 + number(), 1 + number(), 1)); break;
+                    case 0:
+                        go.transform().SetLocalPosition(Vector3(vec(), number()));
+                        break;
+                    case 1:
+                        go.transform().SetLocalEulerAngles({0, 0, number() * 90});
+                        break;
+                    case 2:
+                        go.transform().SetLocalScale(Vector3(1 + number(), 1 + number(), 1));
+                        break;
                 }
                 break;
             case 3: {
