@@ -82,6 +82,9 @@ TEST(ArenaButton, TheCountdownReadsMinutesAndTwoDigitSecondsAndBattleAtTheEnd) {
     a.w.timer->SetTime(1.5f / 60);
     a.w.Frames(1);
     EXPECT_EQ(a.w.buttonText->text, "0:01");
+    a.w.buttonText->text.clear();  // written over between frames: the same second shows again
+    a.w.Frames(1);
+    EXPECT_EQ(a.w.buttonText->text, "0:01");
     a.w.Advance(0.6f);
     EXPECT_EQ(a.w.buttonText->text, "0:00");
     a.w.Advance(1);
