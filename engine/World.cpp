@@ -177,8 +177,9 @@ void World::DestroyNow(Component& c) {
     Unlist(c);
     if (it != cs.end()) {
         if (c.frameCallbacks_ & Component::kTriggers) --c.owner_->triggerListeners_;
-        cs.erase(it);
-        c.owner_->transform_.MarkChanged();
+        GameObject& owner = *c.owner_;
+        cs.erase(it);  // frees the component
+        owner.transform_.MarkChanged();
     }
 }
 
