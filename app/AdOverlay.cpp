@@ -20,11 +20,11 @@ namespace {
 engine::RectTransform& Rect(engine::GameObject& go, engine::Vector2 anchorMin, engine::Vector2 anchorMax,
                             engine::Vector2 size, engine::Vector2 position = {0, 0}) {
     auto& r = go.AddComponent<engine::RectTransform>();
-    r.anchorMin = anchorMin;
-    r.anchorMax = anchorMax;
-    r.pivot = {0.5f, 0.5f};
-    r.sizeDelta = size;
-    r.anchoredPosition = position;
+    r.SetAnchorMin(anchorMin);
+    r.SetAnchorMax(anchorMax);
+    r.SetPivot({0.5f, 0.5f});
+    r.SetSizeDelta(size);
+    r.SetAnchoredPosition(position);
     return r;
 }
 
@@ -55,7 +55,7 @@ AdOverlay& AdOverlay::Create(engine::World& world) {
     // Drawn in child order: the banner and the audio ad's logo, then the full-screen ad over them.
     // The banner, centred on the bottom edge; Update sizes it for the screen.
     auto& banner = world.CreateObject("Banner", &root.transform());
-    Rect(banner, {0.5f, 0}, {0.5f, 0}, {0, 0}).pivot = {0.5f, 0};
+    Rect(banner, {0.5f, 0}, {0.5f, 0}, {0, 0}).SetPivot({0.5f, 0});
     banner.AddComponent<engine::Image>().color = {0.97f, 0.97f, 0.97f, 1};
     auto& ad = Label(world, banner.transform(), "Ad", 36, {0, 0});
     ad.color = {0.3f, 0.3f, 0.35f, 1};
@@ -102,11 +102,11 @@ void AdOverlay::SizeBanner() {
     engine::Vector2 screen = canvas->size();
     auto size = sdk::services::MediationSdk::StandardBannerSize(screen.x, screen.y);
     engine::Vector2 units{static_cast<float>(size.width), static_cast<float>(size.height)};
-    if (auto* rect = banner->GetComponent<engine::RectTransform>()) rect->sizeDelta = units;
+    if (auto* rect = banner->GetComponent<engine::RectTransform>()) rect->SetSizeDelta(units);
     if (engine::Text* label = bannerLabel_.get()) {
         label->fontSize = units.y * 0.4f;
         if (auto* rect = label->gameObject().GetComponent<engine::RectTransform>())
-            rect->sizeDelta = {units.x, units.y};
+            rect->SetSizeDelta({units.x, units.y});
     }
 }
 
@@ -146,7 +146,7 @@ void AdOverlay::PlaceAudioLogo(bool visible) {
     if (!playing) return;
     auto* rect = logo->GetComponent<engine::RectTransform>();
     auto place = playing->logo();
-    rect->sizeDelta = {static_cast<float>(place.size), static_cast<float>(place.size)};
+    rect->SetSizeDelta({static_cast<float>(place.size), static_cast<float>(place.size)});
     if (engine::Text* label = audioLabel_.get())
         label->text =
             "Ad " + std::to_string(static_cast<int>(std::ceil(std::max(0.0f, playing->secondsLeft()))));
@@ -164,7 +164,7 @@ void AdOverlay::PlaceAudioLogo(bool visible) {
     engine::Vector2 at{
         anchor.x * screen.x + (column == 2 ? -1.0f : 1.0f) * (place.xOffset + (column == 1 ? 0 : half)),
         anchor.y * screen.y + (row == 2 ? 1.0f : -1.0f) * (place.yOffset + (row == 1 ? 0 : half))};
-    rect->anchoredPosition = at;
+    rect->SetAnchoredPosition(at);
 }
 
 }  // namespace app

@@ -22,8 +22,8 @@ struct InterfaceLayers {
     // As the HUD's canvas: 720 units on the screen's shorter side, whichever way it is held.
     static constexpr float kShortSide = 720;
     static void ScaleAsTheHud(engine::Canvas& canvas) {
-        canvas.referenceResolution = {kShortSide, kShortSide};
-        canvas.screenMatchMode = engine::Canvas::ScreenMatchMode::Expand;
+        canvas.SetReferenceResolution({kShortSide, kShortSide});
+        canvas.SetScreenMatchMode(engine::Canvas::ScreenMatchMode::Expand);
     }
 };
 

@@ -31,10 +31,11 @@ ReminderToast& ReminderToast::Create(engine::World& world) {
     // The HUD's toast region: over the banner's band, between the columns at the sides.
     auto& card = world.CreateObject("Card", &root.transform());
     auto& r = card.AddComponent<engine::RectTransform>();
-    r.anchorMin = r.anchorMax = {0.5f, 0};
-    r.pivot = {0.5f, 0};
-    r.sizeDelta = {kWidest, kHeight};
-    r.anchoredPosition = {0, kAbove};
+    r.SetAnchorMin({0.5f, 0});
+    r.SetAnchorMax({0.5f, 0});
+    r.SetPivot({0.5f, 0});
+    r.SetSizeDelta({kWidest, kHeight});
+    r.SetAnchoredPosition({0, kAbove});
     auto& back = card.AddComponent<engine::Image>();
     back.sprite = "rounded";
     back.color = {1, 0.97f, 0.88f, 0.97f};
@@ -42,9 +43,9 @@ ReminderToast& ReminderToast::Create(engine::World& world) {
 
     auto& label = world.CreateObject("Text", &card.transform());
     auto& lr = label.AddComponent<engine::RectTransform>();
-    lr.anchorMin = {0, 0};
-    lr.anchorMax = {1, 1};
-    lr.sizeDelta = {-30, -20};
+    lr.SetAnchorMin({0, 0});
+    lr.SetAnchorMax({1, 1});
+    lr.SetSizeDelta({-30, -20});
     auto& text = label.AddComponent<engine::Text>();
     text.fontSize = 26;
     text.color = {0.36f, 0.25f, 0.2f, 1};
@@ -57,10 +58,11 @@ ReminderToast& ReminderToast::Create(engine::World& world) {
     // The notification's large icon at the card's left, the text then beside it.
     auto& icon = world.CreateObject("Icon", &card.transform());
     auto& ir = icon.AddComponent<engine::RectTransform>();
-    ir.anchorMin = ir.anchorMax = {0, 0.5f};
-    ir.pivot = {0, 0.5f};
-    ir.sizeDelta = {kIconSize, kIconSize};
-    ir.anchoredPosition = {kIconMargin, 0};
+    ir.SetAnchorMin({0, 0.5f});
+    ir.SetAnchorMax({0, 0.5f});
+    ir.SetPivot({0, 0.5f});
+    ir.SetSizeDelta({kIconSize, kIconSize});
+    ir.SetAnchoredPosition({kIconMargin, 0});
     auto& image = icon.AddComponent<engine::Image>();
     image.raycastTarget = false;
     icon.SetActive(false);
@@ -80,7 +82,8 @@ ReminderToast& ReminderToast::Create(engine::World& world) {
 void ReminderToast::Fit() {
     auto* canvas = gameObject().GetComponent<engine::Canvas>();
     auto* rect = card_ ? card_->GetComponent<engine::RectTransform>() : nullptr;
-    if (canvas && rect) rect->sizeDelta.x = std::min(kWidest, canvas->size().x - 2 * kBesideColumns);
+    if (canvas && rect)
+        rect->SetSizeDelta({std::min(kWidest, canvas->size().x - 2 * kBesideColumns), rect->sizeDelta.y});
 }
 
 bool ReminderToast::showing() const { return card_ && card_->activeSelf(); }
@@ -114,8 +117,8 @@ void ReminderToast::Show(const std::string& heading,
         // Beside the icon, or across the whole card.
         if (auto* r = text_->gameObject().GetComponent<engine::RectTransform>()) {
             const float inset = icon.empty() ? 0 : kIconMargin + kIconSize;
-            r->sizeDelta = {-30 - inset, -20};
-            r->anchoredPosition = {inset / 2, 0};
+            r->SetSizeDelta({-30 - inset, -20});
+            r->SetAnchoredPosition({inset / 2, 0});
         }
     }
     if (card_) card_->SetActive(true);

@@ -18,18 +18,19 @@ SaveNotice& SaveNotice::Create(engine::World& world) {
 
     auto& card = world.CreateObject("Notice", &root.transform());
     auto& rect = card.AddComponent<engine::RectTransform>();
-    rect.anchorMin = rect.anchorMax = {0.5f, 1};
-    rect.pivot = {0.5f, 1};
-    rect.sizeDelta = {250, 38};
-    rect.anchoredPosition = {0, -10};
+    rect.SetAnchorMin({0.5f, 1});
+    rect.SetAnchorMax({0.5f, 1});
+    rect.SetPivot({0.5f, 1});
+    rect.SetSizeDelta({250, 38});
+    rect.SetAnchoredPosition({0, -10});
     auto& image = card.AddComponent<engine::Image>();
     image.color = {0.55f, 0.1f, 0.08f, 0.88f};
     image.raycastTarget = false;
     auto& label = world.CreateObject("Label", &card.transform());
     auto& labelRect = label.AddComponent<engine::RectTransform>();
-    labelRect.anchorMin = {0, 0};
-    labelRect.anchorMax = {1, 1};
-    labelRect.sizeDelta = {0, 0};
+    labelRect.SetAnchorMin({0, 0});
+    labelRect.SetAnchorMax({1, 1});
+    labelRect.SetSizeDelta({0, 0});
     auto& text = label.AddComponent<engine::Text>();
     text.text = kText;
     text.fontSize = 24;

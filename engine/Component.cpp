@@ -24,6 +24,12 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
+void Component::SetUpdateAsleep(bool asleep) {
+    if (asleep == updateAsleep_) return;
+    updateAsleep_ = asleep;
+    if (owner_) owner_->world().Relist(*this);
+}
+
 void Component::StartRoutine(Routine routine) {
     if (!owner_ || !owner_->activeInHierarchy() || destroying_) {
         Log::Warning("Routine not started: \"" + (owner_ ? owner_->name : std::string("?")) +

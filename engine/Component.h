@@ -24,6 +24,12 @@ public:
     // Enabled, and its object active in the hierarchy.
     bool isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
     bool started() const { return started_; }
+    // A component whose Update has nothing to do until its own state changes may leave the Update
+    // pass while so (asleep), and must be woken by whatever changes that state. Woken during a
+    // pass it rejoins as one shown then would: visited in this pass if it comes after the one
+    // running, in the next one if before.
+    void SetUpdateAsleep(bool asleep);
+    bool updateAsleep() const { return updateAsleep_; }
     // True once Destroy was called on it; it lives until the end of the frame.
     bool destroying() const { return destroying_; }
 
@@ -93,6 +99,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
     bool destroying_ = false;
+    bool updateAsleep_ = false;
     uint8_t frameCallbacks_ = kAllFrameCallbacks;  // unknown types are visited
     uint8_t listed_ = 0;                           // the World's run lists it is in
     uint64_t order_ = 0;                           // creation order

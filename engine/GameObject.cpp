@@ -112,6 +112,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
         world_->physics().ListenersChanged();
     }
     components_.push_back(std::move(c));
+    transform_.MarkChanged();  // what is kept by the chain may read the components
     world_->Register(ref);
     if (world_->lifecycleSuspended() || !activeInHierarchy()) return;
     ref.awoken_ = true;

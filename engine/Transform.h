@@ -65,6 +65,12 @@ public:
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform& GetChild(int index) const { return *children_.at(static_cast<size_t>(index)); }
     int GetSiblingIndex() const;
+    // GetSiblingIndex() == index, without searching the siblings when there is a parent.
+    bool IsSiblingAt(int index) const {
+        if (!parent_) return GetSiblingIndex() == index;
+        return index >= 0 && static_cast<size_t>(index) < parent_->children_.size() &&
+               parent_->children_[static_cast<size_t>(index)] == this;
+    }
     void SetSiblingIndex(int index);
     // Finds a descendant by a path of names separated by '/', e.g. "Body/Wing".
     Transform* Find(std::string_view path) const;
@@ -89,14 +95,19 @@ public:
     void Rotate(Vector3 eulerDegrees, Space space = Space::Self);
 
     glm::mat4 localToWorldMatrix() const;
-    // Changes whenever the world matrix does (any local value up the chain, or the chain itself);
-    // what is derived from the world placement may be kept while it stays the same.
+    // Changes whenever the world matrix does (any local value up the chain, or the chain itself),
+    // and whenever MarkChanged was called up the chain; what is derived from the world placement
+    // and the chain may be kept while it stays the same.
     uint64_t worldStamp() const {
         if (!(cache_.kept & kMatrix)) WorldMatrix();
         return cache_.stamp;
     }
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
+    // Renews the world stamp of this transform and its subtree, for what is kept by that stamp
+    // and reads more of the chain than the local values (an interface rectangle, a canvas, the
+    // components of an object). The world values stay the same.
+    void MarkChanged() { Invalidate(); }
 
 private:
     friend class GameObject;

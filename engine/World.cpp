@@ -107,7 +107,7 @@ void World::Relist(Component& c) {
     if (c.owner_->destroyed_) return;
     bool live = c.awoken_ && c.enabled_ && !c.destroying_ && c.owner_->activeInHierarchy_;
     starts_.Set(c, live && !c.started_);
-    updates_.Set(c, live && (c.frameCallbacks_ & Component::kUpdates));
+    updates_.Set(c, live && (c.frameCallbacks_ & Component::kUpdates) && !c.updateAsleep_);
     lateUpdates_.Set(c, live && (c.frameCallbacks_ & Component::kLateUpdates));
 }
 
@@ -177,7 +177,9 @@ void World::DestroyNow(Component& c) {
     Unlist(c);
     if (it != cs.end()) {
         if (c.frameCallbacks_ & Component::kTriggers) --c.owner_->triggerListeners_;
-        cs.erase(it);
+        GameObject& owner = *c.owner_;
+        cs.erase(it);  // frees the component
+        owner.transform_.MarkChanged();
     }
 }
 
@@ -485,6 +487,7 @@ GameObject& World::Instantiate(GameObject& original, Transform* parent, bool kee
         CopyInto into(values, map, registry_);
         dst->Reflect(into);
     }
+    clone.transform_.MarkChanged();  // the copied fields were written past the setters
     if (parent) {
         clone.transform_.SetParent(parent, false);
         if (keepWorld) {

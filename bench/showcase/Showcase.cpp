@@ -54,10 +54,11 @@ void Colors(GameObject& go, std::vector<Color> colors) {
 engine::RectTransform& Rect(GameObject& go, Vector2 anchor, Vector2 position, Vector2 size,
                             Vector2 pivot = {0.5f, 0.5f}) {
     auto& r = go.AddComponent<engine::RectTransform>();
-    r.anchorMin = r.anchorMax = anchor;
-    r.anchoredPosition = position;
-    r.sizeDelta = size;
-    r.pivot = pivot;
+    r.SetAnchorMin(anchor);
+    r.SetAnchorMax(anchor);
+    r.SetAnchoredPosition(position);
+    r.SetSizeDelta(size);
+    r.SetPivot(pivot);
     return r;
 }
 
@@ -199,7 +200,7 @@ void World3D(engine::World& w) {
             {0.028f / 3.2f, 0.028f / 3.2f, 0.028f});  // undo the plot's scale
         canvasObject.transform().SetLocalEulerAngles({90, 0, 0});
         auto& canvas = canvasObject.AddComponent<engine::Canvas>();
-        canvas.renderMode = engine::Canvas::RenderMode::WorldSpace;
+        canvas.SetRenderMode(engine::Canvas::RenderMode::WorldSpace);
         Rect(canvasObject, {0.5f, 0.5f}, {0, 0}, {100, 100});
         Transform& c = canvasObject.transform();
         Picture(w, c, "Ring", "ring", {0.5f, 0.5f}, {0, 0}, {96, 96}, {1, 1, 1, 0.35f});
@@ -246,7 +247,7 @@ void World3D(engine::World& w) {
 void Interface(engine::World& w) {
     GameObject& canvasObject = w.CreateObject("Canvas");
     auto& canvas = canvasObject.AddComponent<engine::Canvas>();
-    canvas.referenceResolution = {1280, 720};
+    canvas.SetReferenceResolution({1280, 720});
     Transform& root = canvasObject.transform();
     const Color panel{0.12f, 0.1f, 0.16f, 0.55f};
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/ComponentTypes.h"
@@ -37,8 +38,9 @@ std::vector<Camera*> Camera::allCameras() {
 }
 
 Camera* Camera::main() {
+    if (!World::HasCurrent()) return nullptr;
     Camera* first = nullptr;
-    for (Camera* c : allCameras()) {
+    for (Camera* c : Woken()) {
         if (!c->isActiveAndEnabled() || c->gameObject().destroying()) continue;
         if (c->gameObject().CompareTag("MainCamera")) return c;
         if (!first) first = c;
@@ -53,14 +55,25 @@ float Camera::aspect() const {
 }
 
 glm::mat4 Camera::ViewMatrix() const {
-    // Into the camera's own axes (x right, y up, z forward), then z flipped to look down -z.
-    return glm::scale(glm::mat4(1), Vector3(1, 1, -1)) *
-           glm::mat4_cast(glm::conjugate(transform().rotation())) *
-           glm::translate(glm::mat4(1), -transform().position());
+    const uint64_t stamp = transform().worldStamp();
+    if (view_.stamp != stamp) {
+        // Into the camera's own axes (x right, y up, z forward), then z flipped to look down -z.
+        view_.matrix = glm::scale(glm::mat4(1), Vector3(1, 1, -1)) *
+                       glm::mat4_cast(glm::conjugate(transform().rotation())) *
+                       glm::translate(glm::mat4(1), -transform().position());
+        view_.stamp = stamp;
+    }
+    return view_.matrix;
 }
 
 glm::mat4 Camera::ProjectionMatrix() const {
-    return glm::perspectiveRH_NO(fieldOfView * Deg2Rad, aspect(), nearClipPlane, farClipPlane);
+    const float values[4] = {fieldOfView, aspect(), nearClipPlane, farClipPlane};
+    if (!projection_.known || std::memcmp(values, projection_.values, sizeof values) != 0) {
+        projection_.matrix = glm::perspectiveRH_NO(values[0] * Deg2Rad, values[1], values[2], values[3]);
+        std::memcpy(projection_.values, values, sizeof values);
+        projection_.known = true;
+    }
+    return projection_.matrix;
 }
 
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {

@@ -1,6 +1,7 @@
 // A perspective camera: its view and projection, and projection of world points to the screen.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/Component.h"
@@ -40,6 +41,21 @@ public:
     // The inverses: z is the distance along the view direction of the wanted point.
     Vector3 ViewportToWorldPoint(Vector3 viewport) const;
     Vector3 ScreenToWorldPoint(Vector3 screen) const;
+
+private:
+    // The matrices as last built: the view while the transform's world stamp is the same, the
+    // projection while the values it is built from hold the same bits.
+    struct KeptView {
+        uint64_t stamp = 0;  // 0: nothing kept
+        glm::mat4 matrix{1};
+    };
+    struct KeptProjection {
+        bool known = false;
+        float values[4] = {};  // field of view, aspect, near, far
+        glm::mat4 matrix{1};
+    };
+    mutable KeptView view_;
+    mutable KeptProjection projection_;
 };
 
 }  // namespace engine

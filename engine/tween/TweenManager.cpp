@@ -179,7 +179,7 @@ inline void TweenManager::Apply(Store& s, size_t i, float t) {
             ImageOf(r.subject).fillAmount = v.x;
             break;
         case TweenProperty::Size:
-            static_cast<RectTransform*>(r.subject)->sizeDelta = Vector2(v);
+            static_cast<RectTransform*>(r.subject)->SetSizeDelta(Vector2(v));
             break;
         case TweenProperty::Float:
             // live_ never grows during a step, so the setter may create tweens while it runs.
@@ -216,7 +216,7 @@ void TweenManager::Finish(Store& s, size_t i) {
             ImageOf(r.subject).fillAmount = r.to.x;
             break;
         case TweenProperty::Size:
-            static_cast<RectTransform*>(r.subject)->sizeDelta = Vector2(r.to);
+            static_cast<RectTransform*>(r.subject)->SetSizeDelta(Vector2(r.to));
             break;
         case TweenProperty::Float:
             // Taken out first: this store may grow while the setter runs (outside a step).

@@ -15,12 +15,12 @@ namespace engine {
 HIVE_COMPONENT(Canvas)
 
 void Canvas::Reflect(Fields& f) {
-    f("renderMode", renderMode);
+    f("renderMode", renderMode_);
     f("sortingOrder", sortingOrder);
-    f("scaleFactor", scaleFactor);
-    f("referenceResolution", referenceResolution);
-    f("screenMatchMode", screenMatchMode);
-    f("matchWidthOrHeight", matchWidthOrHeight);
+    f("scaleFactor", scaleFactor_);
+    f("referenceResolution", referenceResolution_);
+    f("screenMatchMode", screenMatchMode_);
+    f("matchWidthOrHeight", matchWidthOrHeight_);
 }
 
 void Canvas::Awake() { gameObject().world().ui().Register(*this); }

@@ -1,6 +1,8 @@
 // Root of a tree of interface rectangles: drawn over the screen, or placed in the world.
 #pragma once
 
+#include <cstring>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -16,16 +18,27 @@ public:
     // square reference then scales with the screen's shorter side); 2 Shrink takes the larger.
     enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 
-    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
-    // Canvases with a higher order draw later, so they are on top and take the pointer first.
-    int sortingOrder = 0;
+    // What the layout reads is read here and written through the setters, so that the layouts
+    // below are rebuilt only after a change (a setter given the bits already held changes nothing).
+    const RenderMode& renderMode = renderMode_;
     // Canvas units to pixels on an overlay canvas; multiplies the reference-resolution scale.
-    float scaleFactor = 1;
+    const float& scaleFactor = scaleFactor_;
     // When both are above zero, an overlay canvas scales with the screen: a screen of this size
     // gives scale 1; matchWidthOrHeight blends the width ratio (0) and the height ratio (1).
-    Vector2 referenceResolution{0, 0};
-    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
-    float matchWidthOrHeight = 0.5f;
+    const Vector2& referenceResolution = referenceResolution_;
+    const ScreenMatchMode& screenMatchMode = screenMatchMode_;
+    const float& matchWidthOrHeight = matchWidthOrHeight_;
+    void SetRenderMode(RenderMode m) { Set(renderMode_, m); }
+    void SetScaleFactor(float s) { Set(scaleFactor_, s); }
+    void SetReferenceResolution(Vector2 r) { Set(referenceResolution_, r); }
+    void SetScreenMatchMode(ScreenMatchMode m) { Set(screenMatchMode_, m); }
+    void SetMatchWidthOrHeight(float m) { Set(matchWidthOrHeight_, m); }
+    // Canvases with a higher order draw later, so they are on top and take the pointer first.
+    int sortingOrder = 0;
+
+    Canvas() = default;
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
 
     void Reflect(Fields& f) override;
     void Awake() override;
@@ -40,6 +53,20 @@ public:
     // rectangle of it and draws with it.
     const Canvas& rootCanvas() const;
     bool isRootCanvas() const { return &rootCanvas() == this; }
+
+private:
+    template <class T>
+    void Set(T& field, T value) {
+        if (std::memcmp(&field, &value, sizeof value) == 0) return;
+        field = value;
+        transform().MarkChanged();
+    }
+
+    RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
+    float scaleFactor_ = 1;
+    Vector2 referenceResolution_{0, 0};
+    ScreenMatchMode screenMatchMode_ = ScreenMatchMode::MatchWidthOrHeight;
+    float matchWidthOrHeight_ = 0.5f;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/ComponentTypes.h"
 #include "engine/Fields.h"
@@ -15,11 +16,17 @@ namespace engine {
 HIVE_COMPONENT(RectTransform)
 
 void RectTransform::Reflect(Fields& f) {
-    f("anchoredPosition", anchoredPosition);
-    f("sizeDelta", sizeDelta);
-    f("anchorMin", anchorMin);
-    f("anchorMax", anchorMax);
-    f("pivot", pivot);
+    f("anchoredPosition", anchoredPosition_);
+    f("sizeDelta", sizeDelta_);
+    f("anchorMin", anchorMin_);
+    f("anchorMax", anchorMax_);
+    f("pivot", pivot_);
+}
+
+void RectTransform::Set(Vector2& field, Vector2 value) {
+    if (std::memcmp(&field, &value, sizeof value) == 0) return;
+    field = value;
+    transform().MarkChanged();
 }
 
 Rect RectTransform::rect() const { return UiLayout::Of(gameObject()).rect; }
@@ -65,7 +72,8 @@ void RectTransform::SetScreenPosition(Vector2 screenPoint) {
     float det = ax.x * ay.y - ay.x * ax.y;
     if (std::abs(det) < 1e-12f) return;
     Vector2 d = screenPoint - Vector2(l.Apply({0, 0}));
-    anchoredPosition += Vector2((d.x * ay.y - ay.x * d.y) / det, (ax.x * d.y - d.x * ax.y) / det);
+    SetAnchoredPosition(anchoredPosition +
+                        Vector2((d.x * ay.y - ay.x * d.y) / det, (ax.x * d.y - d.x * ax.y) / det));
 }
 
 }  // namespace engine

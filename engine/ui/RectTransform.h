@@ -6,6 +6,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/ui/Rect.h"
+#include "engine/ui/UiLayout.h"
 
 namespace engine {
 
@@ -17,11 +18,22 @@ namespace engine {
 // sizeDelta 0).
 class RectTransform : public Component {
 public:
-    Vector2 anchoredPosition{0, 0};
-    Vector2 sizeDelta{100, 100};
-    Vector2 anchorMin{0.5f, 0.5f};
-    Vector2 anchorMax{0.5f, 0.5f};
-    Vector2 pivot{0.5f, 0.5f};
+    // Read here and written through the setters, so that a layout is rebuilt only after a change
+    // up its chain (a setter given the bits already held changes nothing).
+    const Vector2& anchoredPosition = anchoredPosition_;
+    const Vector2& sizeDelta = sizeDelta_;
+    const Vector2& anchorMin = anchorMin_;
+    const Vector2& anchorMax = anchorMax_;
+    const Vector2& pivot = pivot_;
+    void SetAnchoredPosition(Vector2 v) { Set(anchoredPosition_, v); }
+    void SetSizeDelta(Vector2 v) { Set(sizeDelta_, v); }
+    void SetAnchorMin(Vector2 v) { Set(anchorMin_, v); }
+    void SetAnchorMax(Vector2 v) { Set(anchorMax_, v); }
+    void SetPivot(Vector2 v) { Set(pivot_, v); }
+
+    RectTransform() = default;
+    RectTransform(const RectTransform&) = delete;
+    RectTransform& operator=(const RectTransform&) = delete;
 
     void Reflect(Fields& f) override;
 
@@ -39,6 +51,26 @@ public:
     // Moves the element (through anchoredPosition) so its pivot lands on a screen point;
     // overlay canvases only, ignored on world-space ones.
     void SetScreenPosition(Vector2 screenPoint);
+
+private:
+    friend struct UiLayout;
+    void Set(Vector2& field, Vector2 value);
+
+    Vector2 anchoredPosition_{0, 0};
+    Vector2 sizeDelta_{100, 100};
+    Vector2 anchorMin_{0.5f, 0.5f};
+    Vector2 anchorMax_{0.5f, 0.5f};
+    Vector2 pivot_{0.5f, 0.5f};
+
+    // The object's layout as UiLayout::Of last built it, valid while the world stamp of the
+    // object's transform (which a change of any rectangle or canvas up the chain renews) and the
+    // screen size are the ones it was built with.
+    struct KeptLayout {
+        uint64_t stamp = 0;  // 0: nothing kept
+        int screenWidth = 0, screenHeight = 0;
+        UiLayout layout;
+    };
+    mutable KeptLayout kept_;
 };
 
 }  // namespace engine

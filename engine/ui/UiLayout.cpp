@@ -72,6 +72,25 @@ UiLayout UiLayout::Child(const UiLayout& parent, const GameObject& child) {
 }
 
 UiLayout UiLayout::Of(const GameObject& object) {
+    // The object's own step inside its parent's layout, or its canvas's layout when it is the
+    // outermost canvas: the chain from the root down, as Compute lays it out, one step a call.
+    RectTransform* rt = object.GetComponent<RectTransform>();
+    uint64_t stamp = 0;
+    if (rt) {
+        stamp = object.transform().worldStamp();
+        const RectTransform::KeptLayout& k = rt->kept_;
+        if (k.stamp == stamp && k.screenWidth == Screen::width && k.screenHeight == Screen::height)
+            return k.layout;
+    }
+    const Transform* parent = object.transform().parent();
+    UiLayout parentLayout = parent ? Of(parent->gameObject()) : OfScreen();
+    const Canvas* canvas = parentLayout.canvas ? nullptr : object.GetComponent<Canvas>();
+    UiLayout l = canvas ? OfCanvas(*canvas) : Child(parentLayout, object);
+    if (rt) rt->kept_ = {stamp, Screen::width, Screen::height, l};
+    return l;
+}
+
+UiLayout UiLayout::Compute(const GameObject& object) {
     // The chain from the object up to (and including) its outermost canvas, or to its root.
     std::vector<const GameObject*> chain;
     size_t rootCanvasAt = SIZE_MAX;

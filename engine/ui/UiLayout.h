@@ -24,8 +24,11 @@ struct UiLayout {
     static UiLayout OfScreen();
     // The layout of a child object inside its parent's layout.
     static UiLayout Child(const UiLayout& parent, const GameObject& child);
-    // The layout of any object, through its parent chain up to its root canvas.
+    // The layout of any object, through its parent chain up to its root canvas. Kept on each
+    // RectTransform of the chain until something the chain's layout reads changes.
     static UiLayout Of(const GameObject& object);
+    // The same layout computed afresh from the canvas down, keeping nothing.
+    static UiLayout Compute(const GameObject& object);
 
     // Corners bottom-left, top-left, top-right, bottom-right in the output space.
     std::array<Vector3, 4> Corners() const;

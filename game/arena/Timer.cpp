@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/ComponentTypes.h"
 #include "engine/Fields.h"
@@ -22,16 +23,27 @@ void Timer::Awake() { RegisterInstance(Instance, this); }
 
 void Timer::OnDestroy() { UnregisterInstance(Instance, this); }
 
+void Timer::Split(float seconds, float& minutes, float& rest) {
+    minutes = std::floor(seconds / 60.0f);
+    rest = std::floor(seconds - 60.0f * minutes);
+}
+
 std::string Timer::Format(float seconds) {
-    float minutes = std::floor(seconds / 60.0f);
-    float rest = std::floor(seconds - 60.0f * minutes);
+    float minutes, rest;
+    Split(seconds, minutes, rest);
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.0f:%02.0f", minutes, rest);
     return buffer;
 }
 
 void Timer::Show() {
-    if (_timeText) _timeText->text = Format(GameTime);
+    if (!_timeText) return;
+    float minutes, rest;
+    Split(GameTime, minutes, rest);
+    if (!shown_.known || std::memcmp(&minutes, &shown_.minutes, sizeof minutes) != 0 ||
+        std::memcmp(&rest, &shown_.rest, sizeof rest) != 0)
+        shown_ = {true, minutes, rest, Format(GameTime)};
+    _timeText->text = shown_.text;
 }
 
 void Timer::SetTime(float minute) {

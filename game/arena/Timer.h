@@ -32,6 +32,17 @@ public:
 
 private:
     void Show();
+    // The whole minutes and seconds Format shows.
+    static void Split(float seconds, float& minutes, float& rest);
+
+    // The text last formatted and the minutes and seconds it shows: a frame that shows the same
+    // pair formats nothing.
+    struct Shown {
+        bool known = false;
+        float minutes = 0, rest = 0;
+        std::string text;
+    };
+    Shown shown_;
 };
 
 }  // namespace game

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <functional>
 #include <set>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/Application.h"
 #include "engine/WorldLocal.h"
@@ -112,9 +115,21 @@ bool Matches(const Progress::Key& row, std::string_view key) {
 }  // namespace
 
 const Progress::Key* Progress::Find(std::string_view key) {
+    // The table never changes, so each key's row is looked up in it once per thread.
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view k) const { return std::hash<std::string_view>{}(k); }
+    };
+    thread_local std::unordered_map<std::string, const Key*, Hash, std::equal_to<>> rows;
+    if (auto it = rows.find(key); it != rows.end()) return it->second;
+    const Key* found = nullptr;
     for (const Key& row : Keys())
-        if (Matches(row, key)) return &row;
-    return nullptr;
+        if (Matches(row, key)) {
+            found = &row;
+            break;
+        }
+    rows.emplace(std::string(key), found);
+    return found;
 }
 
 int Progress::Get(const std::string& key) {

@@ -43,9 +43,11 @@ void FighterBee::FindAim() {
     if (!detector) return;
     NearestChoice<engine::GameObject> nearest;
     for (auto& enemy : detector->enemies) {
-        auto* wasp = enemy ? enemy->GetComponent<EnemyBee>() : nullptr;
-        if (wasp && !wasp->dead && enemy->transform().GetSiblingIndex() == id)
-            nearest.Offer(enemy.get(), glm::distance(transform().position(), enemy->transform().position()));
+        engine::GameObject* go = enemy.get();
+        if (!go || !go->transform().IsSiblingAt(id)) continue;
+        auto* wasp = go->GetComponent<EnemyBee>();
+        if (wasp && !wasp->dead)
+            nearest.Offer(go, glm::distance(transform().position(), go->transform().position()));
     }
     currentAim = nearest.chosen;
     if (currentAim && !canUseTween) canUseTween = true;

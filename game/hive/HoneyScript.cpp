@@ -27,12 +27,18 @@ Vector3 RandomAngles() {
 
 void HoneyScript::Reflect(engine::Fields& f) {
     f("boxHolder", boxHolder);
-    f("onGround", onGround);
-    f("fromEnemy", fromEnemy);
+    f("onGround", onGround_);
+    f("fromEnemy", fromEnemy_);
 }
 
 void HoneyScript::Awake() {
     if (GamePlay::instance) boxHolder = GamePlay::instance->boxHolder;
+    Settle();  // the reflected fields are in place by now
+}
+
+void HoneyScript::SetFromEnemy(bool loose) {
+    fromEnemy_ = loose;
+    Settle();
 }
 
 void HoneyScript::Jump() {
@@ -61,7 +67,8 @@ Vector3 HoneyScript::LyingPosition() {
 void HoneyScript::Fly(float firstLeg, float secondLeg, engine::Ease ease, Vector3 playerPosition) {
     engine::Transform& t = transform();
     engine::Tweens::Kill(t);
-    onGround = false;
+    onGround_ = false;
+    Settle();
     if (boxHolder) t.SetParent(boxHolder.get(), true);
     t.SetLocalEulerAngles({-90, 0, 0});
     t.SetLocalScale({10, 10, 10});
@@ -88,7 +95,7 @@ HIVE_COMPONENT(HoneyScript)
 [[maybe_unused]] static const bool hiveHoneyJarMaker = [] {
     IHoneyJar::addTo = [](engine::GameObject& jar, bool loose) -> IHoneyJar& {
         auto& script = jar.AddComponent<HoneyScript>();
-        if (loose) script.fromEnemy = true;
+        if (loose) script.SetFromEnemy(true);
         return script;
     };
     return true;

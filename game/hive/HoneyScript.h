@@ -13,8 +13,13 @@ namespace game {
 class HoneyScript : public engine::Component, public IHoneyJar {
 public:
     engine::Ref<engine::Transform> boxHolder;  // where the jar flies to
-    bool onGround = true;                      // lying, its flight not begun
-    bool fromEnemy = false;                    // loose on the ground, picked up by proximity
+    const bool& onGround = onGround_;          // lying, its flight not begun
+    const bool& fromEnemy = fromEnemy_;        // loose on the ground, picked up by proximity
+    void SetFromEnemy(bool loose);
+
+    HoneyScript() = default;
+    HoneyScript(const HoneyScript&) = delete;
+    HoneyScript& operator=(const HoneyScript&) = delete;
 
     void Reflect(engine::Fields& f) override;
     void Awake() override;
@@ -36,6 +41,10 @@ private:
         bool known = false;
     };
     Lying lying_;
+    bool onGround_ = true;
+    bool fromEnemy_ = false;
+    // Only a loose jar on the ground looks for the player each frame; the others sleep.
+    void Settle() { SetUpdateAsleep(!(fromEnemy_ && onGround_)); }
 };
 
 }  // namespace game

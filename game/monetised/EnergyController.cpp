@@ -34,7 +34,7 @@ void EnergyController::OnDestroy() {
 
 void EnergyController::ResetFill() {
     if (!fillRect) return;
-    fillRect->sizeDelta = startDeltaSize;
+    fillRect->SetSizeDelta(startDeltaSize);
     fillTween.Kill();
     engine::Ref<EnergyController> self(this);
     fillTween = engine::Tweens::Size(*fillRect, {20, startDeltaSize.y}, 61).OnComplete([self] {

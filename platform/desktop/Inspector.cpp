@@ -153,8 +153,10 @@ void Inspector::DrawSelected(engine::World&) {
         if (ImGui::Checkbox("##enabled", &enabled)) c->SetEnabled(enabled);
         ImGui::SameLine();
         if (ImGui::CollapsingHeader(engine::ComponentTypes::NameOf(*c).c_str(),
-                                    ImGuiTreeNodeFlags_DefaultOpen))
+                                    ImGuiTreeNodeFlags_DefaultOpen)) {
             c->Reflect(editor);
+            go->transform().MarkChanged();  // a field edited here bypasses the setters
+        }
         ImGui::PopID();
     }
 }

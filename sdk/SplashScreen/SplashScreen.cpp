@@ -26,7 +26,7 @@ void SplashScreen::Awake() {
     if (_crossImage) _crossImage->SetEnabled(false);
     if (!_pinegroveLogoImage) return;
     if (auto* rect = _pinegroveLogoImage->gameObject().GetComponent<engine::RectTransform>())
-        rect->anchoredPosition = {0, -0.5f * rect->rect().height};
+        rect->SetAnchoredPosition({0, -0.5f * rect->rect().height});
 }
 
 void SplashScreen::TransferToGameScene() {

@@ -148,7 +148,7 @@ TEST(AdOverlay, ShowsTheAudioAdsLogoWhileASpotPlaysAtItsAnchorOrOnItsLinkedRecta
     canvas.AddComponent<engine::Canvas>();
     auto& target = w.world.CreateObject("Target", &canvas.transform());
     auto& targetRect = target.AddComponent<engine::RectTransform>();
-    targetRect.anchoredPosition = {300, -100};
+    targetRect.SetAnchoredPosition({300, -100});
     unit->LinkLogoToRectTransform(4, &targetRect, canvas.GetComponent<engine::Canvas>(), true);
     w.Frames(1);
     engine::Vector2 at = rect->ScreenRect().center(), expected = targetRect.ScreenRect().center();

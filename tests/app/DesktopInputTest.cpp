@@ -288,8 +288,11 @@ struct QuickClicks : ::testing::Test {
         canvas.AddComponent<engine::Canvas>();
         engine::GameObject& button = w.Create("Button", &canvas.transform());
         auto& rt = button.AddComponent<engine::RectTransform>();
-        rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
-        rt.anchoredPosition = {100, 100}, rt.sizeDelta = {200, 100};
+        rt.SetAnchorMin({0, 0});
+        rt.SetAnchorMax({0, 0});
+        rt.SetPivot({0, 0});
+        rt.SetAnchoredPosition({100, 100});
+        rt.SetSizeDelta({200, 100});
         button.AddComponent<engine::Image>();
         button.AddComponent<engine::Button>().AddListener([this] { ++clicks; });
     }

@@ -48,8 +48,10 @@ struct Dismisser : ::testing::Test {
                     engine::Vector2 size) {
         GameObject& go = w.Create(name, &parent.transform());
         auto& rt = go.AddComponent<engine::RectTransform>();
-        rt.anchorMin = rt.anchorMax = {0, 0};
-        rt.anchoredPosition = centre, rt.sizeDelta = size;
+        rt.SetAnchorMin({0, 0});
+        rt.SetAnchorMax({0, 0});
+        rt.SetAnchoredPosition(centre);
+        rt.SetSizeDelta(size);
         go.AddComponent<engine::Image>();
         return go;
     }

@@ -25,9 +25,9 @@ engine::Image& Rectangle(testing_support::TestWorld& w, engine::GameObject& canv
                          engine::Vector2 lo, engine::Vector2 hi, engine::Color color) {
     engine::GameObject& go = testing_support::Widget(w, name, canvas);
     auto* rt = go.GetComponent<engine::RectTransform>();
-    rt->anchorMin = lo;
-    rt->anchorMax = hi;
-    rt->sizeDelta = {0, 0};
+    rt->SetAnchorMin(lo);
+    rt->SetAnchorMax(hi);
+    rt->SetSizeDelta({0, 0});
     auto& image = go.AddComponent<engine::Image>();
     image.color = color;
     return image;

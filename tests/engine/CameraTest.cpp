@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <iterator>
 
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -72,6 +74,57 @@ TEST_F(CameraTest, ProjectionFollowsTheCamerasTransform) {
     EXPECT_NEAR(clip.y / clip.w * 0.5f + 0.5f, vp.y, 1e-4);
     Vector3 s{300, 100, 7};
     ExpectNear(cam.WorldToScreenPoint(cam.ScreenToWorldPoint(s)), s, "screen round trip", 1e-2f);
+}
+
+TEST_F(CameraTest, KeptMatricesMatchAFreshCamerasAfterEachChange) {
+    TestWorld w;
+    UseScreen();
+    GameObject& rig = w.Create("Rig");
+    GameObject& go = w.Create("Cam", &rig.transform());
+    auto& cam = go.AddComponent<Camera>();
+    const char* changes[] = {"none",          "camera moved", "camera turned", "rig moved",
+                             "field of view", "near plane",   "far plane",     "screen"};
+    for (int step = 0; step < 3 * static_cast<int>(std::size(changes)); ++step) {
+        const int change = step % static_cast<int>(std::size(changes));
+        const float k = static_cast<float>(step + 1);
+        switch (change) {
+            case 1:
+                go.transform().SetLocalPosition({k, 2, -k});
+                break;
+            case 2:
+                go.transform().SetLocalEulerAngles({10, 7 * k, 0});
+                break;
+            case 3:
+                rig.transform().SetLocalPosition({0, k, 0});
+                break;
+            case 4:
+                cam.fieldOfView = 40 + k;
+                break;
+            case 5:
+                cam.nearClipPlane = 0.1f * k;
+                break;
+            case 6:
+                cam.farClipPlane = 100 * k;
+                break;
+            case 7:
+                Screen::width = 600 + 10 * step;
+                break;
+        }
+        glm::mat4 view = cam.ViewMatrix(), projection = cam.ProjectionMatrix();
+        // A twin made now, with nothing kept yet, at the same place and with the same fields.
+        GameObject& twinObject = w.Create("Twin", &rig.transform());
+        twinObject.transform().SetLocalPosition(go.transform().localPosition);
+        twinObject.transform().SetLocalRotation(go.transform().localRotation);
+        auto& twin = twinObject.AddComponent<Camera>();
+        twin.fieldOfView = cam.fieldOfView;
+        twin.nearClipPlane = cam.nearClipPlane;
+        twin.farClipPlane = cam.farClipPlane;
+        const glm::mat4 twinView = twin.ViewMatrix(), twinProjection = twin.ProjectionMatrix();
+        EXPECT_EQ(std::memcmp(&view, &twinView, sizeof view), 0) << "after " << changes[change];
+        EXPECT_EQ(std::memcmp(&projection, &twinProjection, sizeof projection), 0)
+            << "after " << changes[change];
+        w.world.DestroyImmediate(twinObject);
+    }
 }
 
 TEST_F(CameraTest, MainIsTheTaggedCameraElseTheFirstActiveOne) {

@@ -252,11 +252,13 @@ namespace {
 // created later (the pass has not reached it yet).
 struct Switcher : Component {
     Component* target = nullptr;
+    Component* woken = nullptr;
     GameObject* shown = nullptr;
     std::vector<std::string>* log = nullptr;
     void Update() override {
         log->push_back("switch");
         if (target) target->SetEnabled(true);
+        if (woken) woken->SetUpdateAsleep(false);
         if (shown) shown->SetActive(true);
     }
 };
@@ -282,14 +284,16 @@ TEST(Frame, ComponentsSwitchedOnDuringUpdateRunThereOnlyWhenCreatedLater) {
     struct Case {
         const char* what;
         bool targetFirst;  // the target was created before the switcher
-        bool byObject;     // shown with SetActive rather than SetEnabled
+        enum How { Enabled, Shown, Woken } how;
         std::vector<std::string> secondFrame;
     };
     for (const Case& c : std::vector<Case>{
-             {"later, enabled", false, false, {"switch", "target"}},
-             {"later, shown", false, true, {"switch", "target"}},
-             {"earlier, enabled", true, false, {"switch"}},
-             {"earlier, shown", true, true, {"switch"}},
+             {"later, enabled", false, Case::Enabled, {"switch", "target"}},
+             {"later, shown", false, Case::Shown, {"switch", "target"}},
+             {"later, woken", false, Case::Woken, {"switch", "target"}},
+             {"earlier, enabled", true, Case::Enabled, {"switch"}},
+             {"earlier, shown", true, Case::Shown, {"switch"}},
+             {"earlier, woken", true, Case::Woken, {"switch"}},
          }) {
         SCOPED_TRACE(c.what);
         TestWorld w;
@@ -303,12 +307,15 @@ TEST(Frame, ComponentsSwitchedOnDuringUpdateRunThereOnlyWhenCreatedLater) {
         target.log = &log;
         s->log = &log;
         w.Frames(1);  // both started
-        if (c.byObject) {
+        if (c.how == Case::Shown) {
             targetObject.SetActive(false);
             s->shown = &targetObject;
-        } else {
+        } else if (c.how == Case::Enabled) {
             target.SetEnabled(false);
             s->target = &target;
+        } else {
+            target.SetUpdateAsleep(true);
+            s->woken = &target;
         }
         log.clear();
         w.Frames(1);
@@ -319,6 +326,27 @@ TEST(Frame, ComponentsSwitchedOnDuringUpdateRunThereOnlyWhenCreatedLater) {
                                                       : std::vector<std::string>{"switch", "target"};
         EXPECT_EQ(log, both);
     }
+}
+
+TEST(Frame, AnAsleepComponentMissesUpdatesThroughHidingAndShowingUntilWoken) {
+    TestWorld w;
+    std::vector<std::string> log;
+    GameObject& go = w.Create("sleeper");
+    Logger& sleeper = go.AddComponent<Logger>();
+    sleeper.name = "sleeper";
+    sleeper.log = &log;
+    sleeper.SetUpdateAsleep(true);  // before its first frame: it still starts
+    w.Frames(1);
+    EXPECT_TRUE(sleeper.started());
+    go.SetActive(false);
+    go.SetActive(true);
+    sleeper.SetEnabled(false);
+    sleeper.SetEnabled(true);
+    w.Frames(2);
+    EXPECT_TRUE(log.empty());
+    sleeper.SetUpdateAsleep(false);
+    w.Frames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"sleeper", "sleeper"}));
 }
 
 TEST(Frame, OnlyOverridesAreVisitedAndAHiddenOverrideCounts) {

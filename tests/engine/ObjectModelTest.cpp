@@ -132,6 +132,10 @@ TEST(Transform, ReparentingKeepsWorldPlacementAndSiblingOrder) {
     EXPECT_EQ(a.transform().childCount(), 2);
     EXPECT_EQ(w.world.roots().back(), &c);
     EXPECT_EQ(w.world.FindPath("A/D"), &d);
+    for (GameObject* o : {&b, &d, &c})  // under a parent, and a root
+        for (int i = -1; i <= 3; ++i)
+            EXPECT_EQ(o->transform().IsSiblingAt(i), o->transform().GetSiblingIndex() == i)
+                << o->name << " " << i;
 }
 
 // The world matrix rebuilt from scratch up the chain, as a kept one must read.

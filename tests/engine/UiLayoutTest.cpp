@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -22,8 +26,11 @@ struct ScreenSize : ::testing::Test {
 
 RectTransform& AddRect(GameObject& go, Vector2 aMin, Vector2 aMax, Vector2 pivot, Vector2 pos, Vector2 size) {
     auto& rt = go.AddComponent<RectTransform>();
-    rt.anchorMin = aMin, rt.anchorMax = aMax, rt.pivot = pivot, rt.anchoredPosition = pos,
-    rt.sizeDelta = size;
+    rt.SetAnchorMin(aMin);
+    rt.SetAnchorMax(aMax);
+    rt.SetPivot(pivot);
+    rt.SetAnchoredPosition(pos);
+    rt.SetSizeDelta(size);
     return rt;
 }
 
@@ -171,8 +178,8 @@ TEST_F(UiLayoutTest, ScreenRectFollowsAnchorsPivotNestingAndCanvasScale) {
         UseScreen();
         GameObject& root = w.Create("Canvas");
         auto& canvas = root.AddComponent<Canvas>();
-        canvas.scaleFactor = k.scaleFactor;
-        canvas.referenceResolution = k.reference;
+        canvas.SetScaleFactor(k.scaleFactor);
+        canvas.SetReferenceResolution(k.reference);
         Transform* parent = &root.transform();
         if (k.inPanel) {
             GameObject& panel = w.Create("Panel", parent);
@@ -210,8 +217,8 @@ TEST_F(UiLayoutTest, ScreenMatchModesScaleByTheBlendTheSmallerOrTheLargerRatio) 
         TestWorld w;
         Screen::width = k.width, Screen::height = k.height;
         auto& canvas = w.Create("Canvas").AddComponent<Canvas>();
-        canvas.referenceResolution = k.reference;
-        canvas.screenMatchMode = k.mode;
+        canvas.SetReferenceResolution(k.reference);
+        canvas.SetScreenMatchMode(k.mode);
         EXPECT_NEAR(canvas.EffectiveScale(), k.scale, 1e-4);
         EXPECT_NEAR(canvas.size().x, k.width / k.scale, 1e-2);
         EXPECT_NEAR(canvas.size().y, k.height / k.scale, 1e-2);
@@ -241,7 +248,7 @@ TEST_F(UiLayoutTest, SetScreenPositionPutsThePivotOnThePointUnderScaledRotatedPa
     TestWorld w;
     UseScreen();
     GameObject& root = w.Create("Canvas");
-    root.AddComponent<Canvas>().scaleFactor = 2;
+    root.AddComponent<Canvas>().SetScaleFactor(2);
     GameObject& panel = w.Create("Panel", &root.transform());
     AddRect(panel, {0, 0}, {0, 0}, {0, 0}, {100, 50}, {100, 100});
     panel.transform().SetLocalEulerAngles({0, 0, 30});
@@ -260,7 +267,7 @@ TEST_F(UiLayoutTest, SetScreenPositionMovesNestedCanvasesAndLooseRectsButNotARoo
     TestWorld w;
     UseScreen();
     GameObject& root = w.Create("Canvas");
-    root.AddComponent<Canvas>().scaleFactor = 2;
+    root.AddComponent<Canvas>().SetScaleFactor(2);
     auto& rootRect = AddRect(root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
     GameObject& nested = w.Create("Nested", &root.transform());
     nested.AddComponent<Canvas>();
@@ -285,7 +292,7 @@ TEST_F(UiLayoutTest, WorldSpaceCanvasIsPlacedByItsTransformInWorldUnits) {
     TestWorld w;
     UseScreen();
     GameObject& root = w.Create("WorldCanvas");
-    root.AddComponent<Canvas>().renderMode = Canvas::RenderMode::WorldSpace;
+    root.AddComponent<Canvas>().SetRenderMode(Canvas::RenderMode::WorldSpace);
     AddRect(root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {999, 999}, {200, 100});  // position ignored
     root.transform().SetLocalPosition({0, 2, 5});
     root.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
@@ -303,4 +310,133 @@ TEST_F(UiLayoutTest, WorldSpaceCanvasIsPlacedByItsTransformInWorldUnits) {
     EXPECT_NEAR(r.center().x, 500, 1e-2);  // centred ahead of the camera, raised above the middle
     EXPECT_GT(r.yMin(), 250);
     EXPECT_GT(r.width, 0);
+}
+
+// The kept layouts against a computation from scratch, bit for bit, across random edits of every
+// field the layout reads, of transforms, of the tree and its components, and of the screen.
+TEST_F(UiLayoutTest, KeptLayoutsMatchAFreshComputationAcrossRandomEdits) {
+    TestWorld w;
+    UseScreen();
+    std::mt19937 rng(7);
+    auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
+    auto number = [&] { return static_cast<float>(static_cast<int>(rng() % 9) - 4) * 0.25f; };
+    auto vec = [&] { return Vector2(number(), number()) * 40.0f; };
+
+    std::vector<GameObject*> objects;
+    GameObject& canvasObject = w.Create("Canvas");
+    canvasObject.AddComponent<Canvas>().SetReferenceResolution({800, 600});
+    canvasObject.AddComponent<RectTransform>();
+    objects.push_back(&canvasObject);
+    GameObject& worldCanvas = w.Create("WorldCanvas");
+    worldCanvas.AddComponent<Canvas>().SetRenderMode(Canvas::RenderMode::WorldSpace);
+    worldCanvas.AddComponent<RectTransform>();
+    objects.push_back(&worldCanvas);
+    objects.push_back(&w.Create("Loose"));  // no canvas above: laid out on the screen
+    for (int i = 0; i < 24; ++i) {
+        GameObject& go = w.Create("W" + std::to_string(i), &objects[pick(objects.size())]->transform());
+        if (i % 5 != 4) go.AddComponent<RectTransform>();  // some fill their parent, unkept
+        objects.push_back(&go);
+    }
+
+    auto same = [](const UiLayout& a, const UiLayout& b) {
+        return std::memcmp(&a.rect, &b.rect, sizeof a.rect) == 0 &&
+               std::memcmp(&a.matrix, &b.matrix, sizeof a.matrix) == 0 && a.canvas == b.canvas &&
+               a.worldSpace == b.worldSpace;
+    };
+    const char* edits[] = {"rect field",    "canvas field",     "transform", "reparent",
+                           "add component", "remove component", "screen",    "same bits"};
+    for (int step = 0; step < 3000; ++step) {
+        const size_t kind = pick(std::size(edits));
+        GameObject& go = *objects[pick(objects.size())];
+        RectTransform* rt = go.GetComponent<RectTransform>();
+        Canvas* canvas = go.GetComponent<Canvas>();
+        switch (kind) {
+            case 0:
+                if (!rt) break;
+                switch (pick(5)) {
+                    case 0:
+                        rt->SetAnchoredPosition(vec());
+                        break;
+                    case 1:
+                        rt->SetSizeDelta(vec());
+                        break;
+                    case 2:
+                        rt->SetAnchorMin(Vector2(number(), number()) + 0.5f);
+                        break;
+                    case 3:
+                        rt->SetAnchorMax(Vector2(number(), number()) + 0.5f);
+                        break;
+                    case 4:
+                        rt->SetPivot(Vector2(number(), number()) + 0.5f);
+                        break;
+                }
+                break;
+            case 1:
+                if (!canvas) break;
+                switch (pick(5)) {
+                    case 0:
+                        canvas->SetScaleFactor(1 + number());
+                        break;
+                    case 1:
+                        canvas->SetReferenceResolution(Vector2(pick(3), pick(3)) * 400.0f);
+                        break;
+                    case 2:
+                        canvas->SetMatchWidthOrHeight(0.5f + number());
+                        break;
+                    case 3:
+                        canvas->SetScreenMatchMode(static_cast<Canvas::ScreenMatchMode>(pick(3)));
+                        break;
+                    case 4:
+                        canvas->SetRenderMode(static_cast<Canvas::RenderMode>(pick(2)));
+                        break;
+                }
+                break;
+            case 2:
+                switch (pick(3)) {
+                    case 0:
+                        go.transform().SetLocalPosition(Vector3(vec(), number()));
+                        break;
+                    case 1:
+                        go.transform().SetLocalEulerAngles({0, 0, number() * 90});
+                        break;
+                    case 2:
+                        go.transform().SetLocalScale(Vector3(1 + number(), 1 + number(), 1));
+                        break;
+                }
+                break;
+            case 3: {
+                GameObject& to = *objects[pick(objects.size())];
+                go.transform().SetParent(pick(6) == 0 ? nullptr : &to.transform(), pick(2) == 0);
+                break;
+            }
+            case 4:
+                if (!rt)
+                    go.AddComponent<RectTransform>().SetSizeDelta(vec());
+                else if (!canvas && pick(4) == 0)
+                    go.AddComponent<Canvas>();
+                break;
+            case 5:
+                if (canvas && pick(2) == 0)
+                    w.world.Destroy(*canvas);
+                else if (rt)
+                    w.world.Destroy(*rt);
+                w.Frames(1);
+                break;
+            case 6:
+                Screen::width = 400 + static_cast<int>(pick(3)) * 300;
+                Screen::height = 300 + static_cast<int>(pick(3)) * 200;
+                break;
+            case 7:  // writes of the bits already held change nothing, and must stay right
+                if (rt) rt->SetAnchoredPosition(rt->anchoredPosition);
+                go.transform().SetLocalPosition(go.transform().localPosition);
+                break;
+        }
+        // A few layouts asked in a random order, so that some chains are kept and some are not.
+        for (int q = 0; q < 4; ++q) {
+            const GameObject& asked = *objects[pick(objects.size())];
+            if (!same(UiLayout::Of(asked), UiLayout::Compute(asked)))
+                FAIL() << "step " << step << " after a " << edits[kind] << " edit: " << asked.name
+                       << " is laid out differently from a fresh computation";
+        }
+    }
 }

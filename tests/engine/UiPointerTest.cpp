@@ -46,8 +46,10 @@ struct Ui : ::testing::Test {
         GameObject& b = AddButton("B", low.transform(), {250, 100}, {200, 100});
         GameObject& icon = w.Create("Icon", &b.transform());
         auto& rt = icon.AddComponent<RectTransform>();
-        rt.anchorMin = rt.anchorMax = rt.pivot = {1, 0.5f};
-        rt.sizeDelta = {40, 40};
+        rt.SetAnchorMin({1, 0.5f});
+        rt.SetAnchorMax({1, 0.5f});
+        rt.SetPivot({1, 0.5f});
+        rt.SetSizeDelta({40, 40});
         icon.AddComponent<Image>();
         AddButton("Disabled", low.transform(), {600, 100}, {100, 100}).GetComponent<Button>()->interactable =
             false;
@@ -60,8 +62,11 @@ struct Ui : ::testing::Test {
     GameObject& Add(const std::string& name, Transform& parent, Vector2 pos, Vector2 size) {
         GameObject& go = w.Create(name, &parent);
         auto& rt = go.AddComponent<RectTransform>();
-        rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
-        rt.anchoredPosition = pos, rt.sizeDelta = size;
+        rt.SetAnchorMin({0, 0});
+        rt.SetAnchorMax({0, 0});
+        rt.SetPivot({0, 0});
+        rt.SetAnchoredPosition(pos);
+        rt.SetSizeDelta(size);
         go.AddComponent<Image>();
         return go;
     }
@@ -161,9 +166,9 @@ TEST_F(Ui, PressesSeeTheStateOfThisFrameAndIgnoreWorldSpaceCanvases) {
     // A world-space canvas over everything takes no pointer; a scaled-to-nothing button none.
     GameObject& world = w.Create("WorldUi");
     auto& wc = world.AddComponent<Canvas>();
-    wc.renderMode = Canvas::RenderMode::WorldSpace;
+    wc.SetRenderMode(Canvas::RenderMode::WorldSpace);
     wc.sortingOrder = 100;
-    world.AddComponent<RectTransform>().sizeDelta = {5000, 5000};
+    world.AddComponent<RectTransform>().SetSizeDelta({5000, 5000});
     world.AddComponent<Image>();
     world.AddComponent<Button>();
     w.world.Find("Top")->transform().SetLocalScale({0, 0, 0});

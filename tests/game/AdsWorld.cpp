@@ -12,7 +12,7 @@ AdsWorld::AdsWorld() {
     frame = &Widget(*this, "AdBreakBar", *hud);
     GameObject& fill = Widget(*this, "Fill", *frame);
     bar = fill.GetComponent<engine::RectTransform>();
-    bar->sizeDelta = {kBarWidth, 20};
+    bar->SetSizeDelta({kBarWidth, 20});
     dimmer = &Widget(*this, "AdBreak", *hud, false);
     panel = &Widget(*this, "Panel", *dimmer, false);
 

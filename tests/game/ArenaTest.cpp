@@ -77,6 +77,20 @@ TEST(ArenaButton, TheCountdownReadsMinutesAndTwoDigitSecondsAndBattleAtTheEnd) {
     EXPECT_EQ(game::Timer::Format(61.5f), "1:01");
     EXPECT_EQ(game::Timer::Format(0.4f), "0:00");
     EXPECT_EQ(game::Timer::Format(659.0f), "10:59");
+    // One countdown across a second, to its end, then started again on the last shown second.
+    Arena a({{"FirstIO", 1}});
+    a.w.timer->SetTime(1.5f / 60);
+    a.w.Frames(1);
+    EXPECT_EQ(a.w.buttonText->text, "0:01");
+    a.w.buttonText->text.clear();  // written over between frames: the same second shows again
+    a.w.Frames(1);
+    EXPECT_EQ(a.w.buttonText->text, "0:01");
+    a.w.Advance(0.6f);
+    EXPECT_EQ(a.w.buttonText->text, "0:00");
+    a.w.Advance(1);
+    EXPECT_EQ(a.w.buttonText->text, "BATTLE");
+    a.w.timer->SetTime(0.5f / 60);
+    EXPECT_EQ(a.w.buttonText->text, "0:00");
 }
 
 TEST(ArenaButton, AFreshInstallKeepsTheButtonHiddenUntilTheFirstChopRevealsItReadingBattle) {

@@ -86,7 +86,7 @@ GameWorld::GameWorld() {
     }
     flowers = &Child(*this, "Flowers", worldRoot);
     GameObject& worldCanvas = Child(*this, "WorldCanvas", worldRoot);
-    worldCanvas.AddComponent<engine::Canvas>().renderMode = engine::Canvas::RenderMode::WorldSpace;
+    worldCanvas.AddComponent<engine::Canvas>().SetRenderMode(engine::Canvas::RenderMode::WorldSpace);
     canvas_ = &worldCanvas;
     copies_ = &Child(*this, "Transparent", worldRoot);
     GameObject& jars = Child(*this, "Jars", worldRoot);

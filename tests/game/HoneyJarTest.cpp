@@ -20,7 +20,7 @@ game::HoneyScript& LooseJar(GameWorld& w, Vector3 at) {
     GameObject& jar = w.Create("LooseJar", &Jars(w));
     jar.transform().SetPosition(at);
     auto& honey = jar.AddComponent<game::HoneyScript>();
-    honey.fromEnemy = true;
+    honey.SetFromEnemy(true);
     return honey;
 }
 
@@ -66,7 +66,7 @@ TEST(HoneyJar, ALooseJarMovedOrReparentedIsPickedUpWhereItNowLies) {
     }
 }
 
-TEST(HoneyJar, APileJarNeverFliesByProximity) {
+TEST(HoneyJar, APileJarNeverFliesByProximityAndSleepsUntilMadeLoose) {
     GameWorld w;
     w.Begin();
     GameObject& home = w.hives->transform().GetChild(0).gameObject();
@@ -75,8 +75,15 @@ TEST(HoneyJar, APileJarNeverFliesByProximity) {
     GameObject& jar = *w.game->orders[0][0];
     w.PlacePlayer(jar.transform().position());
     w.Advance(1.0f);
-    EXPECT_TRUE(jar.GetComponent<game::HoneyScript>()->onGround);
+    auto& script = *jar.GetComponent<game::HoneyScript>();
+    EXPECT_TRUE(script.onGround);
+    EXPECT_TRUE(script.updateAsleep());
     EXPECT_EQ(game::UIManager::moneyAmount, 10);
+    // Made loose, it wakes and is picked up in the next frame, as a jar loose from the start is.
+    script.SetFromEnemy(true);
+    w.Frames(1);
+    EXPECT_FALSE(script.onGround);
+    EXPECT_TRUE(script.updateAsleep()) << "a flying jar has nothing to look for";
 }
 
 TEST(HoneyJar, JumpIgnoresLooseAndFlyingJars) {

@@ -25,9 +25,9 @@ struct StickWorld : GameWorld {
     StickWorld() {
         GameObject& area = Create("TouchArea", &hud->transform());
         auto& rect = area.AddComponent<engine::RectTransform>();
-        rect.anchorMin = {0, 0};
-        rect.anchorMax = {1, 1};
-        rect.sizeDelta = {0, 0};
+        rect.SetAnchorMin({0, 0});
+        rect.SetAnchorMax({1, 1});
+        rect.SetSizeDelta({0, 0});
         area.AddComponent<engine::Image>().color = {1, 1, 1, 0};
         area.AddComponent<game::JoystickDisabler>();
         base = &Create("Joystick", &hud->transform());
@@ -155,7 +155,7 @@ TEST(Joystick, AWallWithinTheLookAheadStopsTheMoveButNotTheTurn) {
 TEST(Joystick, APressOnAButtonNeverShowsTheJoystick) {
     StickWorld w;
     GameObject& button = w.Create("Button", &w.hud->transform());
-    button.AddComponent<engine::RectTransform>().sizeDelta = {200, 200};
+    button.AddComponent<engine::RectTransform>().SetSizeDelta({200, 200});
     button.AddComponent<engine::Image>();
     button.AddComponent<engine::Button>();
     w.Begin();

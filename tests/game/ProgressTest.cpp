@@ -71,9 +71,11 @@ TEST(Progress, EveryKeyInRangeReadsAsStoredAndAMissingOneAsItsDefault) {
     EXPECT_EQ(game::Progress::Get("IOLevel"), 4);
     EXPECT_EQ(game::Progress::Get("PlayerPower"), 1);
     // "Bee" + an index is a count; "Beehive" is not "Bee" + "hive".
-    EXPECT_EQ(game::Progress::Find("Beehive2")->key, std::string("Beehive"));
-    EXPECT_EQ(game::Progress::Find("Bee2")->key, std::string("Bee"));
-    EXPECT_EQ(game::Progress::Find("Bee2x"), nullptr);
+    for (int asked = 0; asked < 2; ++asked) {  // the second time from the rows already found
+        EXPECT_EQ(game::Progress::Find("Beehive2")->key, std::string("Beehive"));
+        EXPECT_EQ(game::Progress::Find("Bee2")->key, std::string("Bee"));
+        EXPECT_EQ(game::Progress::Find("Bee2x"), nullptr);
+    }
     for (auto& [level, line] : w.services.log->Lines()) EXPECT_NE(level, engine::LogLevel::Warning) << line;
 }
 

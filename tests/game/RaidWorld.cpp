@@ -40,8 +40,8 @@ RaidWorld::RaidWorld() {
 
     navigator = &Create("Navigator", &hud->transform());
     auto& arrow = navigator->AddComponent<engine::RectTransform>();  // as the scene's: its tip is the pivot
-    arrow.sizeDelta = {64, 64};
-    arrow.pivot = {0.5f, 1};
+    arrow.SetSizeDelta({64, 64});
+    arrow.SetPivot({0.5f, 1});
     navigator->SetActive(false);
     GameObject& hint = Create("Hint", &hud->transform());
     hitCard = &Create("Card", &hint.transform());

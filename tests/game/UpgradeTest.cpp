@@ -146,7 +146,7 @@ TEST(Upgrades, WithoutCoinsARewardedAdBuysTheUpgradeAndOnlyTheWorkersRestartTheA
     Shop s({{"Money", 5}});
     engine::GameObject& bar = s.w.Create("Bar", &s.w.hud->transform());
     auto& rect = bar.AddComponent<engine::RectTransform>();
-    rect.sizeDelta = {300, 20};
+    rect.SetSizeDelta({300, 20});
     auto& meter = s.w.Create("Meter").AddComponent<game::EnergyController>();
     meter.fillRect = rect;
     meter.Awake();
