@@ -11,8 +11,8 @@
 #endif
 
 #include "app/ExitCode.h"
-#include "engine/Time.h"
 #include "engine/Routines.h"
+#include "engine/Time.h"
 #include "engine/render/Animator.h"
 #include "engine/tween/TweenManager.h"
 #include "game/ui/UIManager.h"
@@ -83,6 +83,12 @@ size_t ObjectsIn(engine::World& world) {
     return n;
 }
 
+// The honey jars lying on the piles and the ground, which the game lets pile up without limit.
+size_t JarsIn(engine::World& world) {
+    engine::GameObject* jars = world.FindPath("Jars");
+    return jars ? static_cast<size_t>(jars->transform().childCount()) : 0;
+}
+
 }  // namespace
 
 int PlayAutoplay(engine::World& world, engine::SceneLoader& loader, RuntimeServices& services,
@@ -131,11 +137,12 @@ int PlayAutoplay(engine::World& world, engine::SceneLoader& loader, RuntimeServi
             // what the process uses, for a soak to judge memory against.
             if (!record && options.echoLog)
                 std::fprintf(stderr,
-                             "hive-island: autoplay minute %.0f: %d of 7 worlds open, %zu objects, %zu "
-                             "components, %zu tweens, %zu routines, %zu stored keys, %zu pending SDK "
-                             "tasks; heap %lld KiB, resident %lld KiB\n",
-                             played / 60, opened + 1, ObjectsIn(world), world.components().size(),
-                             world.tweens().activeCount(), world.routines().count(), prefs.All().size(),
+                             "hive-island: autoplay minute %.0f: %d of 7 worlds open, %zu objects (%zu honey "
+                             "jars), %zu components, %zu tweens, %zu routines, %zu stored keys, %zu "
+                             "pending SDK tasks; heap %lld KiB, resident %lld KiB\n",
+                             played / 60, opened + 1, ObjectsIn(world), JarsIn(world),
+                             world.components().size(), world.tweens().activeCount(),
+                             world.routines().count(), prefs.All().size(),
                              sdk::services::SimScheduler::Instance().pending(), HeapKib(), ResidentKib());
         }
         bot.BeforeFrame();
