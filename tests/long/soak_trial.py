@@ -94,8 +94,6 @@ def table(label, rows):
     hours = {}
     for r in rows:
         hours[r["minute"] // 60] = r
-    if rows:
-        hours[rows[-1]["minute"] // 60 + 1] = rows[-1]
     for _, r in sorted(hours.items()):
         print("  %6d %6d %8d %6d %10d %7d %8d %5d %9.1f %9.1f" % (
             r["minute"], r["worlds"], r["objects"], r["jars"], r["components"], r["tweens"], r["routines"], r["keys"],
