@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <functional>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -73,20 +72,24 @@ long long HeapKib() {
 #endif
 }
 
-size_t ObjectsIn(engine::World& world) {
-    size_t n = 0;
-    std::function<void(engine::Transform&)> count = [&](engine::Transform& t) {
-        ++n;
-        for (engine::Transform& c : t.children()) count(c);
-    };
-    for (engine::GameObject* root : world.roots()) count(root->transform());
+// The object and all its descendants.
+size_t ObjectsUnder(engine::Transform& t) {
+    size_t n = 1;
+    for (engine::Transform& c : t.children()) n += ObjectsUnder(c);
     return n;
 }
 
-// The honey jars lying on the piles and the ground, which the game lets pile up without limit.
-size_t JarsIn(engine::World& world) {
+size_t ObjectsIn(engine::World& world) {
+    size_t n = 0;
+    for (engine::GameObject* root : world.roots()) n += ObjectsUnder(root->transform());
+    return n;
+}
+
+// The objects the honey jars lying on the piles and the ground are made of: the game lets piles
+// grow without limit.
+size_t JarObjectsIn(engine::World& world) {
     engine::GameObject* jars = world.FindPath("Jars");
-    return jars ? static_cast<size_t>(jars->transform().childCount()) : 0;
+    return jars ? ObjectsUnder(jars->transform()) - 1 : 0;
 }
 
 }  // namespace
@@ -136,14 +139,14 @@ int PlayAutoplay(engine::World& world, engine::SceneLoader& loader, RuntimeServi
             // A plain run reports each game minute on its own clock, with what the world holds and
             // what the process uses, for a soak to judge memory against.
             if (!record && options.echoLog)
-                std::fprintf(stderr,
-                             "hive-island: autoplay minute %.0f: %d of 7 worlds open, %zu objects (%zu honey "
-                             "jars), %zu components, %zu tweens, %zu routines, %zu stored keys, %zu "
-                             "pending SDK tasks; heap %lld KiB, resident %lld KiB\n",
-                             played / 60, opened + 1, ObjectsIn(world), JarsIn(world),
-                             world.components().size(), world.tweens().activeCount(),
-                             world.routines().count(), prefs.All().size(),
-                             sdk::services::SimScheduler::Instance().pending(), HeapKib(), ResidentKib());
+                std::fprintf(
+                    stderr,
+                    "hive-island: autoplay minute %.0f: %d of 7 worlds open, %zu objects (%zu in honey "
+                    "jars), %zu components, %zu tweens, %zu routines, %zu stored keys, %zu "
+                    "pending SDK tasks; heap %lld KiB, resident %lld KiB\n",
+                    played / 60, opened + 1, ObjectsIn(world), JarObjectsIn(world), world.components().size(),
+                    world.tweens().activeCount(), world.routines().count(), prefs.All().size(),
+                    sdk::services::SimScheduler::Instance().pending(), HeapKib(), ResidentKib());
         }
         bot.BeforeFrame();
         world.Step(options.frameTime);

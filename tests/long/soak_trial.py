@@ -2,9 +2,9 @@
 """Ten hours of game time played by the bot at fixed frames from a fresh store, with its memory
 watched on the game's own clock.
 
-A plain bot run prints a line each game minute: the worlds open, the live objects, components,
-tweens and routines, the stored keys, the pending SDK tasks, the heap in use and the resident
-memory (RSS). The trial reads those lines; the run's pace, which falls as later worlds fill, plays
+A plain bot run prints a line each game minute: the worlds open, the live objects (and how many
+of them make up the honey jars), components, tweens and routines, the stored keys, the pending SDK
+tasks, the heap in use and the resident memory (RSS). The trial reads those lines; the run's pace, which falls as later worlds fill, plays
 no part.
 
 Memory may follow what the world holds: worlds open with their islands, bees and objects. What
@@ -17,8 +17,8 @@ must last an hour at least, else the run is too short to judge. Over the stretch
   has grown them, as vectors keep their capacity; c (KiB per game minute) times the stretch's
   length is the growth neither explains, which must stay within 5 % of the stretch's mean heap
   + 4 MiB (allocator noise);
-- the live objects besides the honey jars: the mean of the stretch's last hour may exceed the mean
-  of its first hour by no more than 5 % + 500. Jars lying on the piles and the ground are what the
+- the live objects besides those of the honey jars: the mean of the stretch's last hour may
+  exceed the mean of its first hour by no more than 5 % + 500. Jars lying on the piles and the ground are what the
   world holds (a pile stacks without limit until the player cashes it out, and a bot with nothing
   left to buy leaves piles standing for long); any other kind of object that keeps rising once the
   last world is open is one that is never destroyed;
@@ -41,7 +41,7 @@ GROWTH_RATIO = 0.05
 GROWTH_KIB = 4096
 OBJECTS_SLACK = 500
 SANITIZER = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:", "SUMMARY: UndefinedBehavior")
-MINUTE = re.compile(r"autoplay minute (\d+): (\d+) of 7 worlds open, (\d+) objects \((\d+) honey jars\), (\d+) components, (\d+) tweens, "
+MINUTE = re.compile(r"autoplay minute (\d+): (\d+) of 7 worlds open, (\d+) objects \((\d+) in honey jars\), (\d+) components, (\d+) tweens, "
                     r"(\d+) routines, (\d+) stored keys, (\d+) pending SDK tasks; heap (-?\d+) KiB, "
                     r"resident (-?\d+) KiB")
 FIELDS = ("minute", "worlds", "objects", "jars", "components", "tweens", "routines", "keys", "tasks", "heap", "rss")
@@ -89,13 +89,13 @@ def unexplained_slope(rows, most_before):
 
 def table(label, rows):
     print("%s, each game hour's last minute:" % label)
-    print("  %6s %6s %8s %6s %10s %7s %8s %5s %9s %9s" % (
-        "minute", "worlds", "objects", "jars", "components", "tweens", "routines", "keys", "heap MiB", "RSS MiB"))
+    print("  %6s %6s %8s %9s %10s %7s %8s %5s %9s %9s" % (
+        "minute", "worlds", "objects", "in jars", "components", "tweens", "routines", "keys", "heap MiB", "RSS MiB"))
     hours = {}
     for r in rows:
         hours[r["minute"] // 60] = r
     for _, r in sorted(hours.items()):
-        print("  %6d %6d %8d %6d %10d %7d %8d %5d %9.1f %9.1f" % (
+        print("  %6d %6d %8d %9d %10d %7d %8d %5d %9.1f %9.1f" % (
             r["minute"], r["worlds"], r["objects"], r["jars"], r["components"], r["tweens"], r["routines"], r["keys"],
             r["heap"] / 1024, r["rss"] / 1024))
 
