@@ -5,12 +5,19 @@
 #include <chrono>
 #include <cstdio>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app/ExitCode.h"
+#include "engine/Routines.h"
 #include "engine/Time.h"
 #include "engine/render/Animator.h"
+#include "engine/tween/TweenManager.h"
 #include "game/ui/UIManager.h"
 #include "sdk/services/AudioAdSdk.h"
 #include "sdk/services/MediationSdk.h"
+#include "sdk/services/SimScheduler.h"
 
 namespace app {
 
@@ -44,6 +51,45 @@ int WorldAt(engine::World& world, engine::Vector3 p) {
 int AdCalls(const std::string& name) {
     if (name == "ShowAd") return sdk::services::AudioAdSdk::Get().calls().Count(name);
     return sdk::services::MediationSdk::Get().calls().Count(name);
+}
+
+// The process's resident memory and the heap's blocks in use, in KiB; -1 where unknown.
+long long ResidentKib() {
+    long long pages = -1, resident = -1;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%lld %lld", &pages, &resident) != 2) resident = -1;
+        std::fclose(f);
+    }
+    return resident < 0 ? -1 : resident * 4;
+}
+
+long long HeapKib() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33)
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<long long>((m.uordblks + m.hblkhd) / 1024);
+#else
+    return -1;
+#endif
+}
+
+// The object and all its descendants.
+size_t ObjectsUnder(engine::Transform& t) {
+    size_t n = 1;
+    for (engine::Transform& c : t.children()) n += ObjectsUnder(c);
+    return n;
+}
+
+size_t ObjectsIn(engine::World& world) {
+    size_t n = 0;
+    for (engine::GameObject* root : world.roots()) n += ObjectsUnder(root->transform());
+    return n;
+}
+
+// The objects the honey jars lying on the piles and the ground are made of: the game lets piles
+// grow without limit.
+size_t JarObjectsIn(engine::World& world) {
+    engine::GameObject* jars = world.FindPath("Jars");
+    return jars ? ObjectsUnder(jars->transform()) - 1 : 0;
 }
 
 }  // namespace
@@ -90,6 +136,17 @@ int PlayAutoplay(engine::World& world, engine::SceneLoader& loader, RuntimeServi
             // of, is dropped each minute: hours of play would otherwise keep every sound and line.
             services.recorded->audio->played.clear();
             services.recorded->log->Clear();
+            // A plain run reports each game minute on its own clock, with what the world holds and
+            // what the process uses, for a soak to judge memory against.
+            if (!record && options.echoLog)
+                std::fprintf(
+                    stderr,
+                    "hive-island: autoplay minute %.0f: %d of 7 worlds open, %zu objects (%zu in honey "
+                    "jars), %zu components, %zu tweens, %zu routines, %zu stored keys, %zu "
+                    "pending SDK tasks; heap %lld KiB, resident %lld KiB\n",
+                    played / 60, opened + 1, ObjectsIn(world), JarObjectsIn(world), world.components().size(),
+                    world.tweens().activeCount(), world.routines().count(), prefs.All().size(),
+                    sdk::services::SimScheduler::Instance().pending(), HeapKib(), ResidentKib());
         }
         bot.BeforeFrame();
         world.Step(options.frameTime);

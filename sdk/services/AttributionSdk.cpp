@@ -1,6 +1,8 @@
 // Records of the simulated attribution SDK.
 #include "sdk/services/AttributionSdk.h"
 
+#include <deque>
+
 #include "engine/ComponentTypes.h"
 #include "sdk/services/SimulationState.h"
 #include "sdk/shared/Format.h"
@@ -12,10 +14,18 @@ struct State {
     std::mutex mutex;
     bool initialized = false;
     std::string apiKey, secret;
-    std::vector<std::string> events;
-    std::vector<AdRevenueRecord> revenues;
+    // The most recent of each, as the call log keeps its calls: a session of hours shows ads and
+    // passes stages without end.
+    std::deque<std::string> events;
+    std::deque<AdRevenueRecord> revenues;
     CallLog calls;
 };
+
+template <class T>
+void KeepRecent(std::deque<T>& records, T record) {
+    if (records.size() == CallLog::kRecentCalls) records.pop_front();
+    records.push_back(std::move(record));
+}
 State& S() {
     static SimulationLocal<State> s;
     return s.value();
@@ -38,13 +48,13 @@ void AttributionSdk::AdRevenue(const AdRevenueRecord& r) {
     S().calls.Add("AdRevenue",
                   {r.adPlatform, r.currency, Format::Float(static_cast<float>(r.revenue)), r.networkName});
     std::lock_guard lock(S().mutex);
-    S().revenues.push_back(r);
+    KeepRecent(S().revenues, r);
 }
 
 void AttributionSdk::Event(const std::string& name) {
     S().calls.Add("Event", {name});
     std::lock_guard lock(S().mutex);
-    S().events.push_back(name);
+    KeepRecent(S().events, name);
 }
 
 bool AttributionSdk::IsInitialized() {
@@ -64,12 +74,12 @@ std::string AttributionSdk::secret() {
 
 std::vector<std::string> AttributionSdk::Events() {
     std::lock_guard lock(S().mutex);
-    return S().events;
+    return {S().events.begin(), S().events.end()};
 }
 
 std::vector<AdRevenueRecord> AttributionSdk::Revenues() {
     std::lock_guard lock(S().mutex);
-    return S().revenues;
+    return {S().revenues.begin(), S().revenues.end()};
 }
 
 CallLog& AttributionSdk::calls() { return S().calls; }

@@ -37,6 +37,7 @@ public:
     static bool IsInitialized();
     static std::string apiKey();
     static std::string secret();
+    // The most recent events and ad revenues (at most CallLog::kRecentCalls of each), oldest first.
     static std::vector<std::string> Events();
     static std::vector<AdRevenueRecord> Revenues();
     static CallLog& calls();

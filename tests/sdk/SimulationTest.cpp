@@ -3,6 +3,7 @@
 #include "SdkFixture.h"
 #include "sdk/Ads/Hybid/HyBidWorkaround.h"
 #include "sdk/Core/Keys.h"
+#include "sdk/services/AttributionSdk.h"
 #include "sdk/services/HeaderBiddingSdk.h"
 #include "sdk/services/SimulatedServices.h"
 #include "sdk/services/SocialSdk.h"
@@ -99,6 +100,28 @@ TEST(MediationSdk, ABannerThatNeverLoadsKeepsABoundedRecordWithItsCounts) {
     EXPECT_EQ(recent.back().name, "ShowBanner");
     EXPECT_EQ(recent[recent.size() - 2].name, "CreateBanner");
     EXPECT_EQ(w.max().calls().Count("InitializeSdk"), 1);  // long gone from the recent calls
+}
+
+// Hours of play send events and ad revenues without end: the attribution SDK keeps the newest of
+// each, while its call log still counts them all.
+TEST(AttributionSdk, KeepsTheMostRecentEventsAndRevenues) {
+    World w;
+    const size_t kept = CallLog::kRecentCalls, sent = 2 * kept + 3;
+    for (size_t i = 0; i < sent; ++i) {
+        AttributionSdk::Event("Stage" + std::to_string(i));
+        AdRevenueRecord r;
+        r.revenue = static_cast<double>(i);
+        AttributionSdk::AdRevenue(r);
+    }
+    const auto events = AttributionSdk::Events();
+    const auto revenues = AttributionSdk::Revenues();
+    ASSERT_EQ(events.size(), kept);
+    ASSERT_EQ(revenues.size(), kept);
+    EXPECT_EQ(events.front(), "Stage" + std::to_string(sent - kept));
+    EXPECT_EQ(events.back(), "Stage" + std::to_string(sent - 1));
+    EXPECT_EQ(revenues.front().revenue, static_cast<double>(sent - kept));
+    EXPECT_EQ(revenues.back().revenue, static_cast<double>(sent - 1));
+    EXPECT_EQ(AttributionSdk::calls().Count("AdRevenue"), static_cast<int>(sent));
 }
 
 // Ad unit ids are no secret (the guard messages name them); keys and the header-bidding ids never
