@@ -35,6 +35,13 @@ float Flat(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 bool ShownObject(const GameObject& go) { return go.activeInHierarchy() && !go.destroying(); }
 
+// Shown, and so is every object above it.
+bool ShownWithParents(const GameObject& go) {
+    for (const engine::Transform* t = &go.transform(); t; t = t->parent())
+        if (!ShownObject(t->gameObject())) return false;
+    return true;
+}
+
 // "12/50" → 12 and 50; "Free" → 0 and 0.
 bool ParseLabel(const std::string& text, int& received, int& price) {
     if (text == "Free") {
@@ -52,7 +59,8 @@ bool ParseLabel(const std::string& text, int& received, int& price) {
 std::optional<PlotKind> KindOf(const GameObject& go) {
     const std::string& n = go.name;
     const engine::Transform* parent = go.transform().parent();
-    const std::string parentName = parent ? parent->gameObject().name : "";
+    static const std::string none;
+    const std::string& parentName = parent ? parent->gameObject().name : none;
     if (n.starts_with("GroundPlot")) return PlotKind::Ground;
     if (n.starts_with("OpenQueen")) return PlotKind::Queen;
     if (n.starts_with("OpenGeneral")) return PlotKind::General;
@@ -226,6 +234,21 @@ Vector3 AutoPlayer::Waypoint(Vector3 target) const {
     return onLine(i, entry, ux, uz);
 }
 
+// Every object of the scene that looks like a plot, shown or not, in the scene's order.
+void AutoPlayer::ListPlotObjects() {
+    plotObjects_.clear();
+    auto visit = [&](auto& self, engine::Transform& t) -> void {
+        GameObject& go = t.gameObject();
+        if (auto kind = KindOf(go); kind && go.GetComponent<engine::Collider>())
+            plotObjects_.push_back({&go, *kind});
+        for (engine::Transform& c : t.children()) self(self, c);
+    };
+    for (GameObject* root : world_.roots())
+        if (root->name != "(templates)" && root->name != "HUD" && root->name != "PriceLabels")
+            visit(visit, root->transform());
+    rootsSeen_ = world_.roots().size();
+}
+
 // The plots in view with what their labels say. A label floats just above its plot.
 void AutoPlayer::LookAtPlots() {
     std::vector<std::pair<Vector3, GameObject*>> labels;
@@ -233,40 +256,46 @@ void AutoPlayer::LookAtPlots() {
         for (engine::Transform& l : pool->transform().children())
             if (ShownObject(l.gameObject())) labels.push_back({l.position(), &l.gameObject()});
 
+    // The objects that look like plots are the scene's own and stay put: listed once, and again
+    // when one of them is gone or the scene's roots change.
+    const bool stale =
+        plotObjects_.empty() || rootsSeen_ != world_.roots().size() ||
+        std::any_of(plotObjects_.begin(), plotObjects_.end(), [](auto& p) { return !p.first; });
+    if (stale) ListPlotObjects();
+
     std::vector<Plot> plots;
     std::vector<std::string> paths;
-    auto visit = [&](auto& self, engine::Transform& t) -> void {
-        GameObject& go = t.gameObject();
-        if (!ShownObject(go)) return;
-        if (auto kind = KindOf(go); kind && go.GetComponent<engine::Collider>()) {
-            const Vector3 p = t.position();
-            GameObject* label = nullptr;
-            float best = 0.3f;
-            for (auto& [at, l] : labels)
-                if (float d = Flat(at, p); d < best && std::abs(at.y - p.y) < 0.2f) best = d, label = l;
-            Plot plot{&go, *kind};
-            if (label && label->transform().childCount() >= 2) {
-                auto* text = label->transform().GetChild(0).gameObject().GetComponent<engine::Text>();
-                GameObject& iconObject = label->transform().GetChild(1).gameObject();
-                auto* icon = iconObject.GetComponent<engine::Image>();
-                if (!text || !ParseLabel(text->text, plot.received, plot.price)) return;
-                if (icon && ShownObject(iconObject)) {
-                    if (icon->sprite.find("lotus") != std::string::npos ||
-                        icon->sprite.find("leaf") != std::string::npos)
-                        plot.resource = 'l';
-                    else if (icon->sprite.find("wood") != std::string::npos ||
-                             icon->sprite.find("log") != std::string::npos)
-                        plot.resource = 'w';
-                }
-                plots.push_back(plot);
-                paths.push_back(go.path() + ":" + text->text);
-            }
+    std::vector<const engine::Transform*> unread;  // plots whose label does not parse hide the plots below
+    for (auto& [ref, kind] : plotObjects_) {
+        GameObject& go = *ref;
+        if (!ShownWithParents(go)) continue;
+        if (std::any_of(unread.begin(), unread.end(), [&](auto* u) { return go.transform().IsChildOf(*u); }))
+            continue;
+        const Vector3 p = go.transform().position();
+        GameObject* label = nullptr;
+        float best = 0.3f;
+        for (auto& [at, l] : labels)
+            if (float d = Flat(at, p); d < best && std::abs(at.y - p.y) < 0.2f) best = d, label = l;
+        Plot plot{&go, kind};
+        if (!label || label->transform().childCount() < 2) continue;
+        auto* text = label->transform().GetChild(0).gameObject().GetComponent<engine::Text>();
+        GameObject& iconObject = label->transform().GetChild(1).gameObject();
+        auto* icon = iconObject.GetComponent<engine::Image>();
+        if (!text || !ParseLabel(text->text, plot.received, plot.price)) {
+            unread.push_back(&go.transform());
+            continue;
         }
-        for (engine::Transform& c : t.children()) self(self, c);
-    };
-    for (GameObject* root : world_.roots())
-        if (root->name != "(templates)" && root->name != "HUD" && root->name != "PriceLabels")
-            visit(visit, root->transform());
+        if (icon && ShownObject(iconObject)) {
+            if (icon->sprite.find("lotus") != std::string::npos ||
+                icon->sprite.find("leaf") != std::string::npos)
+                plot.resource = 'l';
+            else if (icon->sprite.find("wood") != std::string::npos ||
+                     icon->sprite.find("log") != std::string::npos)
+                plot.resource = 'w';
+        }
+        plots.push_back(plot);
+        paths.push_back(go.path() + ":" + text->text);
+    }
     // Plots side by side (a gate and its resource plot) are a pair.
     for (Plot& a : plots)
         for (const Plot& b : plots)
@@ -475,22 +504,30 @@ void AutoPlayer::Decide() {
     // Saving for wood or lotus leaves: gather those first; coins wait on the piles.
     const bool forCoins = !plot || plot->resource == 'c' || coins_ == 0;
     if (GameObject* jars = forCoins ? world_.FindPath("Jars") : nullptr) {
-        std::vector<GameObject*> standPoints;
+        std::vector<GameObject*> standPoints, stands;
+        std::vector<Vector3> at;
         if (GameObject* piles = world_.FindPath("Piles"))
-            for (engine::Transform& pile : piles->transform().children()) {
-                if (pile.childCount() <= 12) continue;
-                GameObject& stand = pile.GetChild(12).gameObject();
-                int count = 0;
-                for (engine::Transform& j : jars->transform().children())
-                    if (ShownObject(j.gameObject()) &&
-                        Flat(j.position(), stand.transform().position()) < 1.0f)
-                        ++count;
-                const bool worth = count >= style_.jarsBeforeCashOut ||
-                                   (count > 0 && plot && !affordable && plot->resource == 'c' &&
-                                    Have('c') + count >= owed) ||
-                                   (count > 0 && task_ == Task::CashOut && targetName_ == stand.path());
-                if (worth && notSkipped(&stand)) standPoints.push_back(&stand);
+            for (engine::Transform& pile : piles->transform().children())
+                if (pile.childCount() > 12) {
+                    stands.push_back(&pile.GetChild(12).gameObject());
+                    at.push_back(stands.back()->transform().position());
+                }
+        std::vector<int> counts(stands.size(), 0);
+        for (engine::Transform& j : jars->transform().children())
+            if (ShownObject(j.gameObject())) {
+                const Vector3 p = j.position();
+                for (size_t k = 0; k < at.size(); ++k)
+                    if (Flat(p, at[k]) < 1.0f) ++counts[k];
             }
+        for (size_t k = 0; k < stands.size(); ++k) {
+            GameObject& stand = *stands[k];
+            const int count = counts[k];
+            const bool worth =
+                count >= style_.jarsBeforeCashOut ||
+                (count > 0 && plot && !affordable && plot->resource == 'c' && Have('c') + count >= owed) ||
+                (count > 0 && task_ == Task::CashOut && targetName_ == stand.path());
+            if (worth && notSkipped(&stand)) standPoints.push_back(&stand);
+        }
         if (GameObject* s = nearest(standPoints)) {
             // Worker bees keep filling a pile: leave it after a while and come back later.
             if (task_ == Task::CashOut && targetName_ == s->path() && now_ - taskSince_ > 15) {

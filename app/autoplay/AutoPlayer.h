@@ -80,6 +80,7 @@ private:
 
     void Look();
     void LookAtPlots();
+    void ListPlotObjects();
     void Decide();
     bool Click(const std::string& path);
     bool ClickObject(engine::GameObject& go);
@@ -112,6 +113,8 @@ private:
     std::vector<engine::Vector3> islands_;  // island centres, world by world
     int worldsOpen_ = 0;                    // worlds past the first whose walls are down
     std::vector<std::string> seenPlots_;    // paths of the plots seen last look
+    std::vector<std::pair<engine::Ref<engine::GameObject>, PlotKind>> plotObjects_;  // see ListPlotObjects
+    size_t rootsSeen_ = 0;
 
     // What it does.
     Task task_ = Task::None;
