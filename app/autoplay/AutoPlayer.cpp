@@ -79,6 +79,26 @@ const char* PlotKindName(PlotKind kind) {
     return names[static_cast<int>(kind)];
 }
 
+std::vector<GameObject*> WorkerBees(engine::World& world) {
+    std::vector<GameObject*> bees;
+    auto add = [&](engine::Transform& holder) {
+        for (engine::Transform& b : holder.children())
+            if (ShownObject(b.gameObject())) bees.push_back(&b.gameObject());
+    };
+    if (GameObject* placed = world.FindPath("PreplacedBees")) add(placed->transform());
+    if (GameObject* queens = world.FindPath("Queens"))
+        for (engine::Transform& queen : queens->transform().children())
+            if (queen.childCount() > 2 && queen.GetChild(2).childCount() > 0)
+                add(queen.GetChild(2).GetChild(0));
+    return bees;
+}
+
+bool Stunned(const GameObject& bee) {
+    const engine::Transform& t = bee.transform();
+    auto* anim = t.childCount() ? t.GetChild(0).gameObject().GetComponent<engine::Animator>() : nullptr;
+    return anim && anim->GetBool("Stun");
+}
+
 const std::vector<PlayStyle>& PlayStyles() {
     using K = PlotKind;
     static const std::vector<PlayStyle> styles = {
@@ -444,13 +464,13 @@ void AutoPlayer::Decide() {
     };
 
     // Worker bees lying stunned, and wasps near the player, come first: they cost the hive.
-    std::vector<GameObject*> stunned = shownChildren("PreplacedBees", [&](GameObject& b) {
-        auto* anim = b.transform().childCount()
-                         ? b.transform().GetChild(0).gameObject().GetComponent<engine::Animator>()
-                         : nullptr;
-        return anim && anim->GetBool("Stun") && Flat(b.transform().position(), playerPos_) < 6;
-    });
-    if (GameObject* b = nearest(stunned)) {
+    std::vector<GameObject*> stunned, stunnedNear;
+    for (GameObject* b : WorkerBees(world_))
+        if (Stunned(*b) && notSkipped(b)) {
+            stunned.push_back(b);
+            if (Flat(b->transform().position(), playerPos_) < 6) stunnedNear.push_back(b);
+        }
+    if (GameObject* b = nearest(stunnedNear)) {
         keep(Task::Revive, b, 0.1f, "revive");
         return;
     }
@@ -469,6 +489,12 @@ void AutoPlayer::Decide() {
             keep(Task::Deliver, h, 0.3f, "hive");
             return;
         }
+    }
+
+    // A stunned bee brings nothing until the player flies to it, in whatever world it lies.
+    if (GameObject* b = nearest(stunned)) {
+        keep(Task::Revive, b, 0.1f, "revive");
+        return;
     }
 
     bool affordable = false;
@@ -710,12 +736,14 @@ void AutoPlayer::BeforeFrame() {
         for (const char* close : {"HUD/UpgradePanel/Close", "HUD/SettingsPanel/Close"})
             if (Shown(close) && Click(close)) return;
         Decide();
-        if (task_ != Task::None && task_ != Task::Arena && now_ - taskSince_ > kGiveUpAfter &&
-            task_ != Task::Buy && task_ != Task::CashOut && task_ != Task::Bear) {
+        // A purchase, a pile, the bear and a stunned bee may lie a long walk away.
+        const bool farTask =
+            task_ == Task::Buy || task_ == Task::CashOut || task_ == Task::Bear || task_ == Task::Revive;
+        if (task_ != Task::None && task_ != Task::Arena && now_ - taskSince_ > kGiveUpAfter && !farTask) {
             if (GameObject* go = world_.FindPath(targetName_)) skip_.push_back({go, now_ + kSkipFor});
             taskSince_ = now_;
         }
-        if ((task_ == Task::Buy || task_ == Task::CashOut || task_ == Task::Bear) && now_ - taskSince_ > 30) {
+        if (farTask && now_ - taskSince_ > 30) {
             if (GameObject* go = world_.FindPath(targetName_)) skip_.push_back({go, now_ + kSkipFor});
             taskSince_ = now_;
         }

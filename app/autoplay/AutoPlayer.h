@@ -32,6 +32,12 @@ struct PlayStyle {
     bool arena = false;              // plays arena matches when the button shows
 };
 
+// The worker bees shown on the island: those the scene placed and those each queen's plot brought
+// (they fly from the queen's child 2, child 0).
+std::vector<engine::GameObject*> WorkerBees(engine::World& world);
+// A worker bee lying stunned, as its animation shows.
+bool Stunned(const engine::GameObject& bee);
+
 // The styles by name: "careful", "hasty", "no-ads".
 const std::vector<PlayStyle>& PlayStyles();
 const PlayStyle* FindPlayStyle(const std::string& name);
