@@ -106,19 +106,24 @@ const std::vector<PlayStyle>& PlayStyles() {
          .order = {K::Ground, K::Hive, K::Queen, K::General, K::Gate, K::Bee, K::Fighter, K::Boost},
          .takeRewarded = true,
          .jarsBeforeCashOut = 10,
-         .mostBeesPerQueen = 6},
+         .mostBeesPerQueen = 6,
+         .arena = true,
+         .arenaWhenSaving = true},
         {.name = "hasty",
          .order = {K::Ground, K::Hive, K::Queen, K::General, K::Gate, K::Bee, K::Fighter, K::Boost},
          .nearestAffordable = true,
          .takeRewarded = true,
          .jarsBeforeCashOut = 3,
          .mostBeesPerQueen = 12,
-         .upgrades = false},
+         .upgrades = false,
+         .arena = true,
+         .arenaSkipAfter = 120},
         {.name = "no-ads",
          .order = {K::Ground, K::Hive, K::Queen, K::General, K::Gate, K::Bee, K::Fighter},
          .takeRewarded = false,
          .jarsBeforeCashOut = 10,
-         .mostBeesPerQueen = 6},
+         .mostBeesPerQueen = 6,
+         .arena = true},
     };
     return styles;
 }
@@ -162,7 +167,8 @@ int AutoPlayer::CounterText(const std::string& path) const {
 bool AutoPlayer::ClickObject(GameObject& go) {
     if (!Visible(go)) return false;
     clickAt_ = go.GetComponent<engine::RectTransform>()->ScreenRect().center();
-    clickFrames_ = 2;
+    // A finger still down on the joystick comes up first: a button takes a press that begins on it.
+    clickFrames_ = world_.input().pointerHeld ? 3 : 2;
     steering_ = false;
     return true;
 }
@@ -424,7 +430,12 @@ void AutoPlayer::Decide() {
         return g && ShownObject(*g) && Flat(g->transform().position(), playerPos_) < 4.5f;
     }();
     if (inArena) {
-        if (task_ != Task::Arena) taskSince_ = now_;
+        if (task_ != Task::Arena) {
+            taskSince_ = lastArena_ = now_;
+            ++arenaStarted_;
+            rewardedTaken_ += skipPressed_;  // the advertisement that skipped the cooldown was watched
+            skipPressed_ = false;
+        }
         task_ = Task::Arena;
         PlayArena();
         return;
@@ -635,6 +646,27 @@ void AutoPlayer::Decide() {
     (void)skipNow;
 }
 
+// The arena button, as the style plays it: pressed when it reads "BATTLE", or during its
+// cooldown to watch the advertisement that skips it.
+bool AutoPlayer::ArenaChoice() {
+    nextArenaLook_ = now_ + 1;
+    if (!Shown("HUD/ArenaButton") || Shown("HUD/FingerOverlay")) return false;
+    GameObject* label = world_.FindPath("HUD/ArenaButton/Label");
+    auto* text = label ? label->GetComponent<engine::Text>() : nullptr;
+    const bool ready = text && text->text == "BATTLE";
+    const bool skip = !ready && style_.takeRewarded && style_.arenaSkipAfter > 0 &&
+                      now_ - lastArena_ >= style_.arenaSkipAfter && Shown("HUD/ArenaButton/Badge");
+    if (!ready && !skip) return false;
+    if (style_.arenaWhenSaving) {
+        bool affordable = false;
+        if (ChoosePlot(affordable) && affordable) return false;
+    }
+    if (!Click("HUD/ArenaButton")) return false;
+    skipPressed_ = skip;
+    nextArenaLook_ = now_ + 10;  // the match takes the player away, or no advertisement was there
+    return true;
+}
+
 // A match: pick flowers for a while to grow, then go for the rivals still in.
 bool AutoPlayer::PlayArena() {
     if (Click("HUD/ArenaEnd/Continue")) return true;
@@ -724,10 +756,7 @@ void AutoPlayer::BeforeFrame() {
                     return;
                 }
         }
-        if (style_.arena && task_ != Task::Arena && !Shown("HUD/FingerOverlay") && Click("HUD/ArenaButton")) {
-            ++arenaStarted_;
-            return;
-        }
+        if (style_.arena && task_ != Task::Arena && now_ >= nextArenaLook_ && ArenaChoice()) return;
         if (style_.upgrades && (Shown("HUD/UpgradePanel") || now_ >= nextUpgradeLook_)) {
             Upgrades();
             if (clickFrames_ > 0) return;

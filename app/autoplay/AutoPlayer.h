@@ -29,7 +29,12 @@ struct PlayStyle {
     int jarsBeforeCashOut = 8;       // jars on a pile worth walking to it for
     int mostBeesPerQueen = 6;        // worker bees bought at one queen before the next goal
     bool upgrades = true;            // buys upgrades whose price a few loads repay
-    bool arena = false;              // plays arena matches when the button shows
+    // Arena matches: played once the button reads "BATTLE" (its cooldown over); only while the
+    // next goal is out of reach; and, for a style that takes rewarded offers, this long after the
+    // last match the cooldown is skipped with the button's advertisement (0: never skipped).
+    bool arena = false;
+    bool arenaWhenSaving = false;
+    double arenaSkipAfter = 0;
 };
 
 // The worker bees shown on the island: those the scene placed and those each queen's plot brought
@@ -143,6 +148,9 @@ private:
     double now_ = 0, lastProgress_ = 0, bestShortfall_ = 1e18, idleSeconds_ = 0;
     std::vector<Purchase> purchases_;
     int rewardedTaken_ = 0, arenaStarted_ = 0;
+    double lastArena_ = 0, nextArenaLook_ = 0;  // game seconds: the last match begun, the next look
+    bool skipPressed_ = false;                  // the last press of the arena button skipped its cooldown
+    bool ArenaChoice();
     double nextUpgradeLook_ = 30, nextOfferLook_ = 0;
     int upgradeStep_ = 0;
 };

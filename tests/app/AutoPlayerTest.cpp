@@ -4,6 +4,7 @@
 // answering its input).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -122,4 +123,54 @@ TEST(AutoPlayerOnTheIsland, RevivesStunnedWorkerBeesInOtherWorlds) {
             if (!app::Stunned(*b)) revived.insert(b);
     }
     EXPECT_EQ(revived.size(), knockedOut.size()) << bot.Describe();
+}
+
+// World 0 bought out, the gate out of reach and the arena button on its cooldown: careful waits
+// for the button to read "BATTLE", hasty skips the cooldown with its advertisement; either plays
+// the match to its end panel, closes it and is back on the island, playing on.
+TEST(AutoPlayerOnTheIsland, PlaysAnArenaMatchToItsEndAndComesBack) {
+    struct Case {
+        const char* style;
+        bool skipsWithAnAd;
+    };
+    for (const Case c : {Case{"careful", false}, Case{"hasty", true}}) {
+        SCOPED_TRACE(c.style);
+        TestWorld w;
+        auto& prefs = *w.world.services().prefs;
+        for (const char* key : {"Ground0", "Ground1", "Ground2", "Ground3", "Start1", "Start2",
+                                "FlowerTutorial", "HoneyTutorial", "MoneyCollected", "FingerUpgrade",
+                                "FingerBattle", "FirstIO", "IOTutorial", "Fighter0"})
+            prefs.SetInt(key, 1);
+        prefs.SetInt("OpenedGrounds", 4);
+        prefs.SetInt("Bee0", 12);
+        prefs.SetInt("TotalBee", 12);
+        sdk::SdkRuntime::BeforeFirstScene();
+        engine::SceneLoader(w.world, HIVE_CONTENT_DIR).LoadScene("game");
+        sdk::SdkRuntime::AfterFirstScene();
+        app::AutoPlayer bot(w.world, *app::FindPlayStyle(c.style));
+        engine::GameObject* end = w.world.FindPath("HUD/ArenaEnd");
+        engine::GameObject* arena = w.world.FindPath("Arena/Ground");
+        ASSERT_TRUE(end && arena);
+        auto step = [&] {
+            bot.BeforeFrame();
+            w.Frames(1);
+        };
+        while (!end->activeInHierarchy() && engine::Time::time < 600) step();
+        ASSERT_TRUE(end->activeInHierarchy()) << bot.Describe();
+        EXPECT_EQ(bot.arenaStarted(), 1);
+        EXPECT_EQ(engine::Time::time < 300, c.skipsWithAnAd);  // the cooldown from launch is 5 minutes
+        const double ended = engine::Time::time;
+        while (end->activeInHierarchy() && engine::Time::time < ended + 30) step();
+        EXPECT_FALSE(end->activeInHierarchy());
+        // Back where it was, and on the move again: a minute of flying about the island.
+        float flown = 0;
+        for (const double back = engine::Time::time; engine::Time::time < back + 60;) {
+            const engine::Vector3 was = bot.position();
+            step();
+            flown += std::hypot(bot.position().x - was.x, bot.position().z - was.z);
+            const engine::Vector3 at = bot.position(), ground = arena->transform().position();
+            ASSERT_GT(std::hypot(at.x - ground.x, at.z - ground.z), 4.5f) << bot.Describe();
+        }
+        EXPECT_GT(flown, 5.0f) << bot.Describe();
+    }
 }
