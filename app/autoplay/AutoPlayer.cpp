@@ -368,7 +368,7 @@ int AutoPlayer::Have(char resource) const {
 }
 
 // The plot to pay into next, by the style's table. Sets affordable when the bot can pay it all.
-const AutoPlayer::Plot* AutoPlayer::ChoosePlot(bool& affordable) const {
+const AutoPlayer::Plot* AutoPlayer::ChoosePlot(bool& affordable, bool boost) const {
     affordable = false;
     auto rank = [&](PlotKind k) {
         auto at = std::find(style_.order.begin(), style_.order.end(), k);
@@ -387,7 +387,7 @@ const AutoPlayer::Plot* AutoPlayer::ChoosePlot(bool& affordable) const {
     double bestScore = 1e18;
     for (const Plot& p : plots_) {
         if (rank(p.kind) < 0 || skipped(p) || !Reachable(p.object->transform().position())) continue;
-        if (p.kind == PlotKind::Boost && p.price > 0 && coins_ < 4 * p.price) continue;
+        if (p.kind == PlotKind::Boost && (!boost || (p.price > 0 && coins_ < 4 * p.price))) continue;
         if (p.kind == PlotKind::Bee && beesAt(p) >= style_.mostBeesPerQueen) continue;
         const int owed = p.price - p.received;
         if (p.price > 0 && owed <= 0) continue;  // paid in full: waits for the other plot of its pair
@@ -696,9 +696,15 @@ void AutoPlayer::Upgrades() {
     static const char* const buttons[][2] = {{tabs[0], "CapacityButton"}, {tabs[0], "PowerButton"},
                                              {tabs[0], "SpeedButton"},    {tabs[1], "CapacityButton"},
                                              {tabs[1], "PowerButton"},    {tabs[1], "SpeedButton"}};
+    // Past half-way to the next coin goal (the boost aside), the coins are kept for it: an
+    // upgrade then would put the goal back further than it brings it on.
+    bool affordable = false;
+    const Plot* goal = ChoosePlot(affordable, false);
+    const bool saving = goal && goal->resource == 'c' && 2 * coins_ >= goal->price - goal->received;
     if (!Shown("HUD/UpgradePanel")) {
         upgradeStep_ = 0;
         nextUpgradeLook_ = now_ + 30;  // a press that opens nothing is not tried again at once
+        if (saving) return;
         Click("HUD/UpgradeButton");
         return;
     }
@@ -717,7 +723,7 @@ void AutoPlayer::Upgrades() {
         auto* icon = iconObject ? iconObject->GetComponent<engine::Image>() : nullptr;
         const bool video =
             icon && ShownObject(*iconObject) && icon->sprite.find("video") != std::string::npos;
-        if (price > 0 && !video && price * 4 <= coins_ && Click(b)) return;
+        if (price > 0 && !video && !saving && price * 4 <= coins_ && Click(b)) return;
     }
     Click("HUD/UpgradePanel/Close");
     nextUpgradeLook_ = now_ + 30;

@@ -105,7 +105,7 @@ private:
     bool Reachable(engine::Vector3 p) const { return IslandAt(p) <= worldsOpen_; }
     void Release();
     std::optional<engine::Vector2> JoystickBase() const;
-    const Plot* ChoosePlot(bool& affordable) const;
+    const Plot* ChoosePlot(bool& affordable, bool boost = true) const;
     int Have(char resource) const;
     bool PlayArena();
     void Upgrades();

@@ -174,3 +174,36 @@ TEST(AutoPlayerOnTheIsland, PlaysAnArenaMatchToItsEndAndComesBack) {
         EXPECT_GT(flown, 5.0f) << bot.Describe();
     }
 }
+
+// World 0 bought out and more than half of its gate's coins in the purse, every upgrade at its
+// first, cheap level: the careful bot keeps the coins for the gate and buys no upgrade until the
+// gate is paid (an upgrade would only put the goal back).
+TEST(AutoPlayerOnTheIsland, PastHalfWayToItsGoalTheCarefulPlayerBuysNoUpgrade) {
+    TestWorld w;
+    auto& prefs = *w.world.services().prefs;
+    for (const char* key :
+         {"Ground0", "Ground1", "Ground2", "Ground3", "Start1", "Start2", "FlowerTutorial", "HoneyTutorial",
+          "MoneyCollected", "FingerUpgrade", "FingerBattle", "Fighter0", "BoostTrail"})
+        prefs.SetInt(key, 1);
+    prefs.SetInt("OpenedGrounds", 4);
+    prefs.SetInt("Bee0", 6);
+    prefs.SetInt("TotalBee", 6);
+    prefs.SetInt("Money", 200);
+    sdk::SdkRuntime::BeforeFirstScene();
+    engine::SceneLoader(w.world, HIVE_CONTENT_DIR).LoadScene("game");
+    sdk::SdkRuntime::AfterFirstScene();
+    app::AutoPlayer bot(w.world, *app::FindPlayStyle("careful"));
+    auto levels = [&] {
+        int sum = 0;
+        for (const char* key : {"PlayerCapacity", "PlayerPower", "PlayerSpeed", "PlayerCapacity1",
+                                "PlayerPower1", "PlayerSpeed1"})
+            sum += prefs.GetInt(key, 1);
+        return sum;
+    };
+    while (prefs.GetInt("Wall0", 0) == 0 && engine::Time::time < 300) {
+        bot.BeforeFrame();
+        w.Frames(1);
+        ASSERT_EQ(levels(), 6) << "at " << static_cast<float>(engine::Time::time) << " s: " << bot.Describe();
+    }
+    EXPECT_EQ(prefs.GetInt("Wall0", 0), 1) << bot.Describe();
+}
