@@ -12,7 +12,6 @@
 #include "app/ExitCode.h"
 #include "engine/Routines.h"
 #include "engine/Time.h"
-#include "engine/render/Animator.h"
 #include "engine/tween/TweenManager.h"
 #include "game/ui/UIManager.h"
 #include "sdk/services/AudioAdSdk.h"
@@ -162,15 +161,10 @@ int PlayAutoplay(engine::World& world, engine::SceneLoader& loader, RuntimeServi
             if (wasps > 0 && !raiding) ++r.waspRaids;
             raiding = wasps > 0;
             std::vector<const engine::GameObject*> stunnedNow;
-            if (engine::GameObject* bees = world.FindPath("PreplacedBees"))
-                for (engine::Transform& b : bees->transform().children()) {
-                    auto* anim = b.childCount() ? b.GetChild(0).gameObject().GetComponent<engine::Animator>()
-                                                : nullptr;
-                    if (anim && anim->GetBool("Stun")) {
-                        stunnedNow.push_back(&b.gameObject());
-                        if (std::find(stunned.begin(), stunned.end(), &b.gameObject()) == stunned.end())
-                            ++r.beesStunned;
-                    }
+            for (engine::GameObject* b : WorkerBees(world))
+                if (Stunned(*b)) {
+                    stunnedNow.push_back(b);
+                    if (std::find(stunned.begin(), stunned.end(), b) == stunned.end()) ++r.beesStunned;
                 }
             stunned = std::move(stunnedNow);
         }

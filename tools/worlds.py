@@ -44,23 +44,23 @@ CENTRES = [(0.0, 0.0), (0.0, 10.5), (10.5, 10.5), (10.5, 0.0), (21.0, 0.0), (21.
 # game (5 + 25 n + 5 per bee already bought at queen n).
 PRICES = {
     # world: hive, queen, general, fighter, grounds (coins, or (resource, amount))
-    1: dict(hive=280, queen=420, general=560, fighter=700, grounds=[210, 350, 490, 700]),
-    2: dict(hive=700, queen=980, general=1300, fighter=1400, grounds=[560, 840, 1100, ("wood", 40)]),
-    3: dict(hive=1400, queen=2000, general=2500, fighter=2800, grounds=[1100, 1700, 2200, ("lotus", 60)]),
-    4: dict(hive=2800, queen=3800, general=4900, fighter=5600, grounds=[2100, 3200, 4200, ("wood", 80)]),
-    5: dict(hive=4900, queen=7000, general=9100, fighter=9800, grounds=[3500, 4900, 7000, ("lotus", 100)]),
-    6: dict(hive=8400, queen=11200, general=14000, fighter=16800, grounds=[5600, 8400, 11200, ("wood", 120)]),
+    1: dict(hive=390, queen=590, general=780, fighter=980, grounds=[290, 490, 690, 980]),
+    2: dict(hive=980, queen=1400, general=1800, fighter=2000, grounds=[780, 1200, 1500, ("wood", 40)]),
+    3: dict(hive=2000, queen=2800, general=3500, fighter=3900, grounds=[1500, 2400, 3100, ("lotus", 60)]),
+    4: dict(hive=3900, queen=5300, general=6900, fighter=7800, grounds=[2900, 4500, 5900, ("wood", 80)]),
+    5: dict(hive=6900, queen=9800, general=12700, fighter=13700, grounds=[4900, 6900, 9800, ("lotus", 100)]),
+    6: dict(hive=11800, queen=15700, general=19600, fighter=23500, grounds=[7800, 11800, 15700, ("wood", 120)]),
 }
 # World 0's fighter plot (its hive, queen and general are open from the start).
 FIGHTER0 = 150
 # Gate w, in world w, opens world w + 1: its coin price and, from gate 1 on, the paired plot.
 GATES = [
     (350, None),
-    (1700, ("wood", 50)),
-    (3500, ("lotus", 50)),
-    (7000, ("wood", 100)),
-    (14000, ("lotus", 100)),
-    (25200, ("wood", 150)),
+    (2400, ("wood", 50)),
+    (4900, ("lotus", 50)),
+    (9800, ("wood", 100)),
+    (19600, ("lotus", 100)),
+    (35300, ("wood", 150)),
 ]
 BOOST_PRICE = 50  # the game sets it; the scene value only shows before set-up
 

@@ -35,6 +35,13 @@ float Flat(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 bool ShownObject(const GameObject& go) { return go.activeInHierarchy() && !go.destroying(); }
 
+// Shown, and so is every object above it.
+bool ShownWithParents(const GameObject& go) {
+    for (const engine::Transform* t = &go.transform(); t; t = t->parent())
+        if (!ShownObject(t->gameObject())) return false;
+    return true;
+}
+
 // "12/50" → 12 and 50; "Free" → 0 and 0.
 bool ParseLabel(const std::string& text, int& received, int& price) {
     if (text == "Free") {
@@ -52,7 +59,8 @@ bool ParseLabel(const std::string& text, int& received, int& price) {
 std::optional<PlotKind> KindOf(const GameObject& go) {
     const std::string& n = go.name;
     const engine::Transform* parent = go.transform().parent();
-    const std::string parentName = parent ? parent->gameObject().name : "";
+    static const std::string none;
+    const std::string& parentName = parent ? parent->gameObject().name : none;
     if (n.starts_with("GroundPlot")) return PlotKind::Ground;
     if (n.starts_with("OpenQueen")) return PlotKind::Queen;
     if (n.starts_with("OpenGeneral")) return PlotKind::General;
@@ -71,6 +79,26 @@ const char* PlotKindName(PlotKind kind) {
     return names[static_cast<int>(kind)];
 }
 
+std::vector<GameObject*> WorkerBees(engine::World& world) {
+    std::vector<GameObject*> bees;
+    auto add = [&](engine::Transform& holder) {
+        for (engine::Transform& b : holder.children())
+            if (ShownObject(b.gameObject())) bees.push_back(&b.gameObject());
+    };
+    if (GameObject* placed = world.FindPath("PreplacedBees")) add(placed->transform());
+    if (GameObject* queens = world.FindPath("Queens"))
+        for (engine::Transform& queen : queens->transform().children())
+            if (queen.childCount() > 2 && queen.GetChild(2).childCount() > 0)
+                add(queen.GetChild(2).GetChild(0));
+    return bees;
+}
+
+bool Stunned(const GameObject& bee) {
+    const engine::Transform& t = bee.transform();
+    auto* anim = t.childCount() ? t.GetChild(0).gameObject().GetComponent<engine::Animator>() : nullptr;
+    return anim && anim->GetBool("Stun");
+}
+
 const std::vector<PlayStyle>& PlayStyles() {
     using K = PlotKind;
     static const std::vector<PlayStyle> styles = {
@@ -78,19 +106,24 @@ const std::vector<PlayStyle>& PlayStyles() {
          .order = {K::Ground, K::Hive, K::Queen, K::General, K::Gate, K::Bee, K::Fighter, K::Boost},
          .takeRewarded = true,
          .jarsBeforeCashOut = 10,
-         .mostBeesPerQueen = 6},
+         .mostBeesPerQueen = 6,
+         .arena = true,
+         .arenaWhenSaving = true},
         {.name = "hasty",
          .order = {K::Ground, K::Hive, K::Queen, K::General, K::Gate, K::Bee, K::Fighter, K::Boost},
          .nearestAffordable = true,
          .takeRewarded = true,
          .jarsBeforeCashOut = 3,
          .mostBeesPerQueen = 12,
-         .upgrades = false},
+         .upgrades = false,
+         .arena = true,
+         .arenaSkipAfter = 120},
         {.name = "no-ads",
          .order = {K::Ground, K::Hive, K::Queen, K::General, K::Gate, K::Bee, K::Fighter},
          .takeRewarded = false,
          .jarsBeforeCashOut = 10,
-         .mostBeesPerQueen = 6},
+         .mostBeesPerQueen = 6,
+         .arena = true},
     };
     return styles;
 }
@@ -134,7 +167,8 @@ int AutoPlayer::CounterText(const std::string& path) const {
 bool AutoPlayer::ClickObject(GameObject& go) {
     if (!Visible(go)) return false;
     clickAt_ = go.GetComponent<engine::RectTransform>()->ScreenRect().center();
-    clickFrames_ = 2;
+    // A finger still down on the joystick comes up first: a button takes a press that begins on it.
+    clickFrames_ = world_.input().pointerHeld ? 3 : 2;
     steering_ = false;
     return true;
 }
@@ -226,6 +260,21 @@ Vector3 AutoPlayer::Waypoint(Vector3 target) const {
     return onLine(i, entry, ux, uz);
 }
 
+// Every object of the scene that looks like a plot, shown or not, in the scene's order.
+void AutoPlayer::ListPlotObjects() {
+    plotObjects_.clear();
+    auto visit = [&](auto& self, engine::Transform& t) -> void {
+        GameObject& go = t.gameObject();
+        if (auto kind = KindOf(go); kind && go.GetComponent<engine::Collider>())
+            plotObjects_.push_back({&go, *kind});
+        for (engine::Transform& c : t.children()) self(self, c);
+    };
+    for (GameObject* root : world_.roots())
+        if (root->name != "(templates)" && root->name != "HUD" && root->name != "PriceLabels")
+            visit(visit, root->transform());
+    rootsSeen_ = world_.roots().size();
+}
+
 // The plots in view with what their labels say. A label floats just above its plot.
 void AutoPlayer::LookAtPlots() {
     std::vector<std::pair<Vector3, GameObject*>> labels;
@@ -233,40 +282,46 @@ void AutoPlayer::LookAtPlots() {
         for (engine::Transform& l : pool->transform().children())
             if (ShownObject(l.gameObject())) labels.push_back({l.position(), &l.gameObject()});
 
+    // The objects that look like plots are the scene's own and stay put: listed once, and again
+    // when one of them is gone or the scene's roots change.
+    const bool stale =
+        plotObjects_.empty() || rootsSeen_ != world_.roots().size() ||
+        std::any_of(plotObjects_.begin(), plotObjects_.end(), [](auto& p) { return !p.first; });
+    if (stale) ListPlotObjects();
+
     std::vector<Plot> plots;
     std::vector<std::string> paths;
-    auto visit = [&](auto& self, engine::Transform& t) -> void {
-        GameObject& go = t.gameObject();
-        if (!ShownObject(go)) return;
-        if (auto kind = KindOf(go); kind && go.GetComponent<engine::Collider>()) {
-            const Vector3 p = t.position();
-            GameObject* label = nullptr;
-            float best = 0.3f;
-            for (auto& [at, l] : labels)
-                if (float d = Flat(at, p); d < best && std::abs(at.y - p.y) < 0.2f) best = d, label = l;
-            Plot plot{&go, *kind};
-            if (label && label->transform().childCount() >= 2) {
-                auto* text = label->transform().GetChild(0).gameObject().GetComponent<engine::Text>();
-                GameObject& iconObject = label->transform().GetChild(1).gameObject();
-                auto* icon = iconObject.GetComponent<engine::Image>();
-                if (!text || !ParseLabel(text->text, plot.received, plot.price)) return;
-                if (icon && ShownObject(iconObject)) {
-                    if (icon->sprite.find("lotus") != std::string::npos ||
-                        icon->sprite.find("leaf") != std::string::npos)
-                        plot.resource = 'l';
-                    else if (icon->sprite.find("wood") != std::string::npos ||
-                             icon->sprite.find("log") != std::string::npos)
-                        plot.resource = 'w';
-                }
-                plots.push_back(plot);
-                paths.push_back(go.path() + ":" + text->text);
-            }
+    std::vector<const engine::Transform*> unread;  // plots whose label does not parse hide the plots below
+    for (auto& [ref, kind] : plotObjects_) {
+        GameObject& go = *ref;
+        if (!ShownWithParents(go)) continue;
+        if (std::any_of(unread.begin(), unread.end(), [&](auto* u) { return go.transform().IsChildOf(*u); }))
+            continue;
+        const Vector3 p = go.transform().position();
+        GameObject* label = nullptr;
+        float best = 0.3f;
+        for (auto& [at, l] : labels)
+            if (float d = Flat(at, p); d < best && std::abs(at.y - p.y) < 0.2f) best = d, label = l;
+        Plot plot{&go, kind};
+        if (!label || label->transform().childCount() < 2) continue;
+        auto* text = label->transform().GetChild(0).gameObject().GetComponent<engine::Text>();
+        GameObject& iconObject = label->transform().GetChild(1).gameObject();
+        auto* icon = iconObject.GetComponent<engine::Image>();
+        if (!text || !ParseLabel(text->text, plot.received, plot.price)) {
+            unread.push_back(&go.transform());
+            continue;
         }
-        for (engine::Transform& c : t.children()) self(self, c);
-    };
-    for (GameObject* root : world_.roots())
-        if (root->name != "(templates)" && root->name != "HUD" && root->name != "PriceLabels")
-            visit(visit, root->transform());
+        if (icon && ShownObject(iconObject)) {
+            if (icon->sprite.find("lotus") != std::string::npos ||
+                icon->sprite.find("leaf") != std::string::npos)
+                plot.resource = 'l';
+            else if (icon->sprite.find("wood") != std::string::npos ||
+                     icon->sprite.find("log") != std::string::npos)
+                plot.resource = 'w';
+        }
+        plots.push_back(plot);
+        paths.push_back(go.path() + ":" + text->text);
+    }
     // Plots side by side (a gate and its resource plot) are a pair.
     for (Plot& a : plots)
         for (const Plot& b : plots)
@@ -313,7 +368,7 @@ int AutoPlayer::Have(char resource) const {
 }
 
 // The plot to pay into next, by the style's table. Sets affordable when the bot can pay it all.
-const AutoPlayer::Plot* AutoPlayer::ChoosePlot(bool& affordable) const {
+const AutoPlayer::Plot* AutoPlayer::ChoosePlot(bool& affordable, bool boost) const {
     affordable = false;
     auto rank = [&](PlotKind k) {
         auto at = std::find(style_.order.begin(), style_.order.end(), k);
@@ -332,7 +387,7 @@ const AutoPlayer::Plot* AutoPlayer::ChoosePlot(bool& affordable) const {
     double bestScore = 1e18;
     for (const Plot& p : plots_) {
         if (rank(p.kind) < 0 || skipped(p) || !Reachable(p.object->transform().position())) continue;
-        if (p.kind == PlotKind::Boost && p.price > 0 && coins_ < 4 * p.price) continue;
+        if (p.kind == PlotKind::Boost && (!boost || (p.price > 0 && coins_ < 4 * p.price))) continue;
         if (p.kind == PlotKind::Bee && beesAt(p) >= style_.mostBeesPerQueen) continue;
         const int owed = p.price - p.received;
         if (p.price > 0 && owed <= 0) continue;  // paid in full: waits for the other plot of its pair
@@ -375,7 +430,12 @@ void AutoPlayer::Decide() {
         return g && ShownObject(*g) && Flat(g->transform().position(), playerPos_) < 4.5f;
     }();
     if (inArena) {
-        if (task_ != Task::Arena) taskSince_ = now_;
+        if (task_ != Task::Arena) {
+            taskSince_ = lastArena_ = now_;
+            ++arenaStarted_;
+            rewardedTaken_ += skipPressed_;  // the advertisement that skipped the cooldown was watched
+            skipPressed_ = false;
+        }
         task_ = Task::Arena;
         PlayArena();
         return;
@@ -415,13 +475,13 @@ void AutoPlayer::Decide() {
     };
 
     // Worker bees lying stunned, and wasps near the player, come first: they cost the hive.
-    std::vector<GameObject*> stunned = shownChildren("PreplacedBees", [&](GameObject& b) {
-        auto* anim = b.transform().childCount()
-                         ? b.transform().GetChild(0).gameObject().GetComponent<engine::Animator>()
-                         : nullptr;
-        return anim && anim->GetBool("Stun") && Flat(b.transform().position(), playerPos_) < 6;
-    });
-    if (GameObject* b = nearest(stunned)) {
+    std::vector<GameObject*> stunned, stunnedNear;
+    for (GameObject* b : WorkerBees(world_))
+        if (Stunned(*b) && notSkipped(b)) {
+            stunned.push_back(b);
+            if (Flat(b->transform().position(), playerPos_) < 6) stunnedNear.push_back(b);
+        }
+    if (GameObject* b = nearest(stunnedNear)) {
         keep(Task::Revive, b, 0.1f, "revive");
         return;
     }
@@ -440,6 +500,12 @@ void AutoPlayer::Decide() {
             keep(Task::Deliver, h, 0.3f, "hive");
             return;
         }
+    }
+
+    // A stunned bee brings nothing until the player flies to it, in whatever world it lies.
+    if (GameObject* b = nearest(stunned)) {
+        keep(Task::Revive, b, 0.1f, "revive");
+        return;
     }
 
     bool affordable = false;
@@ -475,22 +541,30 @@ void AutoPlayer::Decide() {
     // Saving for wood or lotus leaves: gather those first; coins wait on the piles.
     const bool forCoins = !plot || plot->resource == 'c' || coins_ == 0;
     if (GameObject* jars = forCoins ? world_.FindPath("Jars") : nullptr) {
-        std::vector<GameObject*> standPoints;
+        std::vector<GameObject*> standPoints, stands;
+        std::vector<Vector3> at;
         if (GameObject* piles = world_.FindPath("Piles"))
-            for (engine::Transform& pile : piles->transform().children()) {
-                if (pile.childCount() <= 12) continue;
-                GameObject& stand = pile.GetChild(12).gameObject();
-                int count = 0;
-                for (engine::Transform& j : jars->transform().children())
-                    if (ShownObject(j.gameObject()) &&
-                        Flat(j.position(), stand.transform().position()) < 1.0f)
-                        ++count;
-                const bool worth = count >= style_.jarsBeforeCashOut ||
-                                   (count > 0 && plot && !affordable && plot->resource == 'c' &&
-                                    Have('c') + count >= owed) ||
-                                   (count > 0 && task_ == Task::CashOut && targetName_ == stand.path());
-                if (worth && notSkipped(&stand)) standPoints.push_back(&stand);
+            for (engine::Transform& pile : piles->transform().children())
+                if (pile.childCount() > 12) {
+                    stands.push_back(&pile.GetChild(12).gameObject());
+                    at.push_back(stands.back()->transform().position());
+                }
+        std::vector<int> counts(stands.size(), 0);
+        for (engine::Transform& j : jars->transform().children())
+            if (ShownObject(j.gameObject())) {
+                const Vector3 p = j.position();
+                for (size_t k = 0; k < at.size(); ++k)
+                    if (Flat(p, at[k]) < 1.0f) ++counts[k];
             }
+        for (size_t k = 0; k < stands.size(); ++k) {
+            GameObject& stand = *stands[k];
+            const int count = counts[k];
+            const bool worth =
+                count >= style_.jarsBeforeCashOut ||
+                (count > 0 && plot && !affordable && plot->resource == 'c' && Have('c') + count >= owed) ||
+                (count > 0 && task_ == Task::CashOut && targetName_ == stand.path());
+            if (worth && notSkipped(&stand)) standPoints.push_back(&stand);
+        }
         if (GameObject* s = nearest(standPoints)) {
             // Worker bees keep filling a pile: leave it after a while and come back later.
             if (task_ == Task::CashOut && targetName_ == s->path() && now_ - taskSince_ > 15) {
@@ -572,6 +646,27 @@ void AutoPlayer::Decide() {
     (void)skipNow;
 }
 
+// The arena button, as the style plays it: pressed when it reads "BATTLE", or during its
+// cooldown to watch the advertisement that skips it.
+bool AutoPlayer::ArenaChoice() {
+    nextArenaLook_ = now_ + 1;
+    if (!Shown("HUD/ArenaButton") || Shown("HUD/FingerOverlay")) return false;
+    GameObject* label = world_.FindPath("HUD/ArenaButton/Label");
+    auto* text = label ? label->GetComponent<engine::Text>() : nullptr;
+    const bool ready = text && text->text == "BATTLE";
+    const bool skip = !ready && style_.takeRewarded && style_.arenaSkipAfter > 0 &&
+                      now_ - lastArena_ >= style_.arenaSkipAfter && Shown("HUD/ArenaButton/Badge");
+    if (!ready && !skip) return false;
+    if (style_.arenaWhenSaving) {
+        bool affordable = false;
+        if (ChoosePlot(affordable) && affordable) return false;
+    }
+    if (!Click("HUD/ArenaButton")) return false;
+    skipPressed_ = skip;
+    nextArenaLook_ = now_ + 10;  // the match takes the player away, or no advertisement was there
+    return true;
+}
+
 // A match: pick flowers for a while to grow, then go for the rivals still in.
 bool AutoPlayer::PlayArena() {
     if (Click("HUD/ArenaEnd/Continue")) return true;
@@ -601,9 +696,15 @@ void AutoPlayer::Upgrades() {
     static const char* const buttons[][2] = {{tabs[0], "CapacityButton"}, {tabs[0], "PowerButton"},
                                              {tabs[0], "SpeedButton"},    {tabs[1], "CapacityButton"},
                                              {tabs[1], "PowerButton"},    {tabs[1], "SpeedButton"}};
+    // Past half-way to the next coin goal (the boost aside), the coins are kept for it: an
+    // upgrade then would put the goal back further than it brings it on.
+    bool affordable = false;
+    const Plot* goal = ChoosePlot(affordable, false);
+    const bool saving = goal && goal->resource == 'c' && 2 * coins_ >= goal->price - goal->received;
     if (!Shown("HUD/UpgradePanel")) {
         upgradeStep_ = 0;
         nextUpgradeLook_ = now_ + 30;  // a press that opens nothing is not tried again at once
+        if (saving) return;
         Click("HUD/UpgradeButton");
         return;
     }
@@ -622,7 +723,7 @@ void AutoPlayer::Upgrades() {
         auto* icon = iconObject ? iconObject->GetComponent<engine::Image>() : nullptr;
         const bool video =
             icon && ShownObject(*iconObject) && icon->sprite.find("video") != std::string::npos;
-        if (price > 0 && !video && price * 4 <= coins_ && Click(b)) return;
+        if (price > 0 && !video && !saving && price * 4 <= coins_ && Click(b)) return;
     }
     Click("HUD/UpgradePanel/Close");
     nextUpgradeLook_ = now_ + 30;
@@ -661,10 +762,7 @@ void AutoPlayer::BeforeFrame() {
                     return;
                 }
         }
-        if (style_.arena && task_ != Task::Arena && !Shown("HUD/FingerOverlay") && Click("HUD/ArenaButton")) {
-            ++arenaStarted_;
-            return;
-        }
+        if (style_.arena && task_ != Task::Arena && now_ >= nextArenaLook_ && ArenaChoice()) return;
         if (style_.upgrades && (Shown("HUD/UpgradePanel") || now_ >= nextUpgradeLook_)) {
             Upgrades();
             if (clickFrames_ > 0) return;
@@ -673,12 +771,14 @@ void AutoPlayer::BeforeFrame() {
         for (const char* close : {"HUD/UpgradePanel/Close", "HUD/SettingsPanel/Close"})
             if (Shown(close) && Click(close)) return;
         Decide();
-        if (task_ != Task::None && task_ != Task::Arena && now_ - taskSince_ > kGiveUpAfter &&
-            task_ != Task::Buy && task_ != Task::CashOut && task_ != Task::Bear) {
+        // A purchase, a pile, the bear and a stunned bee may lie a long walk away.
+        const bool farTask =
+            task_ == Task::Buy || task_ == Task::CashOut || task_ == Task::Bear || task_ == Task::Revive;
+        if (task_ != Task::None && task_ != Task::Arena && now_ - taskSince_ > kGiveUpAfter && !farTask) {
             if (GameObject* go = world_.FindPath(targetName_)) skip_.push_back({go, now_ + kSkipFor});
             taskSince_ = now_;
         }
-        if ((task_ == Task::Buy || task_ == Task::CashOut || task_ == Task::Bear) && now_ - taskSince_ > 30) {
+        if (farTask && now_ - taskSince_ > 30) {
             if (GameObject* go = world_.FindPath(targetName_)) skip_.push_back({go, now_ + kSkipFor});
             taskSince_ = now_;
         }

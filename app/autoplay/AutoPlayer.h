@@ -29,8 +29,19 @@ struct PlayStyle {
     int jarsBeforeCashOut = 8;       // jars on a pile worth walking to it for
     int mostBeesPerQueen = 6;        // worker bees bought at one queen before the next goal
     bool upgrades = true;            // buys upgrades whose price a few loads repay
-    bool arena = false;              // plays arena matches when the button shows
+    // Arena matches: played once the button reads "BATTLE" (its cooldown over); only while the
+    // next goal is out of reach; and, for a style that takes rewarded offers, this long after the
+    // last match the cooldown is skipped with the button's advertisement (0: never skipped).
+    bool arena = false;
+    bool arenaWhenSaving = false;
+    double arenaSkipAfter = 0;
 };
+
+// The worker bees shown on the island: those the scene placed and those each queen's plot brought
+// (they fly from the queen's child 2, child 0).
+std::vector<engine::GameObject*> WorkerBees(engine::World& world);
+// A worker bee lying stunned, as its animation shows.
+bool Stunned(const engine::GameObject& bee);
 
 // The styles by name: "careful", "hasty", "no-ads".
 const std::vector<PlayStyle>& PlayStyles();
@@ -80,6 +91,7 @@ private:
 
     void Look();
     void LookAtPlots();
+    void ListPlotObjects();
     void Decide();
     bool Click(const std::string& path);
     bool ClickObject(engine::GameObject& go);
@@ -93,7 +105,7 @@ private:
     bool Reachable(engine::Vector3 p) const { return IslandAt(p) <= worldsOpen_; }
     void Release();
     std::optional<engine::Vector2> JoystickBase() const;
-    const Plot* ChoosePlot(bool& affordable) const;
+    const Plot* ChoosePlot(bool& affordable, bool boost = true) const;
     int Have(char resource) const;
     bool PlayArena();
     void Upgrades();
@@ -112,6 +124,8 @@ private:
     std::vector<engine::Vector3> islands_;  // island centres, world by world
     int worldsOpen_ = 0;                    // worlds past the first whose walls are down
     std::vector<std::string> seenPlots_;    // paths of the plots seen last look
+    std::vector<std::pair<engine::Ref<engine::GameObject>, PlotKind>> plotObjects_;  // see ListPlotObjects
+    size_t rootsSeen_ = 0;
 
     // What it does.
     Task task_ = Task::None;
@@ -134,6 +148,9 @@ private:
     double now_ = 0, lastProgress_ = 0, bestShortfall_ = 1e18, idleSeconds_ = 0;
     std::vector<Purchase> purchases_;
     int rewardedTaken_ = 0, arenaStarted_ = 0;
+    double lastArena_ = 0, nextArenaLook_ = 0;  // game seconds: the last match begun, the next look
+    bool skipPressed_ = false;                  // the last press of the arena button skipped its cooldown
+    bool ArenaChoice();
     double nextUpgradeLook_ = 30, nextOfferLook_ = 0;
     int upgradeStep_ = 0;
 };
