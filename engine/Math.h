@@ -1,10 +1,25 @@
 // Vector, quaternion and colour types of the runtime, and the angle helpers the game uses.
 #pragma once
 
+#include <cstring>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 namespace engine {
+
+// Whether a and b hold the same bits: -0 differs from 0, and a NaN equals its own copy.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Stores value into field unless field holds the same bits already; true when it changed.
+template <class T>
+bool AssignBits(T& field, const T& value) {
+    if (SameBits(field, value)) return false;
+    field = value;
+    return true;
+}
 
 using Vector2 = glm::vec2;
 using Vector3 = glm::vec3;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/GameObject.h"
@@ -96,29 +95,18 @@ Transform* Transform::Find(std::string_view path) const {
 
 namespace {
 std::atomic<uint64_t> nextStamp{1};
-
-template <typename T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
 }  // namespace
 
 void Transform::SetLocalPosition(Vector3 p) {
-    if (SameBits(p, localPosition_)) return;
-    localPosition_ = p;
-    Invalidate();
+    if (AssignBits(localPosition_, p)) Invalidate();
 }
 
 void Transform::SetLocalRotation(Quaternion q) {
-    if (SameBits(q, localRotation_)) return;
-    localRotation_ = q;
-    Invalidate();
+    if (AssignBits(localRotation_, q)) Invalidate();
 }
 
 void Transform::SetLocalScale(Vector3 s) {
-    if (SameBits(s, localScale_)) return;
-    localScale_ = s;
-    Invalidate();
+    if (AssignBits(localScale_, s)) Invalidate();
 }
 
 void Transform::Invalidate() {

@@ -1,20 +1,11 @@
 // Collider fields, registration and its world placement.
 #include "engine/physics/Collider.h"
 
-#include <cstring>
-
 #include "engine/Fields.h"
 #include "engine/Physics.h"
 #include "engine/World.h"
 
 namespace engine {
-
-namespace {
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-}  // namespace
 
 void Collider::SetIsTrigger(bool trigger) { Assign(isTrigger_, trigger); }
 

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -52,8 +51,7 @@ protected:
     // Stores value into field unless it holds the same bits already; true when it changed.
     template <class T>
     bool Assign(T& field, const T& value) {
-        if (std::memcmp(&field, &value, sizeof(T)) == 0) return false;
-        field = value;
+        if (!AssignBits(field, value)) return false;
         FieldsChanged();
         return true;
     }

@@ -68,7 +68,7 @@ glm::mat4 Camera::ViewMatrix() const {
 
 glm::mat4 Camera::ProjectionMatrix() const {
     const float values[4] = {fieldOfView, aspect(), nearClipPlane, farClipPlane};
-    if (!projection_.known || std::memcmp(values, projection_.values, sizeof values) != 0) {
+    if (!projection_.known || !SameBits(values, projection_.values)) {
         projection_.matrix = glm::perspectiveRH_NO(values[0] * Deg2Rad, values[1], values[2], values[3]);
         std::memcpy(projection_.values, values, sizeof values);
         projection_.known = true;

@@ -1,8 +1,6 @@
 // Root of a tree of interface rectangles: drawn over the screen, or placed in the world.
 #pragma once
 
-#include <cstring>
-
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -57,9 +55,7 @@ public:
 private:
     template <class T>
     void Set(T& field, T value) {
-        if (std::memcmp(&field, &value, sizeof value) == 0) return;
-        field = value;
-        transform().MarkChanged();
+        if (AssignBits(field, value)) transform().MarkChanged();
     }
 
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;

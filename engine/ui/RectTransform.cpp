@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/ComponentTypes.h"
 #include "engine/Fields.h"
@@ -24,9 +23,7 @@ void RectTransform::Reflect(Fields& f) {
 }
 
 void RectTransform::Set(Vector2& field, Vector2 value) {
-    if (std::memcmp(&field, &value, sizeof value) == 0) return;
-    field = value;
-    transform().MarkChanged();
+    if (AssignBits(field, value)) transform().MarkChanged();
 }
 
 Rect RectTransform::rect() const { return UiLayout::Of(gameObject()).rect; }

@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "engine/ComponentTypes.h"
 #include "engine/Fields.h"
@@ -40,8 +39,7 @@ void Timer::Show() {
     if (!_timeText) return;
     float minutes, rest;
     Split(GameTime, minutes, rest);
-    if (!shown_.known || std::memcmp(&minutes, &shown_.minutes, sizeof minutes) != 0 ||
-        std::memcmp(&rest, &shown_.rest, sizeof rest) != 0)
+    if (!shown_.known || !engine::SameBits(minutes, shown_.minutes) || !engine::SameBits(rest, shown_.rest))
         shown_ = {true, minutes, rest, Format(GameTime)};
     _timeText->text = shown_.text;
 }

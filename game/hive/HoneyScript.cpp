@@ -1,8 +1,6 @@
 // Honey jar flights and loose-jar pick-up.
 #include "game/hive/HoneyScript.h"
 
-#include <cstring>
-
 #include "engine/ComponentTypes.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
@@ -58,8 +56,7 @@ void HoneyScript::Update() {
 
 Vector3 HoneyScript::LyingPosition() {
     const engine::Transform& t = transform();
-    if (!lying_.known || lying_.parent != t.parent() ||
-        std::memcmp(&lying_.local, &t.localPosition, sizeof(Vector3)) != 0)
+    if (!lying_.known || lying_.parent != t.parent() || !engine::SameBits(lying_.local, t.localPosition))
         lying_ = {t.parent(), t.localPosition, t.position(), true};
     return lying_.world;
 }
