@@ -29,6 +29,7 @@ Three kinds of rounds, each on its own store:
 Exits 1 when any round lost or gained anything, or a relaunch failed.
 """
 import argparse
+import glob
 import json
 import os
 import random
@@ -357,10 +358,16 @@ def bot_rounds(binary, content, kills, rng, most_rounds):
         prefs = os.path.join(folder, "prefs.sqlite3")
         while rounds < most_rounds and (landed < kills or min(per_world) == 0):
             rounds += 1
+            # The bot leaves world 0 within a second: until a kill has landed there, each round
+            # starts from a fresh store and kills sooner.
+            world_0 = per_world[0] == 0
+            if world_0:
+                for path in glob.glob(prefs + "*"):
+                    os.remove(path)
             with open(os.path.join(folder, "bot.txt"), "w+") as log:  # a file: a full pipe would stall the bot
                 proc = subprocess.Popen([binary, "--headless", "--autoplay", "--seed", str(rounds), "--until",
                                          "minutes:100000", "--prefs", prefs], stdout=subprocess.DEVNULL, stderr=log)
-                killed = kill_after(proc, rng.uniform(0.3, 3.0))
+                killed = kill_after(proc, rng.uniform(0.1, 0.7) if world_0 else rng.uniform(0.3, 3.0))
                 log.seek(0)
                 said = log.read()
             if proc.returncode == 1 and "autoplay stuck" in said:
