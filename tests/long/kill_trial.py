@@ -346,7 +346,8 @@ def worlds_open(prefs):
 
 
 def bot_rounds(binary, content, kills, rng, most_rounds):
-    """Plays the bot on one store, killed at random moments, until at least `kills` kills have landed
+    """Plays the bot on one store (fresh again each round until a kill lands in world 0), killed at
+    random moments, until at least `kills` kills have landed
     and kills have landed in every one of the seven worlds (at most most_rounds rounds).
     Returns (rounds, kills landed, faults, kills landed per world, times the bot said it was stuck)."""
     prices = scene_prices(content)
