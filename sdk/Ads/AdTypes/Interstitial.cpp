@@ -35,20 +35,18 @@ void Interstitial::Construct() {
     adUnitId_ = settings ? settings->AOS_IS_AdUnitID : std::string();
     TidewellLogger::Info("Createing Interstitial Ad");
     auto self = shared_from_this();
-    loaded_ = services::MediationSdk::Get().OnInterstitialLoadedEvent.Add(
-        OnMainThread(self, &Interstitial::OnAdLoadedEvent));
-    loadFailed_ = services::MediationSdk::Get().OnInterstitialLoadFailedEvent.Add(
-        OnMainThread(self, &Interstitial::OnAdLoadFailedEvent));
-    displayFailed_ = services::MediationSdk::Get().OnInterstitialAdFailedToDisplayEvent.Add(
+    auto& mediation = services::MediationSdk::Get();
+    loaded_ = mediation.OnInterstitialLoadedEvent.Add(OnMainThread(self, &Interstitial::OnAdLoadedEvent));
+    loadFailed_ =
+        mediation.OnInterstitialLoadFailedEvent.Add(OnMainThread(self, &Interstitial::OnAdLoadFailedEvent));
+    displayFailed_ = mediation.OnInterstitialAdFailedToDisplayEvent.Add(
         OnMainThread(self, &Interstitial::OnAdDisplayFailedEvent));
-    hidden_ = services::MediationSdk::Get().OnInterstitialHiddenEvent.Add(
-        OnMainThread(self, &Interstitial::OnAdHiddenEvent));
-    hiddenReset_ = services::MediationSdk::Get().OnInterstitialHiddenEvent.Add(
-        OnMainThread(self, &Interstitial::ResetTimer));
+    hidden_ = mediation.OnInterstitialHiddenEvent.Add(OnMainThread(self, &Interstitial::OnAdHiddenEvent));
+    hiddenReset_ = mediation.OnInterstitialHiddenEvent.Add(OnMainThread(self, &Interstitial::ResetTimer));
     if (settings && settings->resetTimerOnRewarded) {
-        rewardedHidden_ = services::MediationSdk::Get().OnRewardedAdHiddenEvent.Add(
-            OnMainThread(self, &Interstitial::ResetTimer));
-        rewardedReward_ = services::MediationSdk::Get().OnRewardedAdReceivedRewardEvent.Add(
+        rewardedHidden_ =
+            mediation.OnRewardedAdHiddenEvent.Add(OnMainThread(self, &Interstitial::ResetTimer));
+        rewardedReward_ = mediation.OnRewardedAdReceivedRewardEvent.Add(
             OnMainThread(self, &Interstitial::ResetTimerForRewarded));
     }
     if (settings && settings->HasAPSKey(AdType::Interstitial))

@@ -25,18 +25,16 @@ void Rewarded::Construct() {
     adUnitId_ = settings ? settings->AOS_RV_AdUnitID : std::string();
     TidewellLogger::Info("Createing Rewarded Ad");
     auto self = shared_from_this();
-    loaded_ = services::MediationSdk::Get().OnRewardedAdLoadedEvent.Add(
-        OnMainThread(self, &Rewarded::OnAdLoadedEvent));
-    loadFailed_ = services::MediationSdk::Get().OnRewardedAdLoadFailedEvent.Add(
-        OnMainThread(self, &Rewarded::OnAdLoadFailedEvent));
-    displayFailed_ = services::MediationSdk::Get().OnRewardedAdFailedToDisplayEvent.Add(
-        OnMainThread(self, &Rewarded::OnAdDisplayFailedEvent));
-    displayed_ = services::MediationSdk::Get().OnRewardedAdDisplayedEvent.Add(
-        OnMainThread(self, &Rewarded::OnAdDisplayedEvent));
-    hidden_ = services::MediationSdk::Get().OnRewardedAdHiddenEvent.Add(
-        OnMainThread(self, &Rewarded::OnAdHiddenEvent));
-    reward_ = services::MediationSdk::Get().OnRewardedAdReceivedRewardEvent.Add(
-        OnMainThread(self, &Rewarded::OnAdReceivedRewardEvent));
+    auto& mediation = services::MediationSdk::Get();
+    loaded_ = mediation.OnRewardedAdLoadedEvent.Add(OnMainThread(self, &Rewarded::OnAdLoadedEvent));
+    loadFailed_ =
+        mediation.OnRewardedAdLoadFailedEvent.Add(OnMainThread(self, &Rewarded::OnAdLoadFailedEvent));
+    displayFailed_ =
+        mediation.OnRewardedAdFailedToDisplayEvent.Add(OnMainThread(self, &Rewarded::OnAdDisplayFailedEvent));
+    displayed_ = mediation.OnRewardedAdDisplayedEvent.Add(OnMainThread(self, &Rewarded::OnAdDisplayedEvent));
+    hidden_ = mediation.OnRewardedAdHiddenEvent.Add(OnMainThread(self, &Rewarded::OnAdHiddenEvent));
+    reward_ =
+        mediation.OnRewardedAdReceivedRewardEvent.Add(OnMainThread(self, &Rewarded::OnAdReceivedRewardEvent));
     if (settings && settings->HasAPSKey(AdType::Rewarded))
         LoadAPSRewarded();
     else
